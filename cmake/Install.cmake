@@ -1,0 +1,38 @@
+# Installs the library, its public headers, a CMake package (find_package(Zova10)
+# gives Zova10::Zova10) and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(ZOVA_INSTALL_TARGETS Zova10 zova10_platform_api)
+if(TARGET zova10_platform)
+  list(APPEND ZOVA_INSTALL_TARGETS zova10_platform)
+endif()
+
+install(TARGETS ${ZOVA_INSTALL_TARGETS} EXPORT Zova10Targets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/include/zova.h
+              ${PROJECT_SOURCE_DIR}/src/platform/include/zova_platform.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(NOT WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/platform/include/zova_portable/windows_api.h
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zova_portable)
+endif()
+
+install(EXPORT Zova10Targets NAMESPACE Zova10:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Zova10)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/Zova10Config.cmake
+  "include(\${CMAKE_CURRENT_LIST_DIR}/Zova10Targets.cmake)\n")
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/Zova10ConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/Zova10Config.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/Zova10ConfigVersion.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Zova10)
+
+if(TARGET zova10_platform)
+  set(ZOVA_PC_LIBS "-lZova10 -lzova10_platform")
+else()
+  set(ZOVA_PC_LIBS "-lZova10")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/zova10.pc.in ${CMAKE_CURRENT_BINARY_DIR}/zova10.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zova10.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

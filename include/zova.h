@@ -1,0 +1,82 @@
+/* Zova10: a small picture library for Windows desktop programs.
+ *
+ * Load a BMP, JPEG or GIF file (still or animated), a bitmap resource or a
+ * bitmap the host owns; get back an HZOVA, a small integer handle. Through it
+ * ask for the size, the bitmap, the frames and delays of an animation; draw the
+ * picture plain, stretched, one frame at a time or with one colour left out;
+ * save it as BMP or JPEG; free it.
+ *
+ * Strings are null-terminated UTF-16 (on Windows: wchar_t, L"..."; elsewhere:
+ * char16_t, u"..."). Colours are 0x00BBGGRR. Delays are milliseconds.
+ * No function raises an exception, shows a message or writes a log: every
+ * result comes back as the return value.
+ *
+ * On 32-bit Windows every function uses the WINAPI (stdcall) convention, the
+ * one the system's own DLLs use, so hosts in any language that calls Windows
+ * DLLs can call Zova10.dll.
+ */
+#ifndef ZOVA_H
+#define ZOVA_H
+
+#include "zova_platform.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A picture handle: 1 or greater for a live picture, 0 for none. */
+typedef int32_t HZOVA;
+
+/* Picture type codes, by file-name extension. */
+#define ZOVA_TYPE_BITMAP 0  /* ".bmp" */
+#define ZOVA_TYPE_JPEG 1    /* ".jpg", ".jpeg" */
+#define ZOVA_TYPE_GIF 2     /* ".gif" */
+#define ZOVA_TYPE_UNKNOWN (-1)
+
+/* ZOVA_DrawTransparent: take the colour of the picture's top-left pixel. */
+#define ZOVA_TOP_LEFT_COLOUR ((COLORREF)0xFFFFFFFF)
+
+/* Loading. Each returns a handle, 0 when no picture could be made, -1 when the
+ * picture table cannot grow. */
+ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureFile(LPCWSTR fileName);
+ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureResource(HINSTANCE instance, LPCWSTR resourceName);
+/* The bitmap becomes the library's: ZOVA_FreePicture deletes it. */
+ZOVA_EXPORT HZOVA ZOVA_CALL HZOVAFromHBITMAP(HBITMAP bitmap);
+
+/* Releases the picture and everything it owns: 1, or 0 when the handle denotes none. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_FreePicture(HZOVA picture);
+
+/* Queries. A handle that denotes no picture gives null or 0. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_GetPictureFileType(LPCWSTR fileName);
+/* Writes width and height; returns width in bits 0-15 and height in bits 16-31. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_GetPictureSize(HZOVA picture, SIZE* size);
+/* 0 for still pictures, otherwise 2 or more. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameCount(HZOVA picture);
+/* Milliseconds; -1 for a frame the picture does not have. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameDelayTime(HZOVA picture, int frame);
+/* The picture's own bitmap, or one frame's; it stays the picture's. */
+ZOVA_EXPORT HBITMAP ZOVA_CALL ZOVA_GetBitmap(HZOVA picture, int frame);
+
+/* Drawing onto the host's device context. Each returns 0. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_Draw(HDC dc, int destX, int destY, int destWidth, int destHeight, HZOVA picture,
+                                    int srcX, int srcY);
+ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrame(HDC dc, int destX, int destY, int destWidth, int destHeight,
+                                         HZOVA picture, int frame, int srcX, int srcY);
+ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawStretch(HDC dc, int destX, int destY, int destWidth, int destHeight,
+                                           HZOVA picture, int srcX, int srcY, int srcWidth, int srcHeight);
+/* transparentColour: 0x00BBGGRR, or ZOVA_TOP_LEFT_COLOUR. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawTransparent(HDC dc, int destX, int destY, int destWidth, int destHeight,
+                                               HZOVA picture, int srcX, int srcY, COLORREF transparentColour);
+
+/* Saving the bitmap of frame 0. Each returns 1 when the file was written, else 0. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_SavePicture(HZOVA picture, LPCWSTR fileName);
+ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveJpegFile(HZOVA picture, LPCWSTR fileName, int quality);
+
+/* Does nothing and returns 0; kept for hosts that call it. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_RefreshPicture(HZOVA picture);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* ZOVA_H */

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what building and testing Zova10 needs, when it is missing.
+# Debian packages only; as root it runs apt-get itself, otherwise through sudo.
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config libgtest-dev libgif-dev libjpeg62-turbo-dev)
+packages+=("$@")
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}" >&2
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "setup: these Debian packages are missing and I am not root: ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,38 @@
+/* The Windows API names the library and its hosts are written against.
+ *
+ * On Windows they are the system's own (<windows.h>). Everywhere else they come
+ * from the portable raster layer in src/platform, which implements exactly the
+ * part of GDI, USER and KERNEL that the library relies on, with the same names,
+ * types and record layouts.
+ *
+ * This is the one place that chooses between the two; nothing outside
+ * src/platform tests the platform.
+ */
+#ifndef ZOVA_PLATFORM_H
+#define ZOVA_PLATFORM_H
+
+#if defined(_WIN32)
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#  include <ole2.h>
+#  include <olectl.h>
+#  include <stdint.h>
+#  define ZOVA_CALL WINAPI
+#  if defined(ZOVA_BUILDING_LIBRARY)
+#    define ZOVA_EXPORT
+#  else
+#    define ZOVA_EXPORT __declspec(dllimport)
+#  endif
+#else
+#  include "zova_portable/windows_api.h"
+#  define ZOVA_CALL
+#  if defined(ZOVA_BUILDING_LIBRARY)
+#    define ZOVA_EXPORT __attribute__((visibility("default")))
+#  else
+#    define ZOVA_EXPORT
+#  endif
+#endif
+
+#endif /* ZOVA_PLATFORM_H */

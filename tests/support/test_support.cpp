@@ -1,0 +1,130 @@
+#include "test_support.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+namespace zova::test {
+
+WideString Widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    WideString wide(static_cast<size_t>(units), WCHAR{});
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), units);
+    return wide;
+}
+
+std::string Narrow(const WideString& wide) {
+    if (wide.empty()) return {};
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                    nullptr);
+    std::string narrow(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), bytes, nullptr,
+                        nullptr);
+    return narrow;
+}
+
+WideString WidePath(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return Widen(std::string(utf8.begin(), utf8.end()));
+}
+
+int GdiObjectCount() { return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)); }
+
+void GdiLeakCheck::SetUp() { objectsAtStart_ = GdiObjectCount(); }
+
+void GdiLeakCheck::TearDown() {
+    EXPECT_EQ(GdiObjectCount(), objectsAtStart_) << "GDI objects left behind by this test";
+}
+
+TempDir::TempDir() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto candidate = base / ("zova-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            path_ = candidate;
+            return;
+        }
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+std::filesystem::path TempDir::file(const std::string& utf8Name) const {
+    return path_ / std::filesystem::u8path(utf8Name);
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    previous_ = SelectObject(dc_, bitmap_);
+    Fill(fill);
+}
+
+Canvas::~Canvas() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+}
+
+void Canvas::Fill(COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT all{0, 0, width_, height_};
+    FillRect(dc_, &all, brush);
+    DeleteObject(brush);
+}
+
+HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int x, int y)>& colourAt) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) SetPixel(dc, x, y, colourAt(x, y));
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    COLORREF colour = GetPixel(dc, x, y);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return colour;
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP description{};
+    if (GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) return SIZE{0, 0};
+    return SIZE{description.bmWidth, description.bmHeight};
+}
+
+std::string ColourText(COLORREF colour) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(colour));
+    return text;
+}
+
+}  // namespace zova::test

@@ -1,0 +1,90 @@
+// Helpers shared by the test suites. Everything here uses the Windows API
+// names only, so the same tests run on our raster layer and on real GDI.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "zova_platform.h"
+
+namespace zova::test {
+
+using WideString = std::basic_string<WCHAR>;
+
+// UTF-8 to UTF-16 and back, through the platform's own conversion.
+WideString Widen(const std::string& utf8);
+std::string Narrow(const WideString& wide);
+WideString WidePath(const std::filesystem::path& path);
+
+// Live GDI objects of this process (device contexts, bitmaps, brushes).
+int GdiObjectCount();
+
+// Base fixture: fails a test that ends with more or fewer GDI objects than it began with.
+class GdiLeakCheck : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    int objectsAtStart_ = 0;
+};
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path file(const std::string& utf8Name) const;
+    WideString wideFile(const std::string& utf8Name) const { return WidePath(file(utf8Name)); }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// A memory device context with a screen-compatible bitmap selected, for
+// drawing onto and reading back. Released with everything it took.
+class Canvas {
+public:
+    Canvas(int width, int height, COLORREF fill = RGB(0, 0, 0));
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    HDC dc() const { return dc_; }
+    HBITMAP bitmap() const { return bitmap_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+    void Fill(COLORREF colour);
+
+private:
+    int width_;
+    int height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+// A screen-compatible bitmap painted pixel by pixel; the caller owns it.
+HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int x, int y)>& colourAt);
+
+// One pixel of a bitmap that is selected nowhere.
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
+
+// Width and height of a bitmap, {0, 0} when the platform cannot describe it.
+SIZE BitmapSize(HBITMAP bitmap);
+
+// Prints colours as 0x00BBGGRR in failure messages.
+std::string ColourText(COLORREF colour);
+
+}  // namespace zova::test
