@@ -20,6 +20,8 @@
 #  include <olectl.h>
 #  include <stdint.h>
 #  define ZOVA_CALL WINAPI
+   /* A WCHAR string literal: wchar_t on Windows. */
+#  define ZOVA_W(text) L##text
 #  if defined(ZOVA_BUILDING_LIBRARY)
 #    define ZOVA_EXPORT
 #  else
@@ -28,6 +30,8 @@
 #else
 #  include "zova_portable/windows_api.h"
 #  define ZOVA_CALL
+   /* A WCHAR string literal: char16_t on this platform. */
+#  define ZOVA_W(text) u##text
 #  if defined(ZOVA_BUILDING_LIBRARY)
 #    define ZOVA_EXPORT __attribute__((visibility("default")))
 #  else

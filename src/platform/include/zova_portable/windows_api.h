@@ -14,6 +14,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #ifndef __cplusplus
 #include <uchar.h>
 #endif
@@ -374,6 +375,9 @@ ZOVA_PLATFORM_API DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh);
 ZOVA_PLATFORM_API BOOL WINAPI CloseHandle(HANDLE object);
 ZOVA_PLATFORM_API BOOL WINAPI DeleteFileW(LPCWSTR name);
 ZOVA_PLATFORM_API BOOL WINAPI MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags);
+
+/* ==== C runtime: a buffered stream opened by a UTF-16 name ("rb", "wb", ...) ==== */
+ZOVA_PLATFORM_API FILE* _wfopen(const WCHAR* name, const WCHAR* mode);
 
 /* ==== KERNEL: characters and locales ==== */
 ZOVA_PLATFORM_API int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide, int wideLength,
