@@ -268,6 +268,17 @@ typedef const IID* REFIID;
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INSUFFICIENT_BUFFER 122
 #define ERROR_NO_UNICODE_TRANSLATION 1113
+#define ERROR_TOO_MANY_OPEN_FILES 4
+#define ERROR_NOT_SAME_DEVICE 17
+#define ERROR_GEN_FAILURE 31
+#define ERROR_FILE_EXISTS 80
+#define ERROR_DISK_FULL 112
+#define ERROR_INVALID_NAME 123
+#define ERROR_MOD_NOT_FOUND 126
+#define ERROR_PROC_NOT_FOUND 127
+#define ERROR_ALREADY_EXISTS 183
+#define ERROR_FILENAME_EXCED_RANGE 206
+#define ERROR_INVALID_FLAGS 1004
 
 /* ---- character conversion ---- */
 #define CP_ACP 0
@@ -276,6 +287,12 @@ typedef const IID* REFIID;
 #define CP_UTF8 65001
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 #define MB_ERR_INVALID_CHARS 0x00000008
+#define MB_PRECOMPOSED 0x00000001
+#define WC_ERR_INVALID_CHARS 0x00000080
+#define CP_MACCP 2
+#define LOCALE_USER_DEFAULT 0x0400
+#define LOCALE_SYSTEM_DEFAULT 0x0800
+#define LOCALE_NOUSEROVERRIDE 0x80000000u
 #define LOCALE_IDEFAULTANSICODEPAGE 0x00001004
 #define VER_PLATFORM_WIN32s 0
 #define VER_PLATFORM_WIN32_WINDOWS 1
@@ -293,6 +310,9 @@ typedef const IID* REFIID;
 #define E_NOINTERFACE ((HRESULT)0x80004002)
 #define E_POINTER ((HRESULT)0x80004003)
 #define E_INVALIDARG ((HRESULT)0x80070057)
+#define E_OUTOFMEMORY ((HRESULT)0x8007000E)
+#define CTL_E_PATHFILEACCESSERROR ((HRESULT)0x800A004B)
+#define CTL_E_INVALIDPICTURE ((HRESULT)0x800A01E1)
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
 
@@ -397,6 +417,10 @@ ZOVA_PLATFORM_API int WINAPI GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data
  * pixels; no file header). The bytes are copied. Returns FALSE when they are
  * not a bitmap the layer can read. */
 ZOVA_PLATFORM_API BOOL WINAPI ZovaRegisterBitmapResource(HMODULE module, LPCWSTR name, const void* bytes, DWORD size);
+
+/* ==== OLE: interface identifiers ==== */
+ZOVA_PLATFORM_API extern const IID IID_IUnknown;
+ZOVA_PLATFORM_API extern const IID IID_IPicture;
 
 #ifdef __cplusplus
 } /* extern "C" */
