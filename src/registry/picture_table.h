@@ -21,6 +21,13 @@ struct PictureRecord {
 // A zero-filled record from the heap, or null when memory is lacking.
 PictureRecord* NewPictureRecord();
 
+// Gives a record of an animation its two frame arrays, frameCount entries
+// each, zero-filled, and sets frameCount. The arrays come from new[] and are
+// released with delete[] by DestroyPictureRecord; loaders that fill frames
+// should take them from here. False (record unchanged) when frameCount is not
+// positive, the record already has arrays, or memory is lacking.
+bool AllocateFrameArrays(PictureRecord* record, int32_t frameCount);
+
 // Releases a record that is not (or no longer) in the table: its bitmaps,
 // frame arrays, name copies and the record itself. Null is ignored.
 void DestroyPictureRecord(PictureRecord* record);
@@ -38,7 +45,8 @@ PictureRecord* FindPicture(HZOVA handle);
 // (size non-null). fileName may be null. Returns the handle, 0 or -1.
 HZOVA RegisterStillPicture(HBITMAP bitmap, LPCWSTR fileName, const SIZE* size = nullptr);
 
-// A heap copy of a null-terminated UTF-16 string, or null (null input or no memory).
+// A heap copy of a null-terminated UTF-16 string, or null (null input or no
+// memory). Release it with FreeWideString (the record's names are such copies).
 WCHAR* CopyWideString(LPCWSTR text);
 void FreeWideString(WCHAR* text);
 

@@ -1,0 +1,153 @@
+#include "bmp/bmp_writer.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "bmp/replacing_file.h"
+#include "zova_gdi_guards.h"
+
+namespace zova {
+namespace {
+
+// The file as written, integers little-endian:
+//
+//   offset  size  field
+//   0       2     bfType "BM"
+//   2       4     bfSize: whole file
+//   6       4     two reserved words, 0
+//   10      4     bfOffBits: 66, plus the colour table of a palette bitmap
+//   14      40    BITMAPINFOHEADER as the platform completed it, but biSize 52
+//   54      12    red, green, blue masks for BI_BITFIELDS, otherwise 0
+//   66      4*n   colour table, palette bitmaps (1, 4, 8 bits) only
+//   66+4*n  ...   pixel rows, bottom row first, each padded to 4 bytes
+//
+// The 52-byte information header makes room for the masks inside it, so a
+// bit-field bitmap needs nothing after it; a palette bitmap's colour table
+// follows it, where every reader looks for the table (behind biSize bytes).
+constexpr WORD kBitmapSignature = 0x4D42;
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kMaskBytes = 12;
+constexpr DWORD kInfoRecordSize = static_cast<DWORD>(kInfoHeaderSize + kMaskBytes);
+constexpr size_t kHeadersSize = kFileHeaderSize + kInfoRecordSize;
+constexpr size_t kMaxPaletteEntries = 256;
+
+// What the platform completes and fills: a 40-byte header, then either the
+// three masks or a colour table.
+struct DibDescription {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[kMaxPaletteEntries];
+};
+
+bool IsPaletteDepth(WORD bits) { return bits == 1 || bits == 4 || bits == 8; }
+bool IsKnownDepth(WORD bits) { return IsPaletteDepth(bits) || bits == 16 || bits == 24 || bits == 32; }
+
+// Rows padded to 4 bytes, times the number of rows, in size_t; 0 when the
+// header is not one we can lay out or the size does not fit a file.
+size_t PixelBytes(const BITMAPINFOHEADER& header) {
+    if (header.biWidth <= 0 || header.biHeight == 0 || !IsKnownDepth(header.biBitCount)) return 0;
+    const size_t width = static_cast<size_t>(header.biWidth);
+    const size_t rows = static_cast<size_t>(std::llabs(static_cast<long long>(header.biHeight)));
+    constexpr size_t kLimit = std::numeric_limits<DWORD>::max();
+    if (width > (kLimit - 31) / header.biBitCount) return 0;
+    const size_t stride = (width * header.biBitCount + 31) / 32 * 4;
+    if (rows > kLimit / stride) return 0;
+    return stride * rows;
+}
+
+size_t PaletteEntries(const BITMAPINFOHEADER& header) {
+    if (!IsPaletteDepth(header.biBitCount)) return 0;
+    const size_t full = size_t{1} << header.biBitCount;
+    return (header.biClrUsed == 0 || header.biClrUsed > full) ? full : header.biClrUsed;
+}
+
+class ByteWriter {
+public:
+    explicit ByteWriter(BYTE* out) : out_(out) {}
+    void Put16(uint32_t value) {
+        *out_++ = static_cast<BYTE>(value);
+        *out_++ = static_cast<BYTE>(value >> 8);
+    }
+    void Put32(uint32_t value) {
+        Put16(value & 0xFFFFu);
+        Put16(value >> 16);
+    }
+
+private:
+    BYTE* out_;
+};
+
+std::array<BYTE, kHeadersSize> BuildHeaders(const DibDescription& dib, DWORD fileSize, DWORD pixelOffset) {
+    std::array<BYTE, kHeadersSize> bytes{};
+    const BITMAPINFOHEADER& h = dib.header;
+    ByteWriter out(bytes.data());
+    out.Put16(kBitmapSignature);
+    out.Put32(fileSize);
+    out.Put16(0);
+    out.Put16(0);
+    out.Put32(pixelOffset);
+    out.Put32(kInfoRecordSize);
+    out.Put32(static_cast<uint32_t>(h.biWidth));
+    out.Put32(static_cast<uint32_t>(h.biHeight));
+    out.Put16(h.biPlanes);
+    out.Put16(h.biBitCount);
+    out.Put32(h.biCompression);
+    out.Put32(h.biSizeImage);
+    out.Put32(static_cast<uint32_t>(h.biXPelsPerMeter));
+    out.Put32(static_cast<uint32_t>(h.biYPelsPerMeter));
+    out.Put32(h.biClrUsed);
+    out.Put32(h.biClrImportant);
+    if (h.biCompression == BI_BITFIELDS) {
+        // The platform puts the masks where the colour table would start.
+        const BYTE* masks = reinterpret_cast<const BYTE*>(dib.colours);
+        for (size_t i = 0; i < kMaskBytes; ++i) bytes[kFileHeaderSize + kInfoHeaderSize + i] = masks[i];
+    }
+    return bytes;
+}
+
+}  // namespace
+
+int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName) {
+    BITMAP description{};
+    if (!bitmap || GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) return 0;
+    if (!fileName || description.bmHeight <= 0) return 0;
+
+    ScreenDC screen;
+    if (!screen) return 0;
+    // The query is made with a plain 40-byte header, so that masks and colour
+    // table land right behind it on every platform; the file gets biSize 52.
+    DibDescription dib{};
+    dib.header.biSize = sizeof(BITMAPINFOHEADER);
+    BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(&dib);
+    const UINT lines = static_cast<UINT>(description.bmHeight);
+    if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, info, DIB_RGB_COLORS) == 0) return 0;
+    if (dib.header.biCompression != BI_RGB && dib.header.biCompression != BI_BITFIELDS) return 0;
+
+    // The buffer is sized from width, depth and rows, never from the reported
+    // image size alone, so the fetch cannot overrun it.
+    const size_t pixelBytes = PixelBytes(dib.header);
+    if (pixelBytes == 0) return 0;
+    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[pixelBytes]);
+    if (!pixels) return 0;
+    if (GetDIBits(screen.get(), bitmap, 0, lines, pixels.get(), info, DIB_RGB_COLORS) == 0) return 0;
+    dib.header.biSizeImage = static_cast<DWORD>(pixelBytes);
+
+    const size_t paletteBytes = PaletteEntries(dib.header) * sizeof(RGBQUAD);
+    const size_t pixelOffset = kHeadersSize + paletteBytes;
+    if (pixelBytes > std::numeric_limits<DWORD>::max() - pixelOffset) return 0;
+    const auto headers = BuildHeaders(dib, static_cast<DWORD>(pixelOffset + pixelBytes),
+                                      static_cast<DWORD>(pixelOffset));
+
+    ReplacingFile file;
+    if (!file.Open(fileName)) return 0;
+    if (!file.Write(headers.data(), headers.size())) return 0;
+    if (paletteBytes > 0 && !file.Write(dib.colours, paletteBytes)) return 0;
+    if (!file.Write(pixels.get(), pixelBytes)) return 0;
+    return file.Commit() ? 1 : 0;
+}
+
+}  // namespace zova

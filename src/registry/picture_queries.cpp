@@ -1,0 +1,42 @@
+#include "registry/picture_table.h"
+
+namespace {
+
+bool HasFrame(const zova::PictureRecord& record, int frame) {
+    return frame >= 0 && frame < record.frameCount && record.frameBitmaps && record.frameDelays;
+}
+
+}  // namespace
+
+extern "C" ZOVA_EXPORT HBITMAP ZOVA_CALL ZOVA_GetBitmap(HZOVA picture, int frame) {
+    const zova::PictureRecord* record = zova::FindPicture(picture);
+    if (!record) return nullptr;
+    // A still picture has one bitmap, whichever frame is asked for.
+    if (record->frameCount == 0) return record->bitmap;
+    return HasFrame(*record, frame) ? record->frameBitmaps[frame] : nullptr;
+}
+
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameCount(HZOVA picture) {
+    const zova::PictureRecord* record = zova::FindPicture(picture);
+    return record ? record->frameCount : 0;
+}
+
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameDelayTime(HZOVA picture, int frame) {
+    const zova::PictureRecord* record = zova::FindPicture(picture);
+    if (!record) return 0;
+    return HasFrame(*record, frame) ? record->frameDelays[frame] : -1;
+}
+
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetPictureSize(HZOVA picture, SIZE* size) {
+    const zova::PictureRecord* record = zova::FindPicture(picture);
+    if (!record || !size) return 0;
+    size->cx = record->width;
+    size->cy = record->height;
+    // Width in the low half, height in the high half, 16 bits each: larger
+    // sizes wrap, which is why the record is written as well.
+    const uint32_t packed = (static_cast<uint32_t>(record->width) & 0xFFFFu) |
+                            ((static_cast<uint32_t>(record->height) & 0xFFFFu) << 16);
+    return static_cast<int>(packed);
+}
+
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_RefreshPicture(HZOVA) { return 0; }

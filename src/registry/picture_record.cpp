@@ -1,0 +1,42 @@
+#include <new>
+
+#include "registry/picture_table.h"
+
+namespace zova {
+
+PictureRecord* NewPictureRecord() { return new (std::nothrow) PictureRecord{}; }
+
+bool AllocateFrameArrays(PictureRecord* record, int32_t frameCount) {
+    if (!record || frameCount <= 0 || record->frameBitmaps || record->frameDelays) return false;
+    const size_t count = static_cast<size_t>(frameCount);
+    HBITMAP* bitmaps = new (std::nothrow) HBITMAP[count]{};
+    int32_t* delays = new (std::nothrow) int32_t[count]{};
+    if (!bitmaps || !delays) {
+        delete[] bitmaps;
+        delete[] delays;
+        return false;
+    }
+    record->frameBitmaps = bitmaps;
+    record->frameDelays = delays;
+    record->frameCount = frameCount;
+    return true;
+}
+
+void DestroyPictureRecord(PictureRecord* record) {
+    if (!record) return;
+    if (record->bitmap) DeleteObject(record->bitmap);
+    if (record->frameBitmaps) {
+        for (int32_t frame = 0; frame < record->frameCount; ++frame) {
+            if (record->frameBitmaps[frame]) DeleteObject(record->frameBitmaps[frame]);
+        }
+    }
+    delete[] record->frameBitmaps;
+    delete[] record->frameDelays;
+    FreeWideString(record->fileName);
+    // An integer resource identifier is a value, not a pointer: only a name
+    // string was copied.
+    if (!IS_INTRESOURCE(record->resourceName)) FreeWideString(reinterpret_cast<WCHAR*>(record->resourceName));
+    delete record;
+}
+
+}  // namespace zova

@@ -1,0 +1,13 @@
+// The one transfer the opaque drawing functions share.
+#pragma once
+
+#include "zova.h"
+
+namespace zova {
+
+// Copies a rectangle of `source` (a bitmap selected nowhere) onto `dc` at one
+// to one, through a memory context of its own that is deleted before it
+// returns. `dc` is changed only by the transfer.
+void BlitBitmap(HDC dc, int destX, int destY, int width, int height, HBITMAP source, int srcX, int srcY);
+
+}  // namespace zova

@@ -1,0 +1,11 @@
+#include "registry/picture_table.h"
+#include "render/blit_bitmap.h"
+
+// Coordinates and sizes go to the platform as they are: the picture's own size
+// is not consulted, clipping is the platform's.
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_Draw(HDC dc, int destX, int destY, int destWidth, int destHeight,
+                                               HZOVA picture, int srcX, int srcY) {
+    const zova::PictureRecord* record = zova::FindPicture(picture);
+    if (record) zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, record->bitmap, srcX, srcY);
+    return 0;
+}

@@ -1,0 +1,13 @@
+#include "registry/picture_table.h"
+#include "render/blit_bitmap.h"
+
+// Only a frame the picture has is drawn. A still picture has no frames, and an
+// index outside 0..frameCount-1 names none: both draw nothing and create
+// nothing, so no entry outside the frame array is ever read.
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrame(HDC dc, int destX, int destY, int destWidth, int destHeight,
+                                                    HZOVA picture, int frame, int srcX, int srcY) {
+    const zova::PictureRecord* record = zova::FindPicture(picture);
+    if (!record || !record->frameBitmaps || frame < 0 || frame >= record->frameCount) return 0;
+    zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, record->frameBitmaps[frame], srcX, srcY);
+    return 0;
+}
