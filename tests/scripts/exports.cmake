@@ -1,0 +1,60 @@
+# The shared library must define exactly the sixteen functions of its
+# interface as dynamic symbols: nothing internal may leak out, nothing may be
+# missing. Run as: cmake -DZOVA_LIBRARY=<path to libZova10.so> -P exports.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT ZOVA_LIBRARY)
+  message(FATAL_ERROR "ZOVA_LIBRARY is not set")
+endif()
+if(ZOVA_LIBRARY MATCHES "\\.dll$")
+  message(STATUS "exports: a Windows build; its exports come from Zova10.def")
+  return()
+endif()
+
+find_program(ZOVA_NM NAMES nm)
+if(NOT ZOVA_NM)
+  message(FATAL_ERROR "nm not found")
+endif()
+
+set(expected
+  HZOVAFromHBITMAP ZOVA_Draw ZOVA_DrawFrame ZOVA_DrawStretch ZOVA_DrawTransparent ZOVA_FreePicture
+  ZOVA_GetBitmap ZOVA_GetFrameCount ZOVA_GetFrameDelayTime ZOVA_GetPictureFileType ZOVA_GetPictureSize
+  ZOVA_LoadPictureFile ZOVA_LoadPictureResource ZOVA_RefreshPicture ZOVA_SaveJpegFile ZOVA_SavePicture)
+# What every linker adds to a shared object, whatever it holds.
+set(linker_symbols _init _fini _edata _end __bss_start _DYNAMIC _GLOBAL_OFFSET_TABLE_)
+
+execute_process(COMMAND ${ZOVA_NM} -D --defined-only ${ZOVA_LIBRARY}
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${ZOVA_LIBRARY}: ${errors}")
+endif()
+
+set(defined)
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # "<address> <type> <name>", the name possibly carrying a version (name@@V).
+  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] ([^ @]+)")
+    set(name "${CMAKE_MATCH_1}")
+    if(NOT name IN_LIST linker_symbols)
+      list(APPEND defined "${name}")
+    endif()
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES defined)
+
+set(missing)
+foreach(name IN LISTS expected)
+  if(NOT name IN_LIST defined)
+    list(APPEND missing "${name}")
+  endif()
+endforeach()
+set(extra)
+foreach(name IN LISTS defined)
+  if(NOT name IN_LIST expected)
+    list(APPEND extra "${name}")
+  endif()
+endforeach()
+if(missing OR extra)
+  message(FATAL_ERROR "exports of ${ZOVA_LIBRARY}:\n  missing: ${missing}\n  unexpected: ${extra}")
+endif()
+list(LENGTH defined count)
+message(STATUS "exports: the ${count} interface functions and nothing else")
