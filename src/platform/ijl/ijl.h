@@ -1,0 +1,102 @@
+// The JPEG codec layer: four calls over one parameter record.
+//
+//   JPEG_CORE_PROPERTIES props{};     // zero-filled
+//   ijlInit(&props);                  // defaults below
+//   props.JPGFile = "photo.jpg";
+//   ijlRead(&props, IJL_JFILE_READPARAMS);      // JPGWidth, JPGHeight, JPGChannels
+//   ... set the DIB fields, allocate DIBBytes ...
+//   ijlRead(&props, IJL_JFILE_READWHOLEIMAGE);  // pixels into DIBBytes
+//   ijlFree(&props);
+//
+// Writing: set the DIB fields to describe the pixels, the JPG fields to describe
+// the file, then ijlWrite(&props, IJL_JFILE_WRITEWHOLEIMAGE).
+//
+// The "DIB" is the caller's pixel buffer: DIBWidth pixels of DIBChannels bytes,
+// then DIBPadBytes unwritten bytes, per row. A positive DIBHeight means the
+// first row in memory is the image's top row, a negative one its bottom row.
+//
+// File names are narrow strings in the system's ANSI code page (CP_ACP); each
+// call converts the name to UTF-16 and opens the file by that name. Nothing is
+// kept between calls, so every read opens the file afresh.
+//
+// Every call traps the codec's own error exits and returns an IJLERR; nothing
+// is printed. Built on libjpeg-turbo, linked into the library itself.
+#pragma once
+
+#include "zova_platform.h"
+
+enum IJLERR {
+    IJL_OK = 0,
+    IJL_BAD_PARAMETER = -1,       // null or uninitialised record, fields that do not agree
+    IJL_INVALID_FILENAME = -2,    // no name, or one the code page cannot turn into UTF-16
+    IJL_FILE_OPEN_ERROR = -3,     // the file cannot be opened for reading, or created
+    IJL_INVALID_JPEG = -4,        // not a JPEG, or its header cannot be read
+    IJL_DECODE_ERROR = -5,        // the codec gave up before the whole image was delivered
+    IJL_ENCODE_ERROR = -6,        // the codec refused the parameters or failed while encoding
+    IJL_FILE_WRITE_ERROR = -7,    // writing, closing or renaming the new file failed
+    IJL_UNSUPPORTED = -8,         // an I/O mode or colour layout this layer does not offer
+    IJL_MEMORY_ERROR = -9,        // the codec could not get working memory
+};
+
+enum IJLIOTYPE {
+    IJL_JFILE_READPARAMS = 0,
+    IJL_JFILE_READWHOLEIMAGE = 2,
+    IJL_JFILE_WRITEWHOLEIMAGE = 8,
+};
+
+enum IJL_COLOR {
+    IJL_RGB = 1,      // DIB bytes red, green, blue
+    IJL_BGR = 2,      // DIB bytes blue, green, red
+    IJL_YCBCR = 3,    // file colour space YCbCr (three channels)
+    IJL_G = 4,        // grey (one channel)
+    IJL_OTHER = 255,  // file: anything else (four-channel CMYK or YCCK); DIB: blue, green, red
+};
+
+enum IJL_JPGSUBSAMPLING {
+    IJL_NONE = 0,     // every channel at full resolution
+    IJL_411 = 1,      // chroma halved both ways (4:2:0, two by two)
+    IJL_422 = 2,      // chroma halved horizontally
+};
+
+struct JPEG_CORE_PROPERTIES {
+    // The caller's pixels.
+    BYTE* DIBBytes;
+    int DIBWidth;
+    int DIBHeight;           // > 0: top row first in memory; < 0: bottom row first
+    int DIBPadBytes;         // unwritten bytes after each row's pixels
+    int DIBChannels;         // 3
+    IJL_COLOR DIBColor;      // IJL_BGR (the default), IJL_RGB; IJL_OTHER reads as IJL_BGR
+
+    // The file.
+    LPCSTR JPGFile;          // narrow name in the ANSI code page
+    DWORD JPGWidth;
+    DWORD JPGHeight;
+    DWORD JPGChannels;       // 1 grey, 3 colour, 4 CMYK or YCCK
+    IJL_COLOR JPGColor;      // writing: IJL_YCBCR or IJL_G; reading: informative, the file's markers decide
+    IJL_JPGSUBSAMPLING JPGSubsampling;  // writing only
+    int jquality;            // writing: 1 to 100; values outside are clamped into that range
+
+    DWORD readyMark;         // set by ijlInit, cleared by ijlFree
+};
+
+// Sets the defaults: DIBColor IJL_BGR, DIBChannels 3, JPGColor IJL_YCBCR,
+// JPGChannels 3, JPGSubsampling IJL_411, jquality 75. Other fields are left as
+// the caller zero-filled them.
+IJLERR ijlInit(JPEG_CORE_PROPERTIES* props);
+
+// Marks the record as released. The layer holds nothing between calls.
+IJLERR ijlFree(JPEG_CORE_PROPERTIES* props);
+
+// IJL_JFILE_READPARAMS: reads the header of JPGFile into JPGWidth, JPGHeight,
+// JPGChannels and JPGColor. IJL_JFILE_READWHOLEIMAGE: decodes the whole image
+// into DIBBytes; DIBWidth and |DIBHeight| must be the image's size and
+// DIBChannels 3. Grey files come out as three equal channels, CMYK and YCCK
+// files as their colours. A file damaged after its header still gives IJL_OK
+// when the codec delivers every row (what it could not decode comes out as
+// the codec fills it); the codec's warnings are not failures.
+IJLERR ijlRead(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType);
+
+// IJL_JFILE_WRITEWHOLEIMAGE: encodes the DIB into JPGFile. The file is written
+// under a temporary name beside it and renamed into place only when complete,
+// so a failed write leaves no partial file and any earlier file untouched.
+IJLERR ijlWrite(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType);

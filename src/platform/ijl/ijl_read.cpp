@@ -1,0 +1,203 @@
+// ijlRead: the header of a JPEG file, or its whole image into the caller's pixels.
+#include <algorithm>
+#include <cstdio>
+
+#include "cmyk_to_bgr.h"
+#include "codec_error_trap.h"
+#include "ijl.h"
+#include "ijl_record.h"
+#include "wide_file_name.h"
+
+namespace zova::ijl {
+namespace {
+
+// Rows handed to the codec per call; it fills as many as its output block holds.
+constexpr int kRowsPerRead = 16;
+constexpr int kPixelBytes = 3;
+
+// Everything one read holds, released on every path by the destructor. The
+// codec object is zero-filled, which jpeg_destroy_decompress accepts even when
+// creation never ran or failed.
+struct ReadSession {
+    CodecErrorTrap trap{};
+    jpeg_decompress_struct codec{};
+    FILE* file = nullptr;
+
+    ReadSession() = default;
+    ReadSession(const ReadSession&) = delete;
+    ReadSession& operator=(const ReadSession&) = delete;
+    ~ReadSession() {
+        jpeg_destroy_decompress(&codec);
+        if (file) std::fclose(file);
+    }
+};
+
+// The caller's pixel buffer as the DIB fields describe it.
+struct DibLayout {
+    BYTE* bytes;
+    JDIMENSION width;
+    JDIMENSION height;
+    bool topRowFirst;
+    size_t stride;
+    ChannelOrder order;
+
+    BYTE* Row(JDIMENSION imageRow) const {
+        const size_t memoryRow = topRowFirst ? imageRow : height - 1 - imageRow;
+        return bytes + memoryRow * stride;
+    }
+};
+
+IJLERR DescribeDib(const JPEG_CORE_PROPERTIES& props, DibLayout& dib) {
+    if (!props.DIBBytes || props.DIBWidth <= 0 || props.DIBHeight == 0 || props.DIBPadBytes < 0)
+        return IJL_BAD_PARAMETER;
+    if (props.DIBChannels != kPixelBytes) return IJL_UNSUPPORTED;
+    switch (props.DIBColor) {
+    case IJL_BGR:
+    case IJL_OTHER: dib.order = ChannelOrder::BlueGreenRed; break;
+    case IJL_RGB: dib.order = ChannelOrder::RedGreenBlue; break;
+    default: return IJL_UNSUPPORTED;
+    }
+    dib.bytes = props.DIBBytes;
+    dib.width = static_cast<JDIMENSION>(props.DIBWidth);
+    // DIBHeight is not INT_MIN here in practice, but negate in 64 bits all the same.
+    const long long height = props.DIBHeight;
+    dib.height = static_cast<JDIMENSION>(height < 0 ? -height : height);
+    dib.topRowFirst = props.DIBHeight > 0;
+    dib.stride = static_cast<size_t>(dib.width) * kPixelBytes + static_cast<size_t>(props.DIBPadBytes);
+    return IJL_OK;
+}
+
+IJL_COLOR ColourOfFile(J_COLOR_SPACE space) {
+    switch (space) {
+    case JCS_GRAYSCALE: return IJL_G;
+    case JCS_YCbCr: return IJL_YCBCR;
+    case JCS_RGB: return IJL_RGB;
+    default: return IJL_OTHER;
+    }
+}
+
+void ReportHeader(const jpeg_decompress_struct& codec, JPEG_CORE_PROPERTIES& props) {
+    props.JPGWidth = codec.image_width;
+    props.JPGHeight = codec.image_height;
+    props.JPGChannels = static_cast<DWORD>(codec.num_components);
+    props.JPGColor = ColourOfFile(codec.jpeg_color_space);
+}
+
+IJLERR OpenInput(ReadSession& session, LPCSTR fileName) {
+    const WideFileName name(fileName);
+    if (!name.ok()) return IJL_INVALID_FILENAME;
+    session.file = _wfopen(name.get(), ZOVA_W("rb"));
+    return session.file ? IJL_OK : IJL_FILE_OPEN_ERROR;
+}
+
+// Creates the codec over the open file and reads up to the first scan. Runs
+// under the caller's trap: a fatal error jumps back to the caller's setjmp.
+void ReadHeaderTrapped(ReadSession& session) {
+    session.trap.failure = IJL_MEMORY_ERROR;
+    jpeg_create_decompress(&session.codec);
+    jpeg_stdio_src(&session.codec, session.file);
+    session.trap.failure = IJL_INVALID_JPEG;
+    jpeg_read_header(&session.codec, TRUE);
+}
+
+// The functions below hold setjmp. They keep every value that must survive a
+// jump in the session (the caller's object), and no local with a destructor.
+
+IJLERR ReadParamsTrapped(ReadSession& session, JPEG_CORE_PROPERTIES& props) {
+    session.codec.err = InstallErrorTrap(session.trap);
+    if (setjmp(session.trap.jump)) return session.trap.failure;
+    ReadHeaderTrapped(session);
+    ReportHeader(session.codec, props);
+    return IJL_OK;
+}
+
+void DecodeColourRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib) {
+    JSAMPROW rows[kRowsPerRead];
+    while (codec.output_scanline < codec.output_height) {
+        const JDIMENSION first = codec.output_scanline;
+        const JDIMENSION wanted = std::min<JDIMENSION>(kRowsPerRead, codec.output_height - first);
+        for (JDIMENSION i = 0; i < wanted; ++i) rows[i] = dib.Row(first + i);
+        // The file source never suspends; a call that delivers nothing would loop forever.
+        if (jpeg_read_scanlines(&codec, rows, wanted) == 0) FailCodecCall(reinterpret_cast<j_common_ptr>(&codec),
+                                                                           IJL_DECODE_ERROR);
+    }
+}
+
+void DecodeCmykRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib) {
+    // From the codec's own pool: released with the codec, also after a jump.
+    JSAMPARRAY cmyk = (*codec.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
+                                                  codec.output_width * 4, 1);
+    const CmykStorage storage = codec.saw_Adobe_marker ? CmykStorage::AdobeInverted : CmykStorage::Direct;
+    while (codec.output_scanline < codec.output_height) {
+        const JDIMENSION row = codec.output_scanline;
+        if (jpeg_read_scanlines(&codec, cmyk, 1) != 1)
+            FailCodecCall(reinterpret_cast<j_common_ptr>(&codec), IJL_DECODE_ERROR);
+        ConvertCmykRow(cmyk[0], dib.Row(row), dib.width, storage, dib.order);
+    }
+}
+
+IJLERR ReadWholeImageTrapped(ReadSession& session, JPEG_CORE_PROPERTIES& props, const DibLayout& dib) {
+    session.codec.err = InstallErrorTrap(session.trap);
+    if (setjmp(session.trap.jump)) return session.trap.failure;
+    ReadHeaderTrapped(session);
+    ReportHeader(session.codec, props);
+    jpeg_decompress_struct& codec = session.codec;
+    // The file may have changed since its parameters were read: never write
+    // beyond the buffer the caller sized for them.
+    if (codec.image_width != dib.width || codec.image_height != dib.height) return IJL_BAD_PARAMETER;
+
+    bool fourChannels = false;
+    switch (codec.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_YCbCr:
+    case JCS_RGB:
+        codec.out_color_space = dib.order == ChannelOrder::BlueGreenRed ? JCS_EXT_BGR : JCS_RGB;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        codec.out_color_space = JCS_CMYK;
+        fourChannels = true;
+        break;
+    default: return IJL_UNSUPPORTED;
+    }
+
+    session.trap.failure = IJL_DECODE_ERROR;
+    jpeg_start_decompress(&codec);
+    if (codec.output_width != dib.width || codec.output_height != dib.height) return IJL_DECODE_ERROR;
+    if (fourChannels)
+        DecodeCmykRowsTrapped(codec, dib);
+    else
+        DecodeColourRowsTrapped(codec, dib);
+    // Every row is delivered; whatever follows the image in the file does not
+    // matter, so the codec is destroyed without reading on to the end marker.
+    return IJL_OK;
+}
+
+IJLERR ReadParams(JPEG_CORE_PROPERTIES& props) {
+    ReadSession session;
+    const IJLERR opened = OpenInput(session, props.JPGFile);
+    if (opened != IJL_OK) return opened;
+    return ReadParamsTrapped(session, props);
+}
+
+IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES& props) {
+    DibLayout dib{};
+    const IJLERR described = DescribeDib(props, dib);
+    if (described != IJL_OK) return described;
+    ReadSession session;
+    const IJLERR opened = OpenInput(session, props.JPGFile);
+    if (opened != IJL_OK) return opened;
+    return ReadWholeImageTrapped(session, props, dib);
+}
+
+}  // namespace
+}  // namespace zova::ijl
+
+IJLERR ijlRead(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType) {
+    if (!zova::ijl::IsReadyRecord(props)) return IJL_BAD_PARAMETER;
+    switch (ioType) {
+    case IJL_JFILE_READPARAMS: return zova::ijl::ReadParams(*props);
+    case IJL_JFILE_READWHOLEIMAGE: return zova::ijl::ReadWholeImage(*props);
+    default: return IJL_UNSUPPORTED;
+    }
+}
