@@ -1,0 +1,242 @@
+// zova sheet IN OUT [--columns N] [--scale S] [--transparent COLOUR|corner]:
+// every frame of an animation on one picture, in a grid.
+#include "arguments.h"
+#include "commands.h"
+#include "frame_bitmap.h"
+#include "output_file.h"
+#include "output_options.h"
+#include "picture.h"
+#include "progress.h"
+#include "sheet_layout.h"
+#include "wide_text.h"
+
+namespace zova::cli {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: zova sheet IN OUT [--columns N] [--scale S] [--transparent COLOUR|corner]\n"
+    "\n"
+    "Draws every frame of the animation IN (or the one picture of a still file) onto\n"
+    "one picture, in a grid read left to right and top to bottom, and saves it as OUT\n"
+    "(BMP or JPEG by its extension): the whole animation at a glance. Cells are\n"
+    "4 pixels apart on a dark grey ground.\n"
+    "\n"
+    "Options:\n"
+    "  --columns N        frames a row (default: a grid about as wide as tall)\n"
+    "  --scale S          draw each frame S times its size, e.g. 2 or 0.5 (default 1);\n"
+    "                     pixels are repeated or dropped, never blended\n"
+    "  --transparent C    leave out every pixel of colour C and show a checkerboard\n"
+    "                     there. C is RRGGBB in hex (#RRGGBB also does), or 'corner':\n"
+    "                     the colour of each frame's own top-left pixel\n"
+    "  --quality N        JPEG quality from 0 to 100 (default 90)\n"
+    "\n"
+    "Scale and transparency together: each frame is scaled first, then drawn with its\n"
+    "transparent colour left out. As scaling never blends pixels, the colour left out\n"
+    "is exactly the one given (or the frame's top-left one) at any scale.\n"
+    "\n"
+    "Shows its progress on standard error when that is a terminal.\n";
+
+constexpr double kMaximumScale = 64.0;
+constexpr int kMaximumColumns = 10000;
+constexpr std::string_view kCornerColour = "corner";
+
+// "RRGGBB" or "#RRGGBB" in hex, or "corner".
+std::optional<COLORREF> ParseTransparentColour(std::string_view text) {
+    if (text == kCornerColour) return ZOVA_TOP_LEFT_COLOUR;
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.size() != 6) return std::nullopt;
+    unsigned value = 0;
+    for (char digit : text) {
+        value <<= 4;
+        if (digit >= '0' && digit <= '9') {
+            value |= static_cast<unsigned>(digit - '0');
+        } else if (digit >= 'a' && digit <= 'f') {
+            value |= static_cast<unsigned>(digit - 'a' + 10);
+        } else if (digit >= 'A' && digit <= 'F') {
+            value |= static_cast<unsigned>(digit - 'A' + 10);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return RGB(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
+}
+
+struct SheetOptions {
+    int columns = 0;
+    double scale = 1.0;
+    std::optional<COLORREF> transparentColour;
+};
+
+void FillArea(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    BrushObject brush(CreateSolidBrush(colour));
+    if (!brush) return;
+    const RECT area{left, top, right, bottom};
+    FillRect(dc, &area, brush.get());
+}
+
+void PaintCheckerboard(HDC dc, POINT origin, SIZE size) {
+    FillArea(dc, origin.x, origin.y, origin.x + size.cx, origin.y + size.cy, kCheckerLight);
+    BrushObject dark(CreateSolidBrush(kCheckerDark));
+    if (!dark) return;
+    for (int y = 0; y < size.cy; y += kCheckerSquare) {
+        for (int x = (y / kCheckerSquare % 2) * kCheckerSquare; x < size.cx; x += 2 * kCheckerSquare) {
+            const RECT square{origin.x + x, origin.y + y, origin.x + std::min<int>(x + kCheckerSquare, size.cx),
+                              origin.y + std::min<int>(y + kCheckerSquare, size.cy)};
+            FillRect(dc, &square, dark.get());
+        }
+    }
+}
+
+// A picture whose main bitmap is the frame, so the library can stretch it or
+// draw it transparently (both of which work on a picture's main bitmap only).
+// `to` is the size the frame is wanted at; a scaled copy is made when it differs.
+Picture FramePicture(HZOVA picture, const PictureFacts& facts, int frame, SIZE to) {
+    BitmapObject bitmap = RenderFrame(picture, facts.animated, frame, facts.size);
+    if (!bitmap) return {};
+    Picture framePicture = PictureFromBitmap(bitmap.get());
+    if (!framePicture) return {};
+    bitmap.release();
+    if (to.cx == facts.size.cx && to.cy == facts.size.cy) return framePicture;
+    BitmapObject scaled = StretchPicture(framePicture.get(), facts.size, to);
+    if (!scaled) return {};
+    Picture scaledPicture = PictureFromBitmap(scaled.get());
+    if (scaledPicture) scaled.release();
+    return scaledPicture;
+}
+
+// Draws frame `frame` into its cell: straight from the animation when it is
+// neither scaled nor transparent, otherwise through a picture of the frame.
+bool DrawCell(HDC sheet, HZOVA picture, const PictureFacts& facts, int frame, const SheetLayout& layout,
+              const SheetOptions& options) {
+    const POINT at = layout.CellOrigin(frame);
+    const SIZE cell = layout.cell;
+    const bool scaled = cell.cx != facts.size.cx || cell.cy != facts.size.cy;
+    if (!options.transparentColour && !scaled) {
+        if (facts.animated) {
+            ZOVA_DrawFrame(sheet, at.x, at.y, cell.cx, cell.cy, picture, frame, 0, 0);
+        } else {
+            ZOVA_Draw(sheet, at.x, at.y, cell.cx, cell.cy, picture, 0, 0);
+        }
+        return true;
+    }
+    if (!options.transparentColour) {
+        const Picture framePicture = FramePicture(picture, facts, frame, facts.size);
+        if (!framePicture) return false;
+        ZOVA_DrawStretch(sheet, at.x, at.y, cell.cx, cell.cy, framePicture.get(), 0, 0, facts.size.cx,
+                         facts.size.cy);
+        return true;
+    }
+    const Picture cellPicture = FramePicture(picture, facts, frame, cell);
+    if (!cellPicture) return false;
+    PaintCheckerboard(sheet, at, cell);
+    ZOVA_DrawTransparent(sheet, at.x, at.y, cell.cx, cell.cy, cellPicture.get(), 0, 0, *options.transparentColour);
+    return true;
+}
+
+// The sheet as a bitmap of its own; null (with `error`) when it could not be made.
+BitmapObject DrawSheet(HZOVA picture, const PictureFacts& facts, const SheetLayout& layout,
+                       const SheetOptions& options, Console& console, std::string& error) {
+    ScreenDC screen;
+    BitmapObject sheet(screen ? CreateCompatibleBitmap(screen.get(), layout.sheet.cx, layout.sheet.cy) : nullptr);
+    MemoryDC sheetDC(screen.get());
+    if (!sheet || !sheetDC) {
+        error = "there was not enough memory for a sheet of " + std::to_string(layout.sheet.cx) + "x" +
+                std::to_string(layout.sheet.cy) + " pixels";
+        return {};
+    }
+    Selection selected(sheetDC.get(), sheet.get());
+    SetStretchBltMode(sheetDC.get(), COLORONCOLOR);
+    FillArea(sheetDC.get(), 0, 0, layout.sheet.cx, layout.sheet.cy, kSheetBackground);
+    const int frameCount = facts.FrameCount();
+    Progress progress(console, "frames drawn", frameCount);
+    for (int frame = 0; frame < frameCount; ++frame) {
+        if (!DrawCell(sheetDC.get(), picture, facts, frame, layout, options)) {
+            error = "there was not enough memory to draw frame " + std::to_string(frame);
+            return {};
+        }
+        progress.Done(frame + 1);
+    }
+    // Selected out before anyone reads its pixels.
+    selected.restore();
+    return sheet;
+}
+
+int RunSheet(const std::vector<std::string>& arguments, Console& console) {
+    std::string error;
+    const std::optional<CommandLine> line = ParseCommandLine(
+        arguments, {{"columns", true}, {"scale", true}, {"transparent", true}, {"quality", true}}, error);
+    if (!line) return ReportUsageError(console, "sheet", error);
+    if (line->help) {
+        console.out << kHelp;
+        return kExitSuccess;
+    }
+    if (line->operands.size() != 2) return ReportUsageError(console, "sheet", "sheet needs IN and OUT");
+
+    SheetOptions options;
+    if (const std::string* text = line->Value("columns")) {
+        const std::optional<int> columns = ParseInteger(*text, 1, kMaximumColumns);
+        if (!columns) {
+            return ReportUsageError(console, "sheet", "--columns must be a whole number from 1 to " +
+                                                          std::to_string(kMaximumColumns) + ", not '" + *text + "'");
+        }
+        options.columns = *columns;
+    }
+    if (const std::string* text = line->Value("scale")) {
+        const std::optional<double> scale = ParsePositiveNumber(*text, kMaximumScale);
+        if (!scale) {
+            return ReportUsageError(console, "sheet",
+                                    "--scale must be a number above 0 and at most 64, such as 2 or 0.5, not '" +
+                                        *text + "'");
+        }
+        options.scale = *scale;
+    }
+    if (const std::string* text = line->Value("transparent")) {
+        options.transparentColour = ParseTransparentColour(*text);
+        if (!options.transparentColour) {
+            return ReportUsageError(console, "sheet",
+                                    "--transparent must be a colour RRGGBB in hex or 'corner', not '" + *text + "'");
+        }
+    }
+    const std::optional<int> quality = JpegQualityOf(*line, console, "sheet");
+    if (!quality) return kExitBadUsage;
+    const std::string& inName = line->operands[0];
+    const std::string& outName = line->operands[1];
+    const std::filesystem::path out = PathFromUtf8(outName);
+    const std::optional<ImageFormat> format = FormatForName(out);
+    if (!format) return ReportUsageError(console, "sheet", "OUT must end in .bmp, .jpg or .jpeg: '" + outName + "'");
+
+    LoadedPicture loaded = LoadPicture(PathFromUtf8(inName));
+    if (!loaded.picture) {
+        ReportError(console, inName, loaded.error);
+        return kExitFailedFile;
+    }
+    const PictureFacts facts = DescribePicture(loaded.picture.get(), loaded.typeCode);
+    const std::optional<SheetLayout> layout = PlanSheet(facts.FrameCount(), facts.size, options.columns,
+                                                        options.scale, error);
+    if (!layout) {
+        ReportError(console, inName, error);
+        return kExitFailedFile;
+    }
+    BitmapObject sheet = DrawSheet(loaded.picture.get(), facts, *layout, options, console, error);
+    if (!sheet) {
+        ReportError(console, inName, error);
+        return kExitFailedFile;
+    }
+    if (std::string problem = SaveBitmapFile(std::move(sheet), out, *format, *quality); !problem.empty()) {
+        ReportError(console, outName, problem);
+        return kExitFailedFile;
+    }
+    const int frameCount = facts.FrameCount();
+    console.out << "wrote " << outName << " (" << frameCount << (frameCount == 1 ? " frame" : " frames") << " in "
+                << layout->columns << (layout->columns == 1 ? " column" : " columns") << " and " << layout->rows
+                << (layout->rows == 1 ? " row" : " rows") << ", " << layout->sheet.cx << 'x' << layout->sheet.cy
+                << " pixels)\n";
+    return kExitSuccess;
+}
+
+}  // namespace
+
+const Command kSheetCommand{"sheet", "draw every frame of an animation onto one picture", kHelp, RunSheet};
+
+}  // namespace zova::cli
