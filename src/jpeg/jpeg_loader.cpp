@@ -1,11 +1,88 @@
 #include "jpeg/jpeg_loader.h"
 
-namespace zova {
+#include <memory>
+#include <new>
 
-// Placeholder until the JPEG codec layer lands: no JPEG loads yet.
-HZOVA LoadJpegFile(LPCWSTR) { return 0; }
+#include "ijl.h"
+#include "jpeg/codec_file_names.h"
+#include "jpeg/codec_session.h"
+#include "jpeg/dib_rows.h"
+#include "registry/picture_table.h"
+#include "zova_gdi_guards.h"
+
+namespace zova {
+namespace {
+
+constexpr size_t kBytesPerPixel = 3;
+
+// The channel settings for the whole-image read. Files of one and three
+// channels keep the DIB colour ijlInit gave (blue, green, red); any other count
+// (four: CMYK or YCCK) is read as "other" on both sides, which the codec still
+// delivers as blue, green, red.
+void ChooseColourSettings(JPEG_CORE_PROPERTIES& props) {
+    switch (props.JPGChannels) {
+    case 1: props.JPGColor = IJL_G; break;
+    case 3: props.JPGColor = IJL_YCBCR; break;
+    default:
+        props.JPGColor = IJL_OTHER;
+        props.DIBColor = IJL_OTHER;
+        break;
+    }
+}
+
+// A top-down 24-bit description of the decoded rows.
+BITMAPINFO DescribeRows(LONG width, LONG height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // negative: the first row is the top row
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// Decodes the file into a screen-compatible bitmap; null when the file cannot
+// be opened, is not a JPEG, or does not decode whole.
+HBITMAP DecodeToBitmap(const char* narrowName) {
+    CodecSession codec;
+    if (!codec.ready()) return nullptr;
+    JPEG_CORE_PROPERTIES& props = codec.props();
+    props.JPGFile = narrowName;
+    if (ijlRead(&props, IJL_JFILE_READPARAMS) != IJL_OK) return nullptr;
+    ChooseColourSettings(props);
+
+    // JPEG sizes are at most 65535, so both fit a LONG; a buffer larger than
+    // a bitmap can describe is refused before anything is taken.
+    const size_t bufferBytes = PixelBufferBytes(props.JPGWidth, kBytesPerPixel, props.JPGHeight);
+    if (bufferBytes == 0 || props.JPGWidth > 0xFFFF || props.JPGHeight > 0xFFFF) return nullptr;
+    const LONG width = static_cast<LONG>(props.JPGWidth);
+    const LONG height = static_cast<LONG>(props.JPGHeight);
+    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[bufferBytes]);
+    if (!pixels) return nullptr;
+
+    props.DIBChannels = static_cast<int>(kBytesPerPixel);
+    props.DIBWidth = width;
+    props.DIBHeight = height;  // positive: the codec writes the top row first
+    props.DIBPadBytes = static_cast<int>(RowPad(props.JPGWidth, kBytesPerPixel));
+    props.DIBBytes = pixels.get();
+    // A failed read leaves rows unwritten: no bitmap is made of them.
+    if (ijlRead(&props, IJL_JFILE_READWHOLEIMAGE) != IJL_OK) return nullptr;
+
+    const BITMAPINFO info = DescribeRows(width, height);
+    const ScreenDC screen;
+    if (!screen) return nullptr;
+    return CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, pixels.get(), &info, DIB_RGB_COLORS);
+}
+
+}  // namespace
+
+HZOVA LoadJpegFile(LPCWSTR path) {
+    char narrowName[kLoadNameBytes];
+    if (!NarrowNameForLoad(path, narrowName)) return 0;
+    HBITMAP bitmap = DecodeToBitmap(narrowName);
+    if (!bitmap) return 0;
+    return RegisterStillPicture(bitmap, path);
+}
 
 }  // namespace zova
-
-// Placeholder until the JPEG codec layer lands: nothing is saved yet.
-extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveJpegFile(HZOVA, LPCWSTR, int) { return 0; }

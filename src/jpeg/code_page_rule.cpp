@@ -1,0 +1,57 @@
+#include "jpeg/code_page_rule.h"
+
+namespace zova {
+namespace {
+
+constexpr DWORD kFirstMajorVersionWithThreadCodePage = 5;
+// GetLocaleInfoA writes at most six digits and the terminating zero.
+constexpr int kCodePageTextSize = 7;
+
+LONG volatile g_codePageRule = static_cast<LONG>(CodePageRule::Undecided);
+
+CodePageRule CurrentRule() {
+    const LONG stored = g_codePageRule;
+    if (stored != static_cast<LONG>(CodePageRule::Undecided)) return static_cast<CodePageRule>(stored);
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    // A failed query leaves the record zero: not NT, so the locale rule.
+    GetVersionExW(&version);
+    const CodePageRule rule = ChooseCodePageRule(version);
+    // Threads deciding at once decide alike: the rule depends on the system alone.
+    InterlockedExchange(&g_codePageRule, static_cast<LONG>(rule));
+    return rule;
+}
+
+UINT LocaleDefaultCodePage() {
+    char text[kCodePageTextSize] = {};
+    const int written = GetLocaleInfoA(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, text, kCodePageTextSize);
+    const UINT codePage = written > 0 ? ParseCodePageNumber(text, sizeof(text)) : 0;
+    return codePage != 0 ? codePage : GetACP();
+}
+
+}  // namespace
+
+CodePageRule ChooseCodePageRule(const OSVERSIONINFOW& version) {
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= kFirstMajorVersionWithThreadCodePage)
+        return CodePageRule::ThreadAnsiCodePage;
+    return CodePageRule::LocaleDefaultCodePage;
+}
+
+UINT ParseCodePageNumber(const char* text, size_t size) {
+    UINT value = 0;
+    for (size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (c == '\0') return value;
+        if (c < '0' || c > '9') return 0;
+        if (value > 99999) return 0;  // more digits than a code page has
+        value = value * 10 + static_cast<UINT>(c - '0');
+    }
+    return 0;
+}
+
+UINT ConversionCodePage() {
+    return CurrentRule() == CodePageRule::ThreadAnsiCodePage ? static_cast<UINT>(CP_THREAD_ACP)
+                                                              : LocaleDefaultCodePage();
+}
+
+}  // namespace zova
