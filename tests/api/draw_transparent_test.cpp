@@ -1,0 +1,94 @@
+// Transparent drawing read back pixel by pixel: the key colour leaves the
+// destination showing, every other pixel is drawn exactly.
+#include "picture_helpers.h"
+
+namespace {
+
+using zova::test::Canvas;
+using zova::test::ColourAt;
+using zova::test::ScopedPicture;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kCanvasFill = RGB(30, 90, 150);
+
+// 5 x 4, red at the top-left and in a diagonal, black and white pixels in it
+// too, every other pixel its own colour.
+COLORREF MixedPicture(int x, int y) {
+    if (x == y) return kRed;
+    if (x == 4 && y == 0) return kBlack;
+    if (x == 0 && y == 3) return kWhite;
+    if (x == 1 && y == 3) return kBlack;
+    if (x == 3 && y == 0) return kWhite;
+    return RGB(20 + 40 * x, 100 + 30 * y, 60);
+}
+
+struct TransparentCase {
+    const char* what;
+    ColourAt picture;
+    COLORREF key;          // as passed
+    COLORREF effectiveKey; // the colour that must be left out
+    int destX, destY, width, height, srcX, srcY;
+};
+
+std::vector<TransparentCase> TransparentCases() {
+    auto allRed = [](int, int) { return kRed; };
+    return {
+        {"top-left colour, whole picture", MixedPicture, ZOVA_TOP_LEFT_COLOUR, kRed, 1, 1, 5, 4, 0, 0},
+        // The key is still the top-left pixel though the rectangle leaves it out.
+        {"top-left colour, rectangle without the top-left pixel", MixedPicture, ZOVA_TOP_LEFT_COLOUR, kRed, 0, 2,
+         4, 3, 1, 1},
+        {"black as key", MixedPicture, kBlack, kBlack, 2, 0, 5, 4, 0, 0},
+        {"white as key", MixedPicture, kWhite, kWhite, 0, 0, 5, 4, 0, 0},
+        {"white as key, inner rectangle", MixedPicture, kWhite, kWhite, 3, 3, 3, 2, 2, 2},
+        {"a key the picture lacks draws it whole", MixedPicture, RGB(1, 2, 3), RGB(1, 2, 3), 1, 0, 5, 4, 0, 0},
+        {"a picture of the key alone leaves the destination", allRed, kRed, kRed, 0, 0, 5, 4, 0, 0},
+        {"the same with the top-left colour", allRed, ZOVA_TOP_LEFT_COLOUR, kRed, 2, 2, 5, 4, 0, 0},
+    };
+}
+
+class DrawTransparent : public zova::test::GdiLeakCheck,
+                        public ::testing::WithParamInterface<TransparentCase> {};
+
+TEST_P(DrawTransparent, LeavesOutTheKeyColour) {
+    const TransparentCase& c = GetParam();
+    ScopedPicture picture = zova::test::PaintedPicture(5, 4, c.picture);
+    Canvas canvas(8, 7, kCanvasFill);
+    EXPECT_EQ(ZOVA_DrawTransparent(canvas.dc(), c.destX, c.destY, c.width, c.height, picture.get(), c.srcX, c.srcY,
+                                   c.key),
+              0);
+    zova::test::ExpectCanvas(canvas, [&](int x, int y) {
+        const int dx = x - c.destX, dy = y - c.destY;
+        if (dx < 0 || dy < 0 || dx >= c.width || dy >= c.height) return kCanvasFill;
+        const COLORREF source = c.picture(c.srcX + dx, c.srcY + dy);
+        return source == c.effectiveKey ? kCanvasFill : source;
+    }, c.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DrawTransparent, ::testing::ValuesIn(TransparentCases()));
+
+class DrawTransparentHost : public zova::test::GdiLeakCheck {};
+
+TEST_F(DrawTransparentHost, KeepsTheContextColoursAndObjects) {
+    ScopedPicture picture = zova::test::PaintedPicture(5, 4, MixedPicture);
+    Canvas canvas(6, 5, kCanvasFill);
+    SetBkColor(canvas.dc(), RGB(12, 34, 56));
+    SetTextColor(canvas.dc(), RGB(65, 43, 21));
+    ZOVA_DrawTransparent(canvas.dc(), 0, 0, 5, 4, picture.get(), 0, 0, ZOVA_TOP_LEFT_COLOUR);
+    EXPECT_EQ(GetBkColor(canvas.dc()), RGB(12, 34, 56));
+    EXPECT_EQ(GetTextColor(canvas.dc()), RGB(65, 43, 21));
+    EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_BITMAP), static_cast<HGDIOBJ>(canvas.bitmap()));
+}
+
+TEST_F(DrawTransparentHost, LeavesThePictureItselfUnchanged) {
+    // The key pixels are blacked out in a scratch copy, never in the picture.
+    ScopedPicture picture = zova::test::PaintedPicture(5, 4, MixedPicture);
+    Canvas canvas(6, 5, kCanvasFill);
+    ZOVA_DrawTransparent(canvas.dc(), 0, 0, 5, 4, picture.get(), 0, 0, ZOVA_TOP_LEFT_COLOUR);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(zova::test::PicturePixel(picture.get(), x, y), MixedPicture(x, y)) << x << ", " << y;
+}
+
+}  // namespace

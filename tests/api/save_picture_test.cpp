@@ -1,0 +1,243 @@
+// ZOVA_SavePicture byte for byte: headers, masks, colour tables and rows of
+// the bitmap's own depth, and what happens around the file.
+#include <cstring>
+#include <functional>
+
+#include "bmp_fixture.h"
+#include "picture_helpers.h"
+
+namespace {
+
+using zova::test::ScopedPicture;
+using zova::test::TempDir;
+
+uint32_t U16(const std::vector<uint8_t>& bytes, size_t offset) {
+    return offset + 2 <= bytes.size() ? bytes[offset] | bytes[offset + 1] << 8 : 0xDEAD;
+}
+uint32_t U32(const std::vector<uint8_t>& bytes, size_t offset) {
+    return offset + 4 <= bytes.size() ? U16(bytes, offset) | U16(bytes, offset + 2) << 16 : 0xDEADBEEF;
+}
+
+// A device-independent section of a given depth; fill writes its rows, which
+// lie bottom row first at `stride` bytes each.
+struct Section {
+    int width = 0;
+    int height = 0;
+    int bits = 24;
+    DWORD compression = BI_RGB;
+    DWORD masks[3] = {0, 0, 0};
+    std::vector<RGBQUAD> palette;
+};
+
+size_t Stride(int width, int bits) { return (static_cast<size_t>(width) * bits + 31) / 32 * 4; }
+
+HBITMAP MakeSection(const Section& s, const std::function<void(uint8_t* rows, size_t stride)>& fill) {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = s.width;
+    info.header.biHeight = s.height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(s.bits);
+    info.header.biCompression = s.compression;
+    info.header.biClrUsed = static_cast<DWORD>(s.palette.size());
+    if (s.compression == BI_BITFIELDS) std::memcpy(info.colours, s.masks, sizeof(s.masks));
+    for (size_t i = 0; i < s.palette.size(); ++i) info.colours[i] = s.palette[i];
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP section = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (section && bits) fill(static_cast<uint8_t*>(bits), Stride(s.width, s.bits));
+    return section;
+}
+
+// Each pixel byte its own value: byte i of row r is 16 * r + i + 1.
+void NumberedRows(uint8_t* rows, size_t stride, int height, size_t pixelBytesPerRow) {
+    for (int r = 0; r < height; ++r)
+        for (size_t i = 0; i < pixelBytesPerRow; ++i) rows[r * stride + i] = static_cast<uint8_t>(16 * r + i + 1);
+}
+
+class SavePicture : public zova::test::GdiLeakCheck {
+protected:
+    // Saves the picture as "saved.bmp" in the test's folder; the file's bytes.
+    std::vector<uint8_t> Save(HZOVA picture) {
+        EXPECT_EQ(ZOVA_SavePicture(picture, folder_.wideFile("saved.bmp").c_str()), 1);
+        return zova::test::ReadFileBytes(folder_.file("saved.bmp"));
+    }
+    // The folder holds exactly these names: nothing half written stays behind.
+    void ExpectFolderHolds(std::vector<std::string> names) {
+        std::vector<std::string> have;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+            have.push_back(entry.path().filename().string());
+        std::sort(have.begin(), have.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(have, names);
+    }
+    TempDir folder_;
+};
+
+struct HeaderFields {
+    uint32_t fileSize, pixelOffset, width, height, bits, compression, imageSize;
+};
+
+void ExpectHeaders(const std::vector<uint8_t>& file, const HeaderFields& want) {
+    ASSERT_GE(file.size(), 66u);
+    EXPECT_EQ(U16(file, 0), 0x4D42u) << "bfType";
+    EXPECT_EQ(U32(file, 2), want.fileSize) << "bfSize";
+    EXPECT_EQ(U32(file, 6), 0u) << "reserved";
+    EXPECT_EQ(U32(file, 10), want.pixelOffset) << "bfOffBits";
+    EXPECT_EQ(U32(file, 14), 52u) << "biSize";
+    EXPECT_EQ(U32(file, 18), want.width) << "biWidth";
+    EXPECT_EQ(U32(file, 22), want.height) << "biHeight";
+    EXPECT_EQ(U16(file, 26), 1u) << "biPlanes";
+    EXPECT_EQ(U16(file, 28), want.bits) << "biBitCount";
+    EXPECT_EQ(U32(file, 30), want.compression) << "biCompression";
+    EXPECT_EQ(U32(file, 34), want.imageSize) << "biSizeImage";
+    EXPECT_EQ(file.size(), want.fileSize) << "the file is as long as its header says";
+}
+
+TEST_F(SavePicture, TwentyFourBitFiveByTwoIsNinetyEightBytes) {
+    ScopedPicture picture(HZOVAFromHBITMAP(MakeSection({5, 2, 24, BI_RGB, {}, {}}, [](uint8_t* rows, size_t stride) {
+        NumberedRows(rows, stride, 2, 15);
+    })));
+    const std::vector<uint8_t> file = Save(picture.get());
+    ExpectHeaders(file, {98, 66, 5, 2, 24, BI_RGB, 32});
+    for (size_t offset : {54u, 58u, 62u}) EXPECT_EQ(U32(file, offset), 0u) << "mask at " << offset;
+    // Rows as the bitmap holds them, bottom row first, 15 pixel bytes and a pad byte each.
+    for (int r = 0; r < 2; ++r)
+        for (size_t i = 0; i < 15; ++i)
+            EXPECT_EQ(file[66 + 16 * r + i], 16 * r + i + 1) << "row " << r << " byte " << i;
+}
+
+TEST_F(SavePicture, SixteenBitKeepsItsMasks) {
+    Section s{3, 2, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, {}};
+    ScopedPicture picture(HZOVAFromHBITMAP(MakeSection(s, [](uint8_t* rows, size_t stride) {
+        NumberedRows(rows, stride, 2, 6);
+    })));
+    const std::vector<uint8_t> file = Save(picture.get());
+    ExpectHeaders(file, {66 + 16, 66, 3, 2, 16, BI_BITFIELDS, 16});
+    EXPECT_EQ(U32(file, 54), 0xF800u) << "red mask";
+    EXPECT_EQ(U32(file, 58), 0x07E0u) << "green mask";
+    EXPECT_EQ(U32(file, 62), 0x001Fu) << "blue mask";
+    for (int r = 0; r < 2; ++r)
+        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(file[66 + 8 * r + i], 16 * r + i + 1) << "row " << r << " byte " << i;
+}
+
+TEST_F(SavePicture, ThirtyTwoBitStaysThirtyTwoBit) {
+    ScopedPicture picture(HZOVAFromHBITMAP(MakeSection({2, 3, 32, BI_RGB, {}, {}}, [](uint8_t* rows, size_t stride) {
+        NumberedRows(rows, stride, 3, 8);
+    })));
+    const std::vector<uint8_t> file = Save(picture.get());
+    ASSERT_GE(file.size(), 66u);
+    const uint32_t compression = U32(file, 30);
+    ExpectHeaders(file, {66 + 24, 66, 2, 3, 32, compression, 24});
+    EXPECT_TRUE(compression == BI_RGB || compression == BI_BITFIELDS) << compression;
+    for (int r = 0; r < 3; ++r)
+        for (size_t i = 0; i < 8; ++i) {
+            if (i % 4 == 3) continue;  // the unused fourth byte of a pixel
+            EXPECT_EQ(file[66 + 8 * r + i], 16 * r + i + 1) << "row " << r << " byte " << i;
+        }
+}
+
+// A palette bitmap gives a valid file: its colour table behind the 52-byte
+// header, the pixels behind the table, and it loads back as it was drawn.
+TEST_F(SavePicture, MonochromeBitmapCarriesItsColourTable) {
+    // 9 x 3, rows of 2 bytes (word aligned), top row first; 1 is white.
+    const uint8_t rows[] = {0b10110000, 0b10000000, 0b01001111, 0b00000000, 0b11111111, 0b10000000};
+    ScopedPicture picture(HZOVAFromHBITMAP(CreateBitmap(9, 3, 1, 1, rows)));
+    const std::vector<uint8_t> file = Save(picture.get());
+    ASSERT_GE(file.size(), 74u);
+    ExpectHeaders(file, {74 + 12, 74, 9, 3, 1, BI_RGB, 12});
+    EXPECT_EQ(U32(file, 66), 0x000000u) << "entry 0: black";
+    EXPECT_EQ(U32(file, 70), 0xFFFFFFu) << "entry 1: white";
+
+    ScopedPicture loaded(ZOVA_LoadPictureFile(folder_.wideFile("saved.bmp").c_str()));
+    ASSERT_GT(loaded.get(), 0) << "the saved file must be a bitmap the platform reads";
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const bool white = (rows[2 * y + x / 8] >> (7 - x % 8)) & 1;
+            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), white ? RGB(255, 255, 255) : RGB(0, 0, 0))
+                << x << ", " << y;
+        }
+}
+
+TEST_F(SavePicture, EightBitSectionCarriesItsColourTable) {
+    Section s{3, 2, 8, BI_RGB, {}, {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0x40, 0x80, 0xC0, 0}}};
+    const uint8_t indices[2][3] = {{0, 1, 2}, {3, 2, 1}};  // top row first
+    ScopedPicture picture(HZOVAFromHBITMAP(MakeSection(s, [&](uint8_t* rows, size_t stride) {
+        for (int y = 0; y < 2; ++y) std::memcpy(rows + (1 - y) * stride, indices[y], 3);
+    })));
+    const std::vector<uint8_t> file = Save(picture.get());
+    ASSERT_GE(file.size(), 66u);
+    const uint32_t entries = U32(file, 46) ? U32(file, 46) : 256;
+    ASSERT_GE(entries, 4u);
+    ASSERT_LE(entries, 256u);
+    ExpectHeaders(file, {66 + 4 * entries + 8, 66 + 4 * entries, 3, 2, 8, BI_RGB, 8});
+    for (size_t offset : {54u, 58u, 62u}) EXPECT_EQ(U32(file, offset), 0u) << "no masks for palette pixels";
+    EXPECT_EQ(U32(file, 66 + 12), 0xC08040u) << "entry 3 as 0x00RRGGBB";
+
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0xC0, 0x80, 0x40)};
+    ScopedPicture loaded(ZOVA_LoadPictureFile(folder_.wideFile("saved.bmp").c_str()));
+    ASSERT_GT(loaded.get(), 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), colours[indices[y][x]]) << x << ", " << y;
+}
+
+TEST_F(SavePicture, ScreenBitmapRoundTrips) {
+    auto colourAt = [](int x, int y) { return RGB(30 * x, 200 - 40 * y, 90 + 10 * x * y); };
+    ScopedPicture picture = zova::test::PaintedPicture(6, 4, colourAt);
+    Save(picture.get());
+    ScopedPicture loaded(ZOVA_LoadPictureFile(folder_.wideFile("saved.bmp").c_str()));
+    ASSERT_GT(loaded.get(), 0);
+    SIZE size{};
+    ZOVA_GetPictureSize(loaded.get(), &size);
+    EXPECT_EQ(size.cx, 6);
+    EXPECT_EQ(size.cy, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), colourAt(x, y)) << x << ", " << y;
+    // The picture's bitmap is free again: the host can still read it.
+    EXPECT_EQ(zova::test::PicturePixel(picture.get(), 5, 3), colourAt(5, 3));
+}
+
+TEST_F(SavePicture, ReplacesAnExistingFileEntirely) {
+    zova::test::WriteFileBytes(folder_.file("saved.bmp"), std::vector<uint8_t>(5000, 0xAB));
+    ScopedPicture picture(HZOVAFromHBITMAP(MakeSection({5, 2, 24, BI_RGB, {}, {}}, [](uint8_t* rows, size_t stride) {
+        NumberedRows(rows, stride, 2, 15);
+    })));
+    const std::vector<uint8_t> file = Save(picture.get());
+    EXPECT_EQ(file.size(), 98u);
+    ExpectFolderHolds({"saved.bmp"});
+}
+
+TEST_F(SavePicture, MissingFolderFailsAndCreatesNothing) {
+    ScopedPicture picture(HZOVAFromHBITMAP(CreateBitmap(4, 4, 1, 1, nullptr)));
+    EXPECT_EQ(ZOVA_SavePicture(picture.get(), folder_.wideFile("no-such-folder/saved.bmp").c_str()), 0);
+    ExpectFolderHolds({});
+}
+
+TEST_F(SavePicture, TargetThatCannotBeReplacedFailsAndLeavesNoTemporaryFile) {
+    // A folder stands where the file should go: writing succeeds, putting the
+    // file in place does not.
+    std::filesystem::create_directory(folder_.file("saved.bmp"));
+    ScopedPicture picture(HZOVAFromHBITMAP(CreateBitmap(4, 4, 1, 1, nullptr)));
+    EXPECT_EQ(ZOVA_SavePicture(picture.get(), folder_.wideFile("saved.bmp").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.file("saved.bmp")));
+    ExpectFolderHolds({"saved.bmp"});
+}
+
+TEST_F(SavePicture, NullNameFails) {
+    ScopedPicture picture(HZOVAFromHBITMAP(CreateBitmap(4, 4, 1, 1, nullptr)));
+    EXPECT_EQ(ZOVA_SavePicture(picture.get(), nullptr), 0);
+}
+
+TEST_F(SavePicture, PictureWithoutBitmapWritesNoFile) {
+    ScopedPicture picture(HZOVAFromHBITMAP(nullptr));
+    EXPECT_EQ(ZOVA_SavePicture(picture.get(), folder_.wideFile("saved.bmp").c_str()), 0);
+    ExpectFolderHolds({});
+}
+
+}  // namespace
