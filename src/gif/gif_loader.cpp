@@ -1,8 +1,100 @@
+// The GIF load strategy: three decoders in a fixed order, the first bitmap wins.
+//   1. CAnimatedGif: the only one that yields frames and delays (screens up to 640 x 480);
+//   2. the system picture loader;
+//   3. the lenient single-image reader, through 24-bit rows made into a bitmap.
 #include "gif/gif_loader.h"
 
-namespace zova {
+#include "gif/animated_gif.h"
+#include "gif/ole_picture_loader.h"
+#include "gif/rgb_raster.h"
+#include "registry/picture_table.h"
+#include "zova_gdi_guards.h"
 
-// Placeholder until the GIF decoders land: no GIF loads yet.
-HZOVA LoadGifFile(LPCWSTR) { return 0; }
+namespace zova {
+namespace {
+
+// A copy of a decoder-owned bitmap in its own size and device format.
+HBITMAP CopyFrameBitmap(HBITMAP frame) {
+    if (!frame) return nullptr;
+    return static_cast<HBITMAP>(CopyImage(frame, IMAGE_BITMAP, 0, 0, 0));
+}
+
+// Registers what the animated decoder composed. 0 when it has no frame 0 or
+// the record cannot be made; then the other decoders are tried.
+HZOVA RegisterComposedPicture(const CAnimatedGif& decoder, LPCWSTR path) {
+    BitmapObject mainBitmap(CopyFrameBitmap(decoder.GetFrameBitmap(0)));
+    if (!mainBitmap) return 0;
+
+    PictureRecord* record = NewPictureRecord();
+    if (!record) return 0;
+    record->bitmap = mainBitmap.release();
+
+    // A single image is a still picture: no frame arrays.
+    const int32_t frameCount = decoder.GetFrameCount();
+    if (frameCount >= 2) {
+        if (!AllocateFrameArrays(record, frameCount)) {
+            DestroyPictureRecord(record);
+            return 0;
+        }
+        for (int32_t i = 0; i < frameCount; ++i) {
+            // A copy that fails leaves its entry null; the load goes on.
+            record->frameBitmaps[i] = CopyFrameBitmap(decoder.GetFrameBitmap(i));
+            record->frameDelays[i] = decoder.GetFrameDelay(i);
+        }
+    }
+    record->fileName = CopyWideString(path);
+    if (!record->fileName) {
+        DestroyPictureRecord(record);
+        return 0;
+    }
+    BITMAP description{};
+    if (GetObjectW(record->bitmap, sizeof(description), &description) == sizeof(description)) {
+        record->width = description.bmWidth;
+        record->height = description.bmHeight;
+    }
+    return RegisterPicture(record);
+}
+
+// The single-image reader's first image as a device bitmap, or null.
+HBITMAP LoadFirstImageBitmap(LPCWSTR path, SIZE& size) {
+    int32_t width = 0;
+    int32_t height = 0;
+    HeapBytes rows = LoadGifPixels(path, &width, &height);
+    if (!rows) return nullptr;
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // positive: the bottom row comes first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    ScreenDC screen;
+    if (!screen) return nullptr;
+    HBITMAP bitmap = CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, rows.get(), &info, DIB_RGB_COLORS);
+    size = SIZE{width, height};
+    return bitmap;
+}
+
+}  // namespace
+
+HZOVA LoadGifFile(LPCWSTR path) {
+    if (!path) return 0;
+    CAnimatedGif decoder;
+    if (decoder.LoadFile(path)) {
+        const HZOVA handle = RegisterComposedPicture(decoder, path);
+        if (handle != 0) return handle;
+    }
+    // The decoder's frames are not needed by the fallbacks.
+    decoder.Reset();
+
+    int32_t width = 0;
+    int32_t height = 0;
+    HBITMAP bitmap = LoadOlePictureFile(path, &width, &height);
+    SIZE size{width, height};
+    if (!bitmap) bitmap = LoadFirstImageBitmap(path, size);
+    if (!bitmap) return 0;
+    return RegisterStillPicture(bitmap, path, &size);
+}
 
 }  // namespace zova

@@ -1,0 +1,146 @@
+// Composing the images of a GIF stream into animation frames.
+//
+// A canvas the size of the logical screen receives each image at its position,
+// opaquely or through a monochrome mask; after each image a snapshot of the
+// whole canvas becomes one frame. A backup canvas holds the state before the
+// latest image, for the disposal methods that restore it.
+#include "gif/animated_gif.h"
+#include "zova_gdi_guards.h"
+
+namespace zova {
+namespace {
+
+// Disposal bits as kept (packed field AND 0x1C): methods 2 and 3.
+constexpr int32_t kDisposeToBackground = 8;
+constexpr int32_t kDisposeToPrevious = 12;
+constexpr int32_t kDefaultFrameDelay = 50;  // milliseconds, for a delay field of 0
+constexpr int32_t kMillisecondsPerDelayUnit = 10;
+// Where the screen has no background colour the canvas starts black.
+constexpr COLORREF kUnsetCanvasColour = RGB(0, 0, 0);
+
+bool FillCanvas(HDC dc, int width, int height, COLORREF colour) {
+    BrushObject brush(CreateSolidBrush(colour));
+    if (!brush) return false;
+    const RECT all{0, 0, width, height};
+    return FillRect(dc, &all, brush.get()) != 0;
+}
+
+}  // namespace
+
+COLORREF CAnimatedGif::GetBackgroundColour() const noexcept {
+    if (!globalColourTable || backgroundIndex >= globalColourCount) return kNoBackground;
+    const uint8_t* entry = globalColourTable.get() + 3 * backgroundIndex;
+    return RGB(entry[0], entry[1], entry[2]);
+}
+
+HBITMAP CAnimatedGif::CopyBitmap(HBITMAP source) noexcept {
+    if (!source) return nullptr;
+    ScreenDC screen;
+    if (!screen) return nullptr;
+    MemoryDC sourceDC(screen.get());
+    MemoryDC copyDC(screen.get());
+    if (!sourceDC || !copyDC) return nullptr;
+    BITMAP description{};
+    if (GetObjectW(source, sizeof(description), &description) != sizeof(description)) return nullptr;
+    BitmapObject copy(CreateCompatibleBitmap(screen.get(), description.bmWidth, description.bmHeight));
+    if (!copy) return nullptr;
+    {
+        Selection sourceSelection(sourceDC.get(), source);
+        Selection copySelection(copyDC.get(), copy.get());
+        if (!sourceSelection || !copySelection) return nullptr;
+        if (!BitBlt(copyDC.get(), 0, 0, description.bmWidth, description.bmHeight, sourceDC.get(), 0, 0, SRCCOPY))
+            return nullptr;
+    }
+    return copy.release();
+}
+
+bool CAnimatedGif::DrawThroughMask(HDC canvasDC, HDC imageDC) noexcept {
+    MemoryDC inverseDC(screenDC);
+    MemoryDC maskDC(screenDC);
+    BitmapObject inverse(CreateBitmap(imageWidth, imageHeight, 1, 1, nullptr));
+    BitmapObject mask(CreateBitmap(imageWidth, imageHeight, 1, 1, nullptr));
+    if (!inverseDC || !maskDC || !inverse || !mask) return false;
+    Selection inverseSelection(inverseDC.get(), inverse.get());
+    Selection maskSelection(maskDC.get(), mask.get());
+    if (!inverseSelection || !maskSelection) return false;
+
+    {
+        // Colour to monochrome: pixels of the background colour become 1.
+        BkColourScope keyed(imageDC, maskColour);
+        BitBlt(maskDC.get(), 0, 0, imageWidth, imageHeight, imageDC, 0, 0, SRCCOPY);
+    }
+    // Monochrome to colour goes through the destination's text colour (0) and
+    // background colour (1): black and white in a new memory context.
+    BitBlt(inverseDC.get(), 0, 0, imageWidth, imageHeight, maskDC.get(), 0, 0, NOTSRCCOPY);
+    BitBlt(canvasDC, imageLeft, imageTop, imageWidth, imageHeight, maskDC.get(), 0, 0, SRCAND);
+    BitBlt(imageDC, 0, 0, imageWidth, imageHeight, inverseDC.get(), 0, 0, SRCAND);
+    BitBlt(canvasDC, imageLeft, imageTop, imageWidth, imageHeight, imageDC, 0, 0, SRCPAINT);
+    return true;
+}
+
+void CAnimatedGif::ComposeFrames() noexcept {
+    ScreenDC screen;
+    if (!screen) return;
+    screenDC = screen.get();
+    struct ClearScreenDC {
+        HDC& dc;
+        ~ClearScreenDC() { dc = nullptr; }
+    } clearScreenDC{screenDC};
+
+    MemoryDC canvasDC(screenDC);
+    BitmapObject canvas(CreateCompatibleBitmap(screenDC, screenWidth, screenHeight));
+    MemoryDC backupDC(screenDC);
+    BitmapObject backup(CreateCompatibleBitmap(screenDC, screenWidth, screenHeight));
+    if (!canvasDC || !canvas || !backupDC || !backup) return;
+    Selection backupSelection(backupDC.get(), backup.get());
+    if (!backupSelection) return;
+    {
+        Selection canvasSelection(canvasDC.get(), canvas.get());
+        if (!canvasSelection) return;
+        const COLORREF background = GetBackgroundColour();
+        if (!FillCanvas(canvasDC.get(), screenWidth, screenHeight,
+                        background == kNoBackground ? kUnsetCanvasColour : background))
+            return;
+        BitBlt(backupDC.get(), 0, 0, screenWidth, screenHeight, canvasDC.get(), 0, 0, SRCCOPY);
+    }
+    MemoryDC imageDC(screenDC);
+    if (!imageDC) return;
+
+    cursor.Rewind();
+    position = 0;
+    disposal = 0;
+    for (;;) {
+        BitmapObject image(NextImage());
+        if (!image) return;
+        bool drawn = false;
+        {
+            Selection canvasSelection(canvasDC.get(), canvas.get());
+            if (!canvasSelection) return;
+            if (disposal == kDisposeToBackground || disposal == kDisposeToPrevious) {
+                BitBlt(canvasDC.get(), 0, 0, screenWidth, screenHeight, backupDC.get(), 0, 0, SRCCOPY);
+            }
+            BitBlt(backupDC.get(), 0, 0, screenWidth, screenHeight, canvasDC.get(), 0, 0, SRCCOPY);
+            Selection imageSelection(imageDC.get(), image.get());
+            if (!imageSelection) return;
+            if (transparent == 1) {
+                drawn = DrawThroughMask(canvasDC.get(), imageDC.get());
+            } else {
+                // The platform clips what falls outside the canvas.
+                BitBlt(canvasDC.get(), imageLeft, imageTop, imageWidth, imageHeight, imageDC.get(), 0, 0, SRCCOPY);
+                drawn = true;
+            }
+        }
+        image.reset();
+        // An image that could not be drawn ends the animation: no frame may
+        // stand for it.
+        if (!drawn) return;
+
+        const int32_t frameDelay = delay == 0 ? kDefaultFrameDelay : delay * kMillisecondsPerDelayUnit;
+        BitmapObject snapshot(CopyBitmap(canvas.get()));
+        if (!snapshot) return;
+        if (AddFrame(snapshot.get(), frameDelay) == 0) return;
+        snapshot.release();
+    }
+}
+
+}  // namespace zova

@@ -1,0 +1,38 @@
+// The frame list: a growable array of snapshots and delays.
+#include <climits>
+#include <new>
+
+#include "gif/animated_gif.h"
+
+namespace zova {
+namespace {
+
+constexpr int32_t kInitialFrameCapacity = 64;
+
+}  // namespace
+
+int32_t CAnimatedGif::AddFrame(HBITMAP bitmap, int32_t frameDelay) noexcept {
+    if (framesUsed == framesAllocated) {
+        if (framesAllocated > INT32_MAX / 2) return 0;
+        const int32_t capacity = framesAllocated == 0 ? kInitialFrameCapacity : 2 * framesAllocated;
+        std::unique_ptr<FrameEntry[]> grown(new (std::nothrow) FrameEntry[static_cast<size_t>(capacity)]{});
+        if (!grown) return 0;
+        for (int32_t i = 0; i < framesUsed; ++i) grown[i] = frames[i];
+        frames = std::move(grown);
+        framesAllocated = capacity;
+    }
+    frames[framesUsed] = FrameEntry{bitmap, frameDelay};
+    return ++framesUsed;
+}
+
+HBITMAP CAnimatedGif::GetFrameBitmap(int32_t i) const noexcept {
+    if (i < 0 || i >= framesUsed) return nullptr;
+    return frames[i].frameBitmap;
+}
+
+int32_t CAnimatedGif::GetFrameDelay(int32_t i) const noexcept {
+    if (i < 0 || i >= framesUsed) return -1;
+    return frames[i].frameDelay;
+}
+
+}  // namespace zova

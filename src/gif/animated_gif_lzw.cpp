@@ -1,0 +1,319 @@
+// One GIF image: descriptor, colour table, LZW data, pixel placement.
+//
+// Image descriptor, the 9 bytes after the separator (little-endian):
+//   offset size field
+//   0      2    left position
+//   2      2    top position
+//   4      2    width
+//   6      2    height
+//   8      1    packed: bit 7 local colour table, bit 6 interlaced, bits 0-2 its size N
+// then the local colour table (3 x 2^(N+1) bytes), the LZW minimum code size
+// (1 byte) and the data sub-blocks up to their terminator.
+//
+// The image is decoded into an 8-bit top-down DIB held in one scratch block:
+//   BITMAPINFOHEADER (40) | colour table, 256 x RGBQUAD (1024) | pixel rows
+//   (pixelBytes) | code table, 4096 entries x 5 bytes (suffix u8, prefix u16,
+//   link u16)
+// and converted by the platform into a device bitmap.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "gif/animated_gif.h"
+#include "gif/mask_colour.h"
+
+namespace zova {
+namespace {
+
+constexpr size_t kImageDescriptorSize = 9;
+constexpr size_t kColourTableBytes = 256 * sizeof(RGBQUAD);
+constexpr size_t kPixelOffset = sizeof(BITMAPINFOHEADER) + kColourTableBytes;
+constexpr int kCodeTableEntries = 4096;
+constexpr size_t kCodeEntryBytes = 5;
+constexpr size_t kCodeTableBytes = kCodeTableEntries * kCodeEntryBytes;
+constexpr size_t kScratchFixedBytes = kPixelOffset + kCodeTableBytes;  // 21 544
+constexpr int kMaxCodeSize = 12;
+// The largest minimum code size whose first free code still fits the table.
+constexpr int kMaxMinimumCodeSize = 11;
+
+struct FreeDeleter {
+    void operator()(void* block) const { std::free(block); }
+};
+using ScratchBlock = std::unique_ptr<uint8_t, FreeDeleter>;
+
+// The packed code table. Entries are 5 bytes, so fields are read byte-wise.
+struct CodeTable {
+    uint8_t* bytes;
+    uint8_t* entry(unsigned code) const { return bytes + code * kCodeEntryBytes; }
+    uint8_t suffix(unsigned code) const { return entry(code)[0]; }
+    unsigned prefix(unsigned code) const { const uint8_t* e = entry(code); return e[1] | (e[2] << 8); }
+    unsigned link(unsigned code) const { const uint8_t* e = entry(code); return e[3] | (e[4] << 8); }
+    void setLink(unsigned code, unsigned value) const {
+        uint8_t* e = entry(code);
+        e[3] = static_cast<uint8_t>(value);
+        e[4] = static_cast<uint8_t>(value >> 8);
+    }
+    void set(unsigned code, uint8_t suffixByte, unsigned prefixCode) const {
+        uint8_t* e = entry(code);
+        e[0] = suffixByte;
+        e[1] = static_cast<uint8_t>(prefixCode);
+        e[2] = static_cast<uint8_t>(prefixCode >> 8);
+    }
+};
+
+void CopyColourTable(RGBQUAD* destination, const uint8_t* table, int count) {
+    for (int i = 0; i < count; ++i) {
+        destination[i].rgbBlue = table[3 * i + 2];
+        destination[i].rgbGreen = table[3 * i + 1];
+        destination[i].rgbRed = table[3 * i];
+        destination[i].rgbReserved = 0;
+    }
+}
+
+}  // namespace
+
+HBITMAP CAnimatedGif::DecodeImage() noexcept {
+    std::span<uint8_t> descriptor;
+    if (!TakeBlockBytes(kImageDescriptorSize, descriptor)) return nullptr;
+    imageLeft = gif::ReadLe16(descriptor, 0);
+    imageTop = gif::ReadLe16(descriptor, 2);
+    imageWidth = gif::ReadLe16(descriptor, 4);
+    imageHeight = gif::ReadLe16(descriptor, 6);
+    imageFlags = descriptor[8];
+
+    // Rows brought up to a multiple of 4 bytes; sizes in size_t, and refused
+    // when the scratch block would not fit the signed 32-bit byte counts.
+    const size_t stride = imageWidth == 0 ? 0 : ((static_cast<size_t>(imageWidth) - 1) | 3) + 1;
+    const size_t rowBytes = stride * static_cast<size_t>(imageHeight);
+    if (rowBytes > static_cast<size_t>(INT32_MAX) - kScratchFixedBytes) return nullptr;
+    rowStride = static_cast<int32_t>(stride);
+    pixelBytes = static_cast<int32_t>(rowBytes);
+
+    // Zero-filled: pixels the data never reaches and colours above the table
+    // in use are black, and the prefix and link fields start at 0.
+    ScratchBlock scratch(static_cast<uint8_t*>(std::calloc(1, kScratchFixedBytes + rowBytes)));
+    if (!scratch) return nullptr;
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(scratch.get());
+    auto* colours = reinterpret_cast<RGBQUAD*>(scratch.get() + sizeof(BITMAPINFOHEADER));
+    pixels = scratch.get() + kPixelOffset;
+    uint8_t* codeTable = pixels + rowBytes;
+
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = imageWidth;
+    header->biHeight = -imageHeight;  // top row first
+    header->biPlanes = 1;
+    header->biBitCount = 8;
+    header->biCompression = BI_RGB;
+    header->biClrUsed = 256;
+    header->biClrImportant = 256;
+
+    // The colour table in force: the local one where it lies in `data`, else the global one.
+    std::span<uint8_t> table;
+    int count = 0;
+    if (imageFlags & 0x80) {
+        count = 1 << ((imageFlags & 7) + 1);
+        if (!TakeBlockBytes(3 * static_cast<size_t>(count), table)) {
+            pixels = nullptr;
+            return nullptr;
+        }
+    } else if (globalColourTable) {
+        count = globalColourCount;
+        table = std::span<uint8_t>(globalColourTable.get(), 3 * static_cast<size_t>(count));
+    }
+    // The choice comes first: a replaced colour reaches the bitmap replaced.
+    if (transparent == 1) maskColour = gif::ChooseMaskColour(table, transparentIndex, backgroundIndex);
+    CopyColourTable(colours, table.data(), count);
+    if (transparent == 1 && transparentIndex >= count) {
+        // An index the table lacks: its pixels take the chosen colour, which
+        // no listed colour and no unlisted (black) entry resembles.
+        colours[transparentIndex].rgbRed = GetRValue(maskColour);
+        colours[transparentIndex].rgbGreen = GetGValue(maskColour);
+        colours[transparentIndex].rgbBlue = GetBValue(maskColour);
+    }
+
+    const bool decoded = DecodeImageData(codeTable);
+    if (!decoded) {
+        pixels = nullptr;
+        return nullptr;
+    }
+    HBITMAP bitmap = CreateDIBitmap(screenDC, header, CBM_INIT, pixels, reinterpret_cast<BITMAPINFO*>(header),
+                                    DIB_RGB_COLORS);
+    pixels = nullptr;
+    SkipRestOfImageData();
+    return bitmap;
+}
+
+bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
+    std::span<uint8_t> minimumCodeSize;
+    if (!TakeBlockBytes(1, minimumCodeSize)) return false;
+    const int m = minimumCodeSize[0];
+    // Refused: the first free code would not fit the 4096-entry table.
+    if (m > kMaxMinimumCodeSize) return false;
+
+    const CodeTable table{codeTableBytes};
+    const unsigned clearCode = 1u << m;
+    const unsigned endCode = clearCode + 1;
+    const unsigned firstFree = clearCode + 2;
+    codeSize = m + 1;
+    initialCodeSize = m + 1;
+    unsigned nextCode = firstFree;
+    unsigned prevCode = 0;
+    bitBuffer = 0;
+    bitCount = 0;
+    blockLength = 0;
+    blockUsed = 1;  // no sub-block open: the first ReadDataByte reads a size byte
+    row = 0;
+    column = 0;
+    pass = 1;
+    passRow = 0;
+
+    // Named leniency, FirstCodeAsAfterClear: the first code of the data is
+    // handled like the code after a clear, whether or not a clear came first,
+    // so prevCode always has a value when an entry is added.
+    bool awaitingFirstCode = true;
+    for (;;) {
+        const unsigned code = ReadCode();
+        // Named decision, StopAtDataEnd: a code that needs bits beyond the
+        // image data ends the image. No bits are invented, so decoding always
+        // ends with the data, end code or not, full table or not.
+        if (DataExhausted()) return true;
+        if (code == clearCode) {
+            // Repeated clears are one clear.
+            codeSize = initialCodeSize;
+            nextCode = firstFree;
+            awaitingFirstCode = true;
+            continue;
+        }
+        if (code == endCode) return true;
+        if (awaitingFirstCode) {
+            if (code > firstFree) return false;
+            PutPixel(code);
+            prevCode = code;
+            awaitingFirstCode = false;
+            continue;
+        }
+
+        // Write out the code's string without a stack: walk towards its first
+        // pixel, reversing the prefix chain through the link fields, then walk
+        // back along the links.
+        const bool known = code < nextCode;
+        unsigned current = known ? code : prevCode;
+        unsigned chain = 0;
+        while (current >= firstFree) {
+            table.setLink(current, chain);
+            chain = current;
+            const unsigned prefix = table.prefix(current);
+            // A table that refers to itself or forward: a known code keeps the
+            // pixels so far, an unknown one refuses the image.
+            if (prefix >= current) return known;
+            current = prefix;
+        }
+        const unsigned firstPixel = current;
+        PutPixel(firstPixel);
+        for (; chain != 0; chain = table.link(chain)) PutPixel(table.suffix(chain));
+        if (!known) PutPixel(firstPixel);
+
+        // A full table takes no more entries; codes go on at 12 bits until a clear.
+        if (nextCode < static_cast<unsigned>(kCodeTableEntries)) {
+            table.set(nextCode, static_cast<uint8_t>(firstPixel), prevCode);
+            ++nextCode;
+            if (nextCode == (1u << codeSize) && codeSize < kMaxCodeSize) ++codeSize;
+        }
+        prevCode = code;
+    }
+}
+
+void CAnimatedGif::SkipRestOfImageData() noexcept {
+    // Named decision, ResumeAfterImageData: the walk goes on after the image's
+    // block terminator, also when decoding stopped before the last sub-block
+    // (bytes after the end code, a damaged table), so that no image data is
+    // read as blocks.
+    if (blockUsed < blockLength) cursor.Skip(blockLength - blockUsed);  // already counted in position
+    blockLength = 0;
+    blockUsed = 1;
+    if (!SkipSubBlocks()) {
+        cursor.MoveToEnd();
+        position = dataSize;
+    }
+}
+
+uint8_t CAnimatedGif::ReadDataByte() noexcept {
+    uint8_t byte = 0xFF;
+    if (blockUsed < blockLength) {
+        ++blockUsed;
+        cursor.ReadByte(byte);
+        return byte;
+    }
+    blockUsed = 0;
+    uint8_t length = 0;
+    // The terminator, or a sub-block that would end beyond the data: nothing
+    // is open, and every later call lands here again.
+    if (!cursor.Peek(length) || length == 0 || position + length + 1 > dataSize ||
+        cursor.remaining() < static_cast<size_t>(length) + 1) {
+        blockLength = 0;
+        return 0xFF;
+    }
+    blockLength = length;
+    position += length + 1;  // the whole sub-block counts as consumed at once
+    cursor.Skip(1);
+    blockUsed = 1;
+    cursor.ReadByte(byte);
+    return byte;
+}
+
+uint16_t CAnimatedGif::ReadCode() noexcept {
+    // Least significant bit first; bitBuffer holds the unused high bits of the
+    // last byte, moved down to bit 0.
+    if (bitCount >= codeSize) {
+        const unsigned code = bitBuffer & ((1u << codeSize) - 1);
+        bitBuffer = static_cast<uint8_t>(bitBuffer >> codeSize);
+        bitCount -= codeSize;
+        return static_cast<uint16_t>(code);
+    }
+    unsigned code = bitBuffer;
+    const unsigned b = ReadDataByte();
+    const int need = codeSize - bitCount;
+    if (need <= 8) {
+        code |= (b & ((1u << need) - 1)) << bitCount;
+        bitBuffer = static_cast<uint8_t>(b >> need);
+        bitCount = 8 - need;
+    } else {
+        code |= b << bitCount;
+        const unsigned b2 = ReadDataByte();
+        code |= (b2 & ((1u << (need - 8)) - 1)) << (bitCount + 8);
+        bitBuffer = static_cast<uint8_t>(b2 >> (need - 8));
+        bitCount = 16 - need;
+    }
+    return static_cast<uint16_t>(code);
+}
+
+void CAnimatedGif::PutPixel(unsigned value) noexcept {
+    if (imageFlags & 0x40) {
+        if (column == imageWidth) {
+            column = 0;
+            passRow += pass <= 2 ? 8 : pass == 3 ? 4 : 2;
+            while (pass <= 4 && passRow >= imageHeight) {
+                ++pass;
+                passRow = 16 >> pass;
+            }
+        }
+        // Named decision, DropAfterLastPass: pixels beyond the fourth pass have
+        // no row; they are dropped rather than written over row 0.
+        if (pass > 4) return;
+        const size_t index = static_cast<size_t>(passRow) * static_cast<size_t>(rowStride) + column;
+        ++column;
+        if (index < static_cast<size_t>(pixelBytes)) pixels[index] = static_cast<uint8_t>(value);
+        return;
+    }
+    if (column == imageWidth) {
+        column = 0;
+        // Rows past the last are all dropped; the count stops there.
+        if (row < imageHeight) ++row;
+    }
+    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(rowStride) + column;
+    ++column;
+    if (index < static_cast<size_t>(pixelBytes)) pixels[index] = static_cast<uint8_t>(value);
+}
+
+}  // namespace zova

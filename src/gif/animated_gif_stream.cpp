@@ -1,0 +1,218 @@
+// Loading a GIF file into memory and walking its blocks image by image.
+//
+// Header and logical screen descriptor, 13 bytes (little-endian):
+//   offset size field
+//   0      3    signature "GIF"
+//   3      3    version "87a" or "89a"
+//   6      2    logical screen width  (at most kMaxScreenWidth)
+//   8      2    logical screen height (at most kMaxScreenHeight)
+//   10     1    packed: bit 7 global colour table, bits 0-2 its size N (2^(N+1) entries)
+//   11     1    background colour index
+//   12     1    pixel aspect ratio (not used)
+// then the global colour table (3 bytes per entry, red, green, blue), then the
+// blocks, which are kept in `data`:
+//   0x21 label ...  extension      0x2C  image      0x3B  trailer      0x00  stray, skipped
+#include <climits>
+#include <new>
+
+#include "gif/animated_gif.h"
+
+namespace zova {
+namespace {
+
+constexpr size_t kHeaderSize = 13;
+constexpr uint8_t kExtensionIntroducer = 0x21;
+constexpr uint8_t kImageSeparator = 0x2C;
+constexpr uint8_t kTrailer = 0x3B;
+constexpr uint8_t kGraphicControlLabel = 0xF9;
+constexpr uint8_t kPlainTextLabel = 0x01;
+constexpr uint8_t kCommentLabel = 0xFE;
+constexpr uint8_t kApplicationLabel = 0xFF;
+// Bytes after the label: graphic control = size, packed, delay (2), index, terminator.
+constexpr size_t kGraphicControlSize = 6;
+// Block size byte and the 12 bytes of the text grid description.
+constexpr size_t kPlainTextFixedSize = 13;
+// Block size byte, 8-byte identifier, 3-byte authentication code.
+constexpr size_t kApplicationFixedSize = 12;
+
+// Owns a file handle from CreateFileW.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() { if (valid()) CloseHandle(handle_); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE get() const { return handle_; }
+
+    // Reads up to count bytes; the number that arrived.
+    DWORD Read(void* buffer, DWORD count) const {
+        DWORD got = 0;
+        if (!ReadFile(handle_, buffer, count, &got, nullptr)) return 0;
+        return got;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool IsGifSignature(const uint8_t* header) {
+    return header[0] == 'G' && header[1] == 'I' && header[2] == 'F' && header[3] == '8' &&
+           (header[4] == '7' || header[4] == '9') && header[5] == 'a';
+}
+
+}  // namespace
+
+CAnimatedGif::~CAnimatedGif() { Reset(); }
+
+void CAnimatedGif::ReleaseFrames() noexcept {
+    if (frames) {
+        for (int32_t i = 0; i < framesUsed; ++i) {
+            if (frames[i].frameBitmap) DeleteObject(frames[i].frameBitmap);
+        }
+        frames.reset();
+    }
+    framesUsed = 0;
+    framesAllocated = 0;
+}
+
+void CAnimatedGif::Reset() noexcept {
+    ReleaseFrames();
+    globalColourTable.reset();
+    data.reset();
+    cursor = gif::ByteCursor();
+    dataSize = 0;
+    globalColourCount = 0;
+    position = 0;
+    transparent = 0;
+    delay = 0;
+}
+
+int32_t CAnimatedGif::LoadFile(LPCWSTR path) noexcept {
+    Reset();
+    if (!path) return 0;
+
+    FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid()) return 0;
+
+    DWORD sizeHigh = 0;
+    const DWORD fileSize = GetFileSize(file.get(), &sizeHigh);
+    // A size that does not fit the signed 32-bit byte count of `data` cannot be
+    // held; no GIF within the screen limit comes near it.
+    if (fileSize == INVALID_FILE_SIZE || sizeHigh != 0 || fileSize > static_cast<DWORD>(INT32_MAX)) return 0;
+
+    uint8_t header[kHeaderSize];
+    if (file.Read(header, kHeaderSize) != kHeaderSize) return 0;
+    if (!IsGifSignature(header)) return 0;
+
+    screenWidth = gif::ReadLe16(header, 6);
+    screenHeight = gif::ReadLe16(header, 8);
+    if (screenWidth > kMaxScreenWidth || screenHeight > kMaxScreenHeight) return 0;
+    backgroundIndex = header[11];
+
+    if (header[10] & 0x80) {
+        const int32_t count = 1 << ((header[10] & 7) + 1);
+        const DWORD tableBytes = static_cast<DWORD>(3 * count);
+        globalColourTable.reset(new (std::nothrow) uint8_t[tableBytes]);
+        if (!globalColourTable || file.Read(globalColourTable.get(), tableBytes) != tableBytes) {
+            Reset();
+            return 0;
+        }
+        globalColourCount = count;
+    }
+
+    // The rest of the file in one read. Only the bytes that actually arrive
+    // count as data: a file that turns out shorter than its size said (it was
+    // truncated meanwhile) must not leave unread memory inside the walk.
+    const DWORD headBytes = static_cast<DWORD>(kHeaderSize + 3 * globalColourCount);
+    const DWORD expected = fileSize > headBytes ? fileSize - headBytes : 0;
+    data.reset(new (std::nothrow) uint8_t[expected > 0 ? expected : 1]);
+    if (!data) {
+        Reset();
+        return 0;
+    }
+    dataSize = static_cast<int32_t>(expected > 0 ? file.Read(data.get(), expected) : 0);
+    cursor = gif::ByteCursor(std::span<uint8_t>(data.get(), static_cast<size_t>(dataSize)));
+
+    ComposeFrames();
+    return 1;
+}
+
+void CAnimatedGif::RewindWalk() noexcept {
+    position = 0;
+    cursor.Rewind();
+}
+
+bool CAnimatedGif::TakeBlockBytes(size_t count, std::span<uint8_t>& out) noexcept {
+    if (static_cast<size_t>(dataSize - position) < count || !cursor.Take(count, out)) return false;
+    position += static_cast<int32_t>(count);
+    return true;
+}
+
+bool CAnimatedGif::SkipSubBlocks() noexcept {
+    for (;;) {
+        std::span<uint8_t> sizeByte;
+        if (!TakeBlockBytes(1, sizeByte)) return false;
+        const size_t length = sizeByte[0];
+        if (length == 0) return true;
+        std::span<uint8_t> content;
+        if (!TakeBlockBytes(length, content)) return false;
+    }
+}
+
+HBITMAP CAnimatedGif::NextImage() noexcept {
+    if (!data) return nullptr;
+    for (;;) {
+        if (position >= dataSize) {
+            RewindWalk();
+            return nullptr;
+        }
+        std::span<uint8_t> introducer;
+        if (!TakeBlockBytes(1, introducer)) {
+            // The cursor lags the count only inside an image; nothing is left here.
+            RewindWalk();
+            return nullptr;
+        }
+        switch (introducer[0]) {
+        case 0x00:
+            continue;
+        case kTrailer:
+            RewindWalk();
+            return nullptr;
+        case kImageSeparator:
+            return DecodeImage();
+        case kExtensionIntroducer:
+            break;
+        default:
+            return nullptr;
+        }
+
+        std::span<uint8_t> label;
+        if (!TakeBlockBytes(1, label)) return nullptr;
+        std::span<uint8_t> fixed;
+        switch (label[0]) {
+        case kGraphicControlLabel:
+            // size, packed, delay low, delay high, transparent index, terminator
+            if (!TakeBlockBytes(kGraphicControlSize, fixed)) return nullptr;
+            disposal = fixed[1] & 0x1C;
+            transparent = fixed[1] & 1;
+            delay = gif::ReadLe16(fixed, 2);
+            transparentIndex = fixed[4];
+            break;
+        case kPlainTextLabel:
+            if (!TakeBlockBytes(kPlainTextFixedSize, fixed) || !SkipSubBlocks()) return nullptr;
+            break;
+        case kCommentLabel:
+            if (!SkipSubBlocks()) return nullptr;
+            break;
+        case kApplicationLabel:
+            if (!TakeBlockBytes(kApplicationFixedSize, fixed) || !SkipSubBlocks()) return nullptr;
+            break;
+        default:
+            return nullptr;
+        }
+    }
+}
+
+}  // namespace zova

@@ -1,0 +1,30 @@
+// The lenient single-image GIF reader: the first image of a GIF file as a
+// plain raster of red, green, blue bytes, top row first, rows unpadded.
+//
+// It has no size limit, skips bytes it does not recognise between blocks,
+// needs no trailer, and delivers whatever decoded from damaged or short image
+// data. It keeps its working state in one process-wide instance (its global
+// colour table carries over from one read to the next), so it is not
+// reentrant: one read at a time in the process.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "zova_platform.h"
+
+namespace zova {
+
+struct HeapFree {
+    void operator()(void* block) const { std::free(block); }
+};
+// A heap block from malloc/calloc, released with free.
+using HeapBytes = std::unique_ptr<uint8_t[], HeapFree>;
+
+// The first image's raster (width x height x 3 bytes), or null. On success
+// width and height hold the image's own size (from its descriptor, not the
+// logical screen); on failure they are untouched.
+HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height);
+
+}  // namespace zova

@@ -1,0 +1,88 @@
+#include "gif/ole_picture_loader.h"
+
+#include "zova_gdi_guards.h"
+
+namespace zova {
+namespace {
+
+// {7BF80980-BF32-101A-8BBB-00AA00300CAB}
+constexpr IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+// Hundredths of a millimetre in an inch.
+constexpr int kHimetricPerInch = 2540;
+
+using OleLoadPicturePathFunction = HRESULT(WINAPI*)(LPOLESTR path, LPUNKNOWN caller, DWORD reserved,
+                                                    OLE_COLOR reservedColour, REFIID interfaceId, LPVOID* picture);
+
+class LibraryHandle {
+public:
+    explicit LibraryHandle(HMODULE module) : module_(module) {}
+    ~LibraryHandle() { if (module_) FreeLibrary(module_); }
+    LibraryHandle(const LibraryHandle&) = delete;
+    LibraryHandle& operator=(const LibraryHandle&) = delete;
+    HMODULE get() const { return module_; }
+
+private:
+    HMODULE module_;
+};
+
+// Holds the one reference the loader hands over.
+class PictureReference {
+public:
+    PictureReference() = default;
+    ~PictureReference() { if (picture_) picture_->Release(); }
+    PictureReference(const PictureReference&) = delete;
+    PictureReference& operator=(const PictureReference&) = delete;
+    IPicture* get() const { return picture_; }
+    LPVOID* receiver() { return reinterpret_cast<LPVOID*>(&picture_); }
+
+private:
+    IPicture* picture_ = nullptr;
+};
+
+}  // namespace
+
+HBITMAP LoadOlePictureFile(LPCWSTR path, int32_t* width, int32_t* height) {
+    if (!path) return nullptr;
+    // Declared first, so the library is freed after the picture is released.
+    LibraryHandle library(LoadLibraryW(ZOVA_W("OLEAUT32.DLL")));
+    if (!library.get()) return nullptr;
+    const auto load = reinterpret_cast<OleLoadPicturePathFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library.get(), "OleLoadPicturePath")));
+    if (!load) return nullptr;
+
+    PictureReference picture;
+    // The status is not examined: the picture loaded exactly when the pointer is set.
+    load(const_cast<LPOLESTR>(path), nullptr, 0, 0, IID_IPicture, picture.receiver());
+    if (!picture.get()) return nullptr;
+
+    OLE_XSIZE_HIMETRIC himetricWidth = 0;
+    OLE_YSIZE_HIMETRIC himetricHeight = 0;
+    picture.get()->get_Width(&himetricWidth);
+    picture.get()->get_Height(&himetricHeight);
+
+    int dotsPerInchX = 0;
+    int dotsPerInchY = 0;
+    {
+        MemoryDC screen(nullptr);
+        if (screen) {
+            dotsPerInchX = GetDeviceCaps(screen.get(), LOGPIXELSX);
+            dotsPerInchY = GetDeviceCaps(screen.get(), LOGPIXELSY);
+        }
+    }
+    const int pixelWidth = MulDiv(himetricWidth, dotsPerInchX, kHimetricPerInch);
+    const int pixelHeight = MulDiv(himetricHeight, dotsPerInchY, kHimetricPerInch);
+
+    OLE_HANDLE handle = 0;
+    picture.get()->get_Handle(&handle);
+    // A 32-bit GDI handle value widens by sign extension.
+    const auto source = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(static_cast<LONG>(handle)));
+    HBITMAP copy = nullptr;
+    if (handle != 0) {
+        copy = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, pixelWidth, pixelHeight, LR_CREATEDIBSECTION));
+    }
+    *width = pixelWidth;
+    *height = pixelHeight;
+    return copy;
+}
+
+}  // namespace zova
