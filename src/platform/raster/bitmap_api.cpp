@@ -1,0 +1,46 @@
+// Device bitmaps: CreateCompatibleBitmap and CreateBitmap.
+//
+// A device bitmap's format is DeviceFormat(depth), or the format of the
+// bitmap it is made compatible with. New pixels are 0 (black). A zero width or
+// height gives a new 1x1 monochrome bitmap, as on Windows; negative sizes and
+// blocks beyond kMaxSurfaceBytes give null. A bitmap made compatible with a
+// context holding a DIB section gets the section's format but is a device
+// bitmap itself.
+#include <cstring>
+
+#include "raster/bitmap_factory.h"
+#include "raster/exported_call.h"
+
+using namespace zova::raster;
+
+extern "C" {
+
+ZOVA_PLATFORM_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
+    return GdiCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
+        SurfaceFormat format;
+        if (!CompatibleFormat(dc, &format) || width < 0 || height < 0) return nullptr;
+        if (width == 0 || height == 0) return NewEmptyBitmap();
+        return RegisterBitmap(Surface::Allocate(width, height, format, false), false);
+    });
+}
+
+ZOVA_PLATFORM_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+    return GdiCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
+        if (planes != 1 || !PixelAccessFor(static_cast<int>(bitsPerPixel)) || width < 0 || height < 0) return nullptr;
+        if (width == 0 || height == 0) return NewEmptyBitmap();
+        const int depth = static_cast<int>(bitsPerPixel);
+        auto surface = Surface::Allocate(width, height, DeviceFormat(depth), false);
+        if (!surface) return nullptr;
+        if (bits) {
+            // The caller's rows: top row first, each padded to a WORD.
+            const size_t sourceStride = static_cast<size_t>(RowBytes(width, depth, 2));
+            const size_t rowBytes = static_cast<size_t>(RowBytes(width, depth, 1));
+            const auto* source = static_cast<const uint8_t*>(bits);
+            for (int y = 0; y < height; ++y)
+                std::memcpy(surface->Row(y), source + sourceStride * static_cast<size_t>(y), rowBytes);
+        }
+        return RegisterBitmap(std::move(surface), false);
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,90 @@
+// BitBlt and StretchBlt between device contexts.
+//
+// Raster operations that use the pattern (brush) are refused (FALSE); those
+// that do not use the source (BLACKNESS, WHITENESS, DSTINVERT) accept a null
+// source context. Negative extents: BitBlt covers the pixels from origin +
+// extent to origin - 1 on both sides (no mirroring); StretchBlt mirrors where
+// the signs of the source and destination extents differ.
+#include "raster/dc_surface.h"
+#include "raster/exported_call.h"
+#include "raster/transfer.h"
+
+using namespace zova::raster;
+
+namespace {
+
+struct BlitEnds {
+    Surface* destination = nullptr;
+    const Surface* source = nullptr;
+    TransferColours colours;
+    RasterOperation operation;
+};
+
+// Resolves both contexts and the operation; false when any is unusable.
+bool ResolveEnds(HDC dest, HDC src, DWORD rop, BlitEnds* ends) {
+    DeviceContextRecord* destination = FindDC(dest);
+    if (!destination || !DecodeRasterOperation(rop, &ends->operation)) return false;
+    ends->destination = SurfaceOf(*destination);
+    if (!ends->destination) return false;
+    DeviceContextRecord* source = nullptr;
+    if (ends->operation.usesSource) {
+        source = FindDC(src);
+        if (!source) return false;
+        ends->source = SurfaceOf(*source);
+        if (!ends->source) return false;
+    }
+    ends->colours = ColoursFor(*destination, source);
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+ZOVA_PLATFORM_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                                     DWORD rop) {
+    return GdiCall<BOOL>(FALSE, [&]() -> BOOL {
+        BlitEnds ends;
+        if (!ResolveEnds(dest, src, rop, &ends)) return FALSE;
+        int64_t dx = x, dy = y, sx = srcX, sy = srcY, w = width, h = height;
+        if (w < 0) {
+            dx += w;
+            sx += w;
+            w = -w;
+        }
+        if (h < 0) {
+            dy += h;
+            sy += h;
+            h = -h;
+        }
+        CopyBlock(*ends.destination, dx, dy, w, h, ends.source, sx, sy, ends.operation, ends.colours);
+        return TRUE;
+    });
+}
+
+ZOVA_PLATFORM_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                                         int srcWidth, int srcHeight, DWORD rop) {
+    return GdiCall<BOOL>(FALSE, [&]() -> BOOL {
+        BlitEnds ends;
+        if (!ResolveEnds(dest, src, rop, &ends)) return FALSE;
+        if (!ends.source) {
+            int64_t dx = x, dy = y, w = width, h = height;
+            if (w < 0) {
+                dx += w;
+                w = -w;
+            }
+            if (h < 0) {
+                dy += h;
+                h = -h;
+            }
+            CopyBlock(*ends.destination, dx, dy, w, h, nullptr, 0, 0, ends.operation, ends.colours);
+            return TRUE;
+        }
+        const int mode = FindDC(dest)->stretchMode;
+        StretchBlock(*ends.destination, x, y, width, height, *ends.source, srcX, srcY, srcWidth, srcHeight, mode,
+                     ends.operation, ends.colours);
+        return TRUE;
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,65 @@
+// What pixel values mean: either an index into a colour table (1, 4, 8 bits)
+// or three channel masks (16, 24, 32 bits). A SurfaceFormat is a depth plus
+// its layout; every surface, device bitmap or DIB section, carries one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "zova_platform.h"
+
+namespace zova::raster {
+
+// One colour channel of a masked pixel.
+struct ChannelMask {
+    uint32_t mask = 0;
+    int shift = 0;  // position of the lowest bit of the mask
+    int bits = 0;   // width of the mask
+
+    // The channel's 8-bit value: wider masks keep their top 8 bits, narrower
+    // ones are expanded with their top bits repeated below (5 bits 10110 ->
+    // 10110101), so full intensity stays 255.
+    uint8_t Expand(uint32_t pixel) const;
+    // The channel bits for an 8-bit value: its top bits, shifted into place.
+    uint32_t Compress(uint8_t value) const;
+};
+
+// A channel of the given mask; false unless the mask's bits are contiguous
+// (0 is accepted: the channel then reads as 0).
+bool MakeChannel(uint32_t mask, ChannelMask* channel);
+
+struct ColourLayout {
+    bool indexed = false;
+    std::vector<COLORREF> palette;  // indexed: the colour of each value
+    ChannelMask red, green, blue;   // masked
+
+    COLORREF ColourOf(uint32_t pixel) const;
+    // The pixel value for a colour; for a colour table the nearest entry
+    // (exact matches first, then the least squared RGB distance).
+    uint32_t PixelOf(COLORREF colour) const;
+    bool operator==(const ColourLayout& other) const;
+};
+
+struct SurfaceFormat {
+    int bitsPerPixel = 0;
+    ColourLayout layout;
+
+    bool IsMonochrome() const { return bitsPerPixel == 1; }
+    bool operator==(const SurfaceFormat& other) const {
+        return bitsPerPixel == other.bitsPerPixel && layout == other.layout;
+    }
+};
+
+ColourLayout MaskedLayout(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
+ColourLayout IndexedLayout(std::vector<COLORREF> palette);
+
+// The formats of device bitmaps by depth:
+//   1: black and white; 4: the 16 VGA colours; 8: a 6x6x6 colour cube
+//   followed by 40 grey steps ending in white; 16: 5-6-5; 24, 32: 8-8-8.
+SurfaceFormat DeviceFormat(int bitsPerPixel);
+// The virtual screen's format (ScreenConfig's depth as a device format).
+SurfaceFormat ScreenFormat();
+// The default palette of an indexed depth (as DeviceFormat).
+std::vector<COLORREF> DefaultPalette(int bitsPerPixel);
+
+}  // namespace zova::raster

@@ -1,0 +1,45 @@
+// CopyImage for bitmaps.
+//
+// The copy has the requested size (0: the source's) and holds the source
+// scaled to it (COLORONCOLOR: nearest pixel, no blending). Its format:
+// - LR_CREATEDIBSECTION: a DIB section (rows bottom first) of the source's
+//   depth and layout; a device source's layout is kept as bit fields.
+// - otherwise a device bitmap: the source's format for a device source; for a
+//   DIB section source, monochrome if the section has 1 bit per pixel and the
+//   screen's format otherwise, as the section is no device format.
+// - LR_MONOCHROME in either case: 1 bit per pixel; white pixels become white
+//   (1), every other colour black, the rule of a colour-to-monochrome blit.
+// Other flags are ignored. A type other than IMAGE_BITMAP, an unknown handle
+// or a negative size gives null.
+#include "raster/bitmap_factory.h"
+#include "raster/exported_call.h"
+#include "raster/transfer.h"
+
+using namespace zova::raster;
+
+extern "C" {
+
+ZOVA_PLATFORM_API HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, int height, UINT flags) {
+    return GdiCall<HANDLE>(nullptr, [&]() -> HANDLE {
+        BitmapRecord* source = FindBitmap(image);
+        if (type != IMAGE_BITMAP || !source || width < 0 || height < 0) return nullptr;
+        const Surface& from = *source->surface;
+        const int copyWidth = width ? width : from.width();
+        const int copyHeight = height ? height : from.height();
+        const bool section = (flags & LR_CREATEDIBSECTION) != 0;
+
+        SurfaceFormat format = from.format();
+        if (flags & LR_MONOCHROME) format = DeviceFormat(1);
+        else if (!section && source->dibSection) format = from.format().IsMonochrome() ? DeviceFormat(1) : ScreenFormat();
+
+        auto surface = Surface::Allocate(copyWidth, copyHeight, format, section);
+        if (!surface) return nullptr;
+        // Colour-to-monochrome as a blit from a context with a white background.
+        const TransferColours colours;
+        StretchBlock(*surface, 0, 0, copyWidth, copyHeight, from, 0, 0, from.width(), from.height(), COLORONCOLOR,
+                     RasterOperation{}, colours);
+        return RegisterBitmap(std::move(surface), section);
+    });
+}
+
+}  // extern "C"

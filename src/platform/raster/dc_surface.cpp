@@ -1,0 +1,33 @@
+#include "raster/dc_surface.h"
+
+#include <memory>
+
+#include "raster/screen_config.h"
+
+namespace zova::raster {
+namespace {
+
+Surface* ScreenSurface() {
+    // Guarded by the object table's lock, like every object.
+    static std::unique_ptr<Surface>* screen = new std::unique_ptr<Surface>();
+    if (!*screen) *screen = Surface::Allocate(Screen().width, Screen().height, ScreenFormat(), false);
+    return screen->get();
+}
+
+}  // namespace
+
+Surface* SurfaceOf(DeviceContextRecord& dc) {
+    if (dc.IsMemory()) return dc.bitmap->surface.get();
+    return ScreenSurface();
+}
+
+TransferColours ColoursFor(const DeviceContextRecord& destination, const DeviceContextRecord* source) {
+    TransferColours colours;
+    colours.monochromeRules = true;
+    colours.sourceBackground = source ? source->background : RGB(255, 255, 255);
+    colours.destinationBackground = destination.background;
+    colours.destinationText = destination.text;
+    return colours;
+}
+
+}  // namespace zova::raster

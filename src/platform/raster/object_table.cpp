@@ -1,0 +1,139 @@
+#include "raster/object_table.h"
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace zova::raster {
+namespace {
+
+constexpr int kIndexBits = 20;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kMaxGeneration = (1u << 11) - 1;
+// Windows' default per-process quota; a program that reaches it is leaking.
+constexpr size_t kMaxObjects = 65536;
+
+struct Slot {
+    std::unique_ptr<GdiRecord> record;
+    uint32_t generation = 1;
+};
+
+class ObjectTable {
+public:
+    ObjectTable() {
+        slots_.resize(1);  // slot 0 stays empty, so no handle value is below 2^20
+        auto bitmap = std::make_unique<BitmapRecord>();
+        bitmap->stock = true;
+        bitmap->surface = Surface::Allocate(1, 1, DeviceFormat(1), false);
+        stockBitmap_ = bitmap.get();
+        auto brush = std::make_unique<BrushRecord>();
+        brush->stock = true;
+        brush->colour = RGB(255, 255, 255);
+        stockBrush_ = brush.get();
+        Add(std::move(bitmap));
+        Add(std::move(brush));
+    }
+
+    bool Add(std::unique_ptr<GdiRecord> record) {
+        size_t index;
+        if (!free_.empty()) {
+            index = free_.back();
+            free_.pop_back();
+        } else {
+            if (slots_.size() > kMaxObjects) return false;
+            slots_.emplace_back();
+            index = slots_.size() - 1;
+        }
+        Slot& slot = slots_[index];
+        record->handle = (slot.generation << kIndexBits) | static_cast<uint32_t>(index);
+        if (!record->stock) ++counted_;
+        slot.record = std::move(record);
+        return true;
+    }
+
+    void Remove(uint32_t handle) {
+        Slot* slot = SlotOf(handle);
+        if (!slot) return;
+        if (!slot->record->stock) --counted_;
+        slot->record.reset();
+        slot->generation = slot->generation == kMaxGeneration ? 1 : slot->generation + 1;
+        free_.push_back(handle & kIndexMask);
+    }
+
+    GdiRecord* Find(const void* handle) {
+        const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+        if (value > UINT32_MAX) return nullptr;
+        Slot* slot = SlotOf(static_cast<uint32_t>(value));
+        return slot ? slot->record.get() : nullptr;
+    }
+
+    unsigned counted() const { return counted_; }
+    BitmapRecord* stockBitmap() const { return stockBitmap_; }
+    BrushRecord* stockBrush() const { return stockBrush_; }
+
+private:
+    Slot* SlotOf(uint32_t value) {
+        const uint32_t index = value & kIndexMask;
+        const uint32_t generation = value >> kIndexBits;
+        if (index == 0 || index >= slots_.size()) return nullptr;
+        Slot& slot = slots_[index];
+        if (!slot.record || slot.generation != generation) return nullptr;
+        return &slot;
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<size_t> free_;
+    unsigned counted_ = 0;
+    BitmapRecord* stockBitmap_ = nullptr;
+    BrushRecord* stockBrush_ = nullptr;
+};
+
+std::mutex& TableMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Created on first use, under the lock; lives until the process ends, since
+// objects may be released by other libraries' static destructors.
+ObjectTable& Table() {
+    static ObjectTable* table = new ObjectTable();
+    return *table;
+}
+
+}  // namespace
+
+std::unique_lock<std::mutex> GdiLock() { return std::unique_lock<std::mutex>(TableMutex()); }
+
+bool AddObject(std::unique_ptr<GdiRecord> record) {
+    try {
+        return record && Table().Add(std::move(record));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void RemoveObject(uint32_t handle) { Table().Remove(handle); }
+
+GdiRecord* FindObject(const void* handle) { return Table().Find(handle); }
+
+BitmapRecord* FindBitmap(const void* handle) {
+    GdiRecord* record = FindObject(handle);
+    return record && record->kind == ObjectKind::Bitmap ? static_cast<BitmapRecord*>(record) : nullptr;
+}
+
+BrushRecord* FindBrush(const void* handle) {
+    GdiRecord* record = FindObject(handle);
+    return record && record->kind == ObjectKind::Brush ? static_cast<BrushRecord*>(record) : nullptr;
+}
+
+DeviceContextRecord* FindDC(const void* handle) {
+    GdiRecord* record = FindObject(handle);
+    if (!record || (record->kind != ObjectKind::MemoryDC && record->kind != ObjectKind::ScreenDC)) return nullptr;
+    return static_cast<DeviceContextRecord*>(record);
+}
+
+unsigned CountedObjects() { return Table().counted(); }
+BitmapRecord* StockBitmap() { return Table().stockBitmap(); }
+BrushRecord* StockBrush() { return Table().stockBrush(); }
+
+}  // namespace zova::raster

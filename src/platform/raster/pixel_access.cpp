@@ -1,0 +1,115 @@
+#include "raster/pixel_access.h"
+
+#include <cstring>
+
+namespace zova::raster {
+namespace {
+
+// Pixels narrower than a byte: 1 or 4 bits, leftmost pixel in the high bits.
+template <int Bits>
+struct SubBytePixels {
+    static constexpr int kPerByte = 8 / Bits;
+    static constexpr uint32_t kMask = (1u << Bits) - 1;
+
+    static int ShiftOf(int x) { return 8 - Bits * (x % kPerByte + 1); }
+
+    static uint32_t Read(const uint8_t* row, int x) { return (row[x / kPerByte] >> ShiftOf(x)) & kMask; }
+
+    static void Write(uint8_t* row, int x, uint32_t value) {
+        uint8_t& byte = row[x / kPerByte];
+        const int shift = ShiftOf(x);
+        byte = static_cast<uint8_t>((byte & ~(kMask << shift)) | ((value & kMask) << shift));
+    }
+};
+
+struct Pixels8 {
+    static uint32_t Read(const uint8_t* row, int x) { return row[x]; }
+    static void Write(uint8_t* row, int x, uint32_t value) { row[x] = static_cast<uint8_t>(value); }
+};
+
+struct Pixels16 {
+    static uint32_t Read(const uint8_t* row, int x) {
+        const uint8_t* p = row + 2 * static_cast<size_t>(x);
+        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
+    }
+    static void Write(uint8_t* row, int x, uint32_t value) {
+        uint8_t* p = row + 2 * static_cast<size_t>(x);
+        p[0] = static_cast<uint8_t>(value);
+        p[1] = static_cast<uint8_t>(value >> 8);
+    }
+};
+
+struct Pixels24 {
+    static uint32_t Read(const uint8_t* row, int x) {
+        const uint8_t* p = row + 3 * static_cast<size_t>(x);
+        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
+    }
+    static void Write(uint8_t* row, int x, uint32_t value) {
+        uint8_t* p = row + 3 * static_cast<size_t>(x);
+        p[0] = static_cast<uint8_t>(value);
+        p[1] = static_cast<uint8_t>(value >> 8);
+        p[2] = static_cast<uint8_t>(value >> 16);
+    }
+};
+
+struct Pixels32 {
+    static uint32_t Read(const uint8_t* row, int x) {
+        uint32_t value;
+        std::memcpy(&value, row + 4 * static_cast<size_t>(x), 4);
+        return value;
+    }
+    static void Write(uint8_t* row, int x, uint32_t value) { std::memcpy(row + 4 * static_cast<size_t>(x), &value, 4); }
+};
+
+template <typename Pixels>
+void ReadRow(const uint8_t* row, int x, int count, uint32_t* values) {
+    for (int i = 0; i < count; ++i) values[i] = Pixels::Read(row, x + i);
+}
+
+template <typename Pixels, uint32_t ValueMask>
+void WriteRow(uint8_t* row, int x, int count, const uint32_t* values, const RopMasks& rop) {
+    if (rop.plainCopy) {
+        for (int i = 0; i < count; ++i) Pixels::Write(row, x + i, values[i] & ValueMask);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint32_t destination = Pixels::Read(row, x + i);
+        Pixels::Write(row, x + i, rop.Apply(destination, values[i]) & ValueMask);
+    }
+}
+
+template <typename Pixels, int Bits, uint32_t ValueMask>
+constexpr PixelAccess MakeAccess() {
+    return PixelAccess{Bits, ValueMask, &ReadRow<Pixels>, &WriteRow<Pixels, ValueMask>, &Pixels::Read, &Pixels::Write};
+}
+
+constexpr PixelAccess kAccess1 = MakeAccess<SubBytePixels<1>, 1, 0x1u>();
+constexpr PixelAccess kAccess4 = MakeAccess<SubBytePixels<4>, 4, 0xFu>();
+constexpr PixelAccess kAccess8 = MakeAccess<Pixels8, 8, 0xFFu>();
+constexpr PixelAccess kAccess16 = MakeAccess<Pixels16, 16, 0xFFFFu>();
+constexpr PixelAccess kAccess24 = MakeAccess<Pixels24, 24, 0xFFFFFFu>();
+constexpr PixelAccess kAccess32 = MakeAccess<Pixels32, 32, 0xFFFFFFFFu>();
+
+}  // namespace
+
+const PixelAccess* PixelAccessFor(int bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 1: return &kAccess1;
+    case 4: return &kAccess4;
+    case 8: return &kAccess8;
+    case 16: return &kAccess16;
+    case 24: return &kAccess24;
+    case 32: return &kAccess32;
+    default: return nullptr;
+    }
+}
+
+uint64_t RowBytes(int64_t width, int bitsPerPixel, int alignment) {
+    if (width < 0 || bitsPerPixel <= 0 || alignment <= 0) return 0;
+    // width < 2^31 and bitsPerPixel <= 32: the product fits easily in 64 bits.
+    const uint64_t bits = static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel);
+    const uint64_t alignBits = static_cast<uint64_t>(alignment) * 8;
+    return (bits + alignBits - 1) / alignBits * static_cast<uint64_t>(alignment);
+}
+
+}  // namespace zova::raster

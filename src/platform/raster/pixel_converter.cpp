@@ -1,0 +1,94 @@
+#include "raster/pixel_converter.h"
+
+namespace zova::raster {
+namespace {
+
+// Enough entries that the colours of a typical picture rarely collide.
+constexpr size_t kMemoSize = 4096;
+
+size_t MemoSlot(COLORREF colour) { return ((colour * 2654435761u) >> 20) % kMemoSize; }
+
+}  // namespace
+
+PixelConverter::PixelConverter(const SurfaceFormat& source, const SurfaceFormat& destination,
+                               const TransferColours& colours)
+    : source_(source), destination_(destination) {
+    if (colours.monochromeRules && source.IsMonochrome() && destination.IsMonochrome()) {
+        mode_ = Mode::Identity;
+    } else if (source.layout == destination.layout) {
+        // Same meaning of values (also 24 <-> 32 bits with the same masks).
+        mode_ = Mode::Identity;
+    } else if (colours.monochromeRules && source.IsMonochrome()) {
+        mode_ = Mode::Table;
+        tableColour_ = {colours.destinationText, colours.destinationBackground};
+    } else if (colours.monochromeRules && destination.IsMonochrome()) {
+        mode_ = Mode::ToMonochrome;
+        sourceBackgroundValue_ = source.layout.PixelOf(colours.sourceBackground & 0xFFFFFF);
+    } else if (source.layout.indexed) {
+        mode_ = Mode::Table;
+        const size_t entries = size_t{1} << source.bitsPerPixel;
+        tableColour_.resize(entries);
+        for (size_t i = 0; i < entries; ++i) tableColour_[i] = source.layout.ColourOf(static_cast<uint32_t>(i));
+    } else {
+        mode_ = Mode::ViaColour;
+        if (destination.layout.indexed) memo_.resize(kMemoSize);
+    }
+    if (mode_ == Mode::Table) {
+        table_.resize(tableColour_.size());
+        for (size_t i = 0; i < tableColour_.size(); ++i)
+            table_[i] = destination.layout.PixelOf(tableColour_[i] & 0xFFFFFF);
+    }
+}
+
+uint32_t PixelConverter::ViaColour(uint32_t value) const {
+    const COLORREF colour = source_.layout.ColourOf(value);
+    if (memo_.empty()) return destination_.layout.PixelOf(colour);
+    MemoEntry& entry = memo_[MemoSlot(colour)];
+    if (entry.colour != colour) {
+        entry.colour = colour;
+        entry.value = destination_.layout.PixelOf(colour);
+    }
+    return entry.value;
+}
+
+uint32_t PixelConverter::ConvertOne(uint32_t value) const {
+    switch (mode_) {
+    case Mode::Identity: return value;
+    case Mode::Table: return value < table_.size() ? table_[value] : table_[0];
+    case Mode::ToMonochrome: return value == sourceBackgroundValue_ ? 1u : 0u;
+    case Mode::ViaColour: return ViaColour(value);
+    }
+    return value;
+}
+
+void PixelConverter::Convert(const uint32_t* in, uint32_t* out, int count) const {
+    switch (mode_) {
+    case Mode::Identity:
+        if (in != out)
+            for (int i = 0; i < count; ++i) out[i] = in[i];
+        return;
+    case Mode::Table:
+        for (int i = 0; i < count; ++i) out[i] = in[i] < table_.size() ? table_[in[i]] : table_[0];
+        return;
+    case Mode::ToMonochrome:
+        for (int i = 0; i < count; ++i) out[i] = in[i] == sourceBackgroundValue_ ? 1u : 0u;
+        return;
+    case Mode::ViaColour:
+        for (int i = 0; i < count; ++i) out[i] = ViaColour(in[i]);
+        return;
+    }
+}
+
+COLORREF PixelConverter::ColourOf(uint32_t value) const {
+    switch (mode_) {
+    case Mode::Table: return value < tableColour_.size() ? tableColour_[value] & 0xFFFFFF : tableColour_[0] & 0xFFFFFF;
+    case Mode::ToMonochrome: return value == sourceBackgroundValue_ ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    case Mode::Identity:
+        if (source_.IsMonochrome() && destination_.IsMonochrome()) return destination_.layout.ColourOf(value);
+        return source_.layout.ColourOf(value);
+    case Mode::ViaColour: return source_.layout.ColourOf(value);
+    }
+    return 0;
+}
+
+}  // namespace zova::raster

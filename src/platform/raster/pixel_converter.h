@@ -1,0 +1,66 @@
+// Turns pixel values of a source format into values of a destination format.
+//
+// Block transfers between contexts follow GDI's monochrome rules:
+//   colour -> monochrome: a source pixel equal to the source context's
+//     background colour (compared as pixel values of the source format)
+//     becomes 1 (white), every other pixel 0;
+//   monochrome -> colour: 1 becomes the destination context's background
+//     colour, 0 its text colour;
+//   monochrome -> monochrome: the bits are copied.
+// Transfers to and from device-independent bits (GetDIBits, SetDIBits) use
+// colours only: each value maps through its colour to the destination's
+// nearest pixel value.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/colour_layout.h"
+
+namespace zova::raster {
+
+struct TransferColours {
+    bool monochromeRules = true;  // false for DIB transfers
+    COLORREF sourceBackground = RGB(255, 255, 255);
+    COLORREF destinationBackground = RGB(255, 255, 255);
+    COLORREF destinationText = RGB(0, 0, 0);
+};
+
+// Colours as DIB transfers see them.
+inline TransferColours ColourOnlyTransfer() {
+    TransferColours colours;
+    colours.monochromeRules = false;
+    return colours;
+}
+
+class PixelConverter {
+public:
+    PixelConverter(const SurfaceFormat& source, const SurfaceFormat& destination, const TransferColours& colours);
+
+    void Convert(const uint32_t* in, uint32_t* out, int count) const;
+    uint32_t ConvertOne(uint32_t value) const;
+    // The colour a source value stands for in the destination's terms, before
+    // it is turned into a destination value (what halftoning averages).
+    COLORREF ColourOf(uint32_t value) const;
+    bool identity() const { return mode_ == Mode::Identity; }
+
+private:
+    enum class Mode { Identity, Table, ToMonochrome, ViaColour };
+
+    uint32_t ViaColour(uint32_t value) const;
+
+    Mode mode_ = Mode::ViaColour;
+    const SurfaceFormat& source_;
+    const SurfaceFormat& destination_;
+    std::vector<uint32_t> table_;        // Table: destination value per source index
+    std::vector<COLORREF> tableColour_;  // Table: colour per source index
+    uint32_t sourceBackgroundValue_ = 0; // ToMonochrome
+    // ViaColour into a colour table: a small memo of recent nearest-colour searches.
+    struct MemoEntry {
+        COLORREF colour = CLR_INVALID;
+        uint32_t value = 0;
+    };
+    mutable std::vector<MemoEntry> memo_;
+};
+
+}  // namespace zova::raster

@@ -1,0 +1,50 @@
+#include "raster/surface.h"
+
+#include <new>
+
+namespace zova::raster {
+
+size_t CheckedBlockBytes(uint64_t stride, int64_t height) {
+    if (stride == 0 || height <= 0) return 0;
+    if (stride > kMaxSurfaceBytes / static_cast<uint64_t>(height)) return 0;
+    return static_cast<size_t>(stride * static_cast<uint64_t>(height));
+}
+
+std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp) {
+    const PixelAccess* access = PixelAccessFor(format.bitsPerPixel);
+    if (!access || width <= 0 || height <= 0) return nullptr;
+    const uint64_t stride = RowBytes(width, format.bitsPerPixel, 4);
+    const size_t bytes = CheckedBlockBytes(stride, height);
+    if (bytes == 0) return nullptr;
+    std::unique_ptr<Surface> surface(new (std::nothrow) Surface());
+    if (!surface) return nullptr;
+    surface->storage_.reset(new (std::nothrow) uint8_t[bytes]());
+    if (!surface->storage_) return nullptr;
+    surface->width_ = width;
+    surface->height_ = height;
+    surface->stride_ = static_cast<size_t>(stride);
+    surface->bottomUp_ = bottomUp;
+    surface->format_ = format;
+    surface->access_ = access;
+    surface->bits_ = surface->storage_.get();
+    return surface;
+}
+
+std::unique_ptr<Surface> Surface::View(uint8_t* bits, int width, int height, size_t stride,
+                                       const SurfaceFormat& format, bool bottomUp) {
+    const PixelAccess* access = PixelAccessFor(format.bitsPerPixel);
+    if (!access || !bits || width <= 0 || height <= 0 || stride < RowBytes(width, format.bitsPerPixel, 1))
+        return nullptr;
+    std::unique_ptr<Surface> surface(new (std::nothrow) Surface());
+    if (!surface) return nullptr;
+    surface->width_ = width;
+    surface->height_ = height;
+    surface->stride_ = stride;
+    surface->bottomUp_ = bottomUp;
+    surface->format_ = format;
+    surface->access_ = access;
+    surface->bits_ = bits;
+    return surface;
+}
+
+}  // namespace zova::raster

@@ -1,0 +1,62 @@
+// The one pixel store behind every bitmap, the screen and the caller's DIB
+// buffers: a block of rows with a format. Rows are addressed top row first,
+// whatever order they have in memory (DIB sections keep theirs).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "raster/colour_layout.h"
+#include "raster/pixel_access.h"
+
+namespace zova::raster {
+
+// The largest pixel block the layer allocates. A header field that asks for
+// more is taken as damage rather than as a request to exhaust memory.
+constexpr uint64_t kMaxSurfaceBytes = uint64_t{1} << 30;
+
+class Surface {
+public:
+    // A zero-filled surface with DWORD-aligned rows; null when the size is
+    // not positive, overflows, exceeds kMaxSurfaceBytes or cannot be allocated.
+    static std::unique_ptr<Surface> Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp);
+    // A view of rows the caller owns (a DIB buffer): nothing is copied or freed.
+    static std::unique_ptr<Surface> View(uint8_t* bits, int width, int height, size_t stride,
+                                         const SurfaceFormat& format, bool bottomUp);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    size_t stride() const { return stride_; }
+    const SurfaceFormat& format() const { return format_; }
+    const PixelAccess& access() const { return *access_; }
+    // The lowest address of the pixel block (what a DIB section hands out).
+    uint8_t* bits() const { return bits_; }
+    size_t byteSize() const { return stride_ * static_cast<size_t>(height_); }
+
+    uint8_t* Row(int y) const {
+        const size_t memoryRow = bottomUp_ ? static_cast<size_t>(height_ - 1 - y) : static_cast<size_t>(y);
+        return bits_ + stride_ * memoryRow;
+    }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    uint32_t ReadPixel(int x, int y) const { return access_->readPixel(Row(y), x); }
+    void WritePixel(int x, int y, uint32_t value) { access_->writePixel(Row(y), x, value & access_->valueMask); }
+
+private:
+    Surface() = default;
+
+    int width_ = 0;
+    int height_ = 0;
+    size_t stride_ = 0;
+    bool bottomUp_ = false;
+    SurfaceFormat format_;
+    const PixelAccess* access_ = nullptr;
+    uint8_t* bits_ = nullptr;
+    std::unique_ptr<uint8_t[]> storage_;
+};
+
+// stride * height in size_t, or 0 when that overflows or exceeds kMaxSurfaceBytes.
+size_t CheckedBlockBytes(uint64_t stride, int64_t height);
+
+}  // namespace zova::raster

@@ -1,0 +1,37 @@
+// Block transfers between surfaces, the work behind BitBlt, StretchBlt,
+// FillRect, GetDIBits, SetDIBits and CopyImage. Coordinates may reach outside
+// either surface: what falls outside is clipped, on both sides, before any
+// pixel is touched.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/pixel_converter.h"
+#include "raster/raster_ops.h"
+#include "raster/surface.h"
+
+namespace zova::raster {
+
+// Combines the width x height block of source at (sourceX, sourceY) into
+// destination at (x, y). source may be null when the operation does not use
+// it. Copies within one surface are correct whatever the overlap.
+void CopyBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, const Surface* source,
+               int64_t sourceX, int64_t sourceY, const RasterOperation& operation, const TransferColours& colours);
+
+// Scales the source rectangle onto the destination rectangle. Extents of
+// opposite signs mirror along that axis; a negative extent covers the
+// pixels from origin + extent up to origin - 1. Equal extents are a CopyBlock.
+//   BLACKONWHITE: the source pixels a destination pixel gathers are ANDed,
+//   WHITEONBLACK: ORed (both on destination values, after conversion),
+//   COLORONCOLOR, STRETCH_DELETESCANS: the first of them is kept,
+//   HALFTONE: their colours are averaged.
+// Enlarging repeats pixels in every mode.
+void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, const Surface& source,
+                  int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight, int stretchMode,
+                  const RasterOperation& operation, const TransferColours& colours);
+
+// Combines one destination value into every pixel of the block.
+void FillBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t value,
+               const RopMasks& rop);
+
+}  // namespace zova::raster
