@@ -1,0 +1,62 @@
+// A read position over a byte span. Every read checks what remains first and
+// fails without moving; nothing is ever read past the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace zova::platform {
+
+class ByteCursor {
+public:
+    explicit ByteCursor(std::span<const uint8_t> bytes, size_t offset = 0) : bytes_(bytes), offset_(offset) {}
+
+    size_t offset() const { return offset_; }
+    size_t remaining() const { return offset_ <= bytes_.size() ? bytes_.size() - offset_ : 0; }
+
+    bool ReadU8(uint8_t& value) {
+        if (remaining() < 1) return false;
+        value = bytes_[offset_];
+        offset_ += 1;
+        return true;
+    }
+    bool ReadU16(uint16_t& value) {
+        if (remaining() < 2) return false;
+        value = static_cast<uint16_t>(bytes_[offset_] | (bytes_[offset_ + 1] << 8));
+        offset_ += 2;
+        return true;
+    }
+    bool ReadU32(uint32_t& value) {
+        if (remaining() < 4) return false;
+        value = static_cast<uint32_t>(bytes_[offset_]) | (static_cast<uint32_t>(bytes_[offset_ + 1]) << 8) |
+                (static_cast<uint32_t>(bytes_[offset_ + 2]) << 16) |
+                (static_cast<uint32_t>(bytes_[offset_ + 3]) << 24);
+        offset_ += 4;
+        return true;
+    }
+    bool ReadI32(int32_t& value) {
+        uint32_t raw = 0;
+        if (!ReadU32(raw)) return false;
+        value = static_cast<int32_t>(raw);
+        return true;
+    }
+    bool Skip(size_t count) {
+        if (remaining() < count) return false;
+        offset_ += count;
+        return true;
+    }
+    // The next count bytes, taken; fails when fewer remain.
+    bool Take(size_t count, std::span<const uint8_t>& taken) {
+        if (remaining() < count) return false;
+        taken = bytes_.subspan(offset_, count);
+        offset_ += count;
+        return true;
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+    size_t offset_;
+};
+
+}  // namespace zova::platform

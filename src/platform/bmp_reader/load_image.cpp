@@ -1,0 +1,102 @@
+// LoadImageW and LoadBitmapW for bitmaps: from BMP files and from the
+// bitmap resources programs register.
+//
+// A file or resource decodes to 24-bit pixels and becomes a bitmap
+// compatible with the screen, or a 24-bit DIB section with
+// LR_CREATEDIBSECTION. A width or height other than 0 stretches the bitmap
+// to that size (0 keeps the picture's own). Flags other than
+// LR_LOADFROMFILE and LR_CREATEDIBSECTION are accepted and have no effect.
+#include <vector>
+
+#include "bmp_reader/bitmap_resources.h"
+#include "bmp_reader/bmp_decoder.h"
+#include "bmp_reader/image_bitmap.h"
+#include "kernel/read_file_bytes.h"
+#include "zova_gdi_guards.h"
+
+namespace zova::platform {
+namespace {
+
+// Bitmap files larger than this are not read: no picture within the pixel
+// limits needs more, even uncompressed at 32 bits.
+constexpr size_t kMaxBitmapFileBytes = size_t{1} << 30;
+
+bool DecodeFromFile(LPCWSTR path, DecodedImage& image) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, kMaxBitmapFileBytes, bytes)) return false;
+    if (!DecodeBmpFile(bytes, image)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
+bool DecodeFromResource(HINSTANCE instance, LPCWSTR name, DecodedImage& image) {
+    std::vector<uint8_t> bytes;
+    if (!FindBitmapResource(instance, name, bytes)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    return DecodePackedDib(bytes, image);
+}
+
+HBITMAP MakeBitmap(const DecodedImage& image, int width, int height, BitmapKind kind) {
+    BitmapObject bitmap(CreateBitmapFromImage(image, kind));
+    if (!bitmap) return nullptr;
+    const int targetWidth = width != 0 ? width : image.width;
+    const int targetHeight = height != 0 ? height : image.height;
+    if (targetWidth == image.width && targetHeight == image.height) return bitmap.release();
+    return CreateScaledBitmap(bitmap.get(), targetWidth, targetHeight, kind);
+}
+
+HANDLE LoadBitmapImage(HINSTANCE instance, LPCWSTR name, int width, int height, UINT flags) {
+    if (name == nullptr || width < 0 || height < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    DecodedImage image;
+    const bool decoded = (flags & LR_LOADFROMFILE) != 0 ? DecodeFromFile(name, image)
+                                                        : DecodeFromResource(instance, name, image);
+    if (!decoded) return nullptr;
+    const BitmapKind kind = (flags & LR_CREATEDIBSECTION) != 0 ? BitmapKind::DibSection : BitmapKind::Device;
+    return MakeBitmap(image, width, height, kind);
+}
+
+}  // namespace
+}  // namespace zova::platform
+
+using namespace zova::platform;
+
+extern "C" {
+
+ZOVA_PLATFORM_API HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height,
+                                           UINT flags) {
+    // Icons and cursors are not pictures this layer holds.
+    if (type != IMAGE_BITMAP) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    try {
+        return LoadBitmapImage(instance, name, width, height, flags);
+    } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+}
+
+// A null instance asks for the system's predefined bitmaps, which this layer
+// does not have.
+ZOVA_PLATFORM_API HBITMAP WINAPI LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
+    if (instance == nullptr || name == nullptr) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    try {
+        return static_cast<HBITMAP>(LoadBitmapImage(instance, name, 0, 0, 0));
+    } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,22 @@
+// Uncompressed DIB rows, of any depth, into the decoded image.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "bmp_reader/decoded_image.h"
+#include "bmp_reader/dib_header.h"
+
+namespace zova::platform {
+
+// Bytes of one stored row: width x depth bits, rounded up to a multiple of 4
+// bytes. Within the header limits this cannot overflow a size_t.
+size_t StoredRowBytes(int width, int bitCount);
+
+// Converts the stored rows that start at pixels[0] into image (sized to the
+// header already). False, writing nothing, when the span is shorter than the
+// rows need.
+bool ConvertStoredRows(std::span<const uint8_t> pixels, const DibHeader& header, const ColourTable& table,
+                       DecodedImage& image);
+
+}  // namespace zova::platform

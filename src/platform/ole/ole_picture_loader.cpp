@@ -1,0 +1,69 @@
+// OleLoadPicturePath of the built-in OLE Automation library: a picture file
+// (BMP, GIF or JPEG, told apart by its first bytes, whatever its name) as an
+// IPicture holding a bitmap compatible with the screen.
+#include "ole/ole_picture_loader.h"
+
+#include <vector>
+
+#include "bmp_reader/bmp_decoder.h"
+#include "bmp_reader/image_bitmap.h"
+#include "kernel/read_file_bytes.h"
+#include "ole/bitmap_picture.h"
+#include "ole/gif_picture_decoder.h"
+#include "ole/jpeg_picture_decoder.h"
+
+// Exported through their declarations in the platform header.
+extern "C" {
+
+const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+
+}  // extern "C"
+
+namespace zova::platform {
+namespace {
+
+// Picture files larger than this are not read.
+constexpr size_t kMaxPictureFileBytes = size_t{1} << 30;
+
+bool DecodePicture(std::span<const uint8_t> bytes, DecodedImage& image) {
+    if (LooksLikeBmpFile(bytes)) return DecodeBmpFile(bytes, image);
+    if (LooksLikeGif(bytes)) return DecodeGifPicture(bytes, image);
+    if (LooksLikeJpeg(bytes)) return DecodeJpegPicture(bytes, image);
+    return false;
+}
+
+HRESULT LoadPicture(LPOLESTR path, IPicture** picture) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, kMaxPictureFileBytes, bytes)) return CTL_E_PATHFILEACCESSERROR;
+    DecodedImage image;
+    if (!DecodePicture(bytes, image)) return CTL_E_INVALIDPICTURE;
+    bytes = {};
+    HBITMAP bitmap = CreateBitmapFromImage(image, BitmapKind::Device);
+    if (bitmap == nullptr) return E_OUTOFMEMORY;
+    return CreateBitmapPicture(bitmap, image.width, image.height, picture);
+}
+
+}  // namespace
+
+// The caller object, the reserved value and the reserved colour are not used.
+HRESULT WINAPI OleLoadPicturePathEntry(LPOLESTR path, LPUNKNOWN caller, DWORD reserved, OLE_COLOR reservedColour,
+                                       REFIID riid, LPVOID* picture) {
+    (void)caller;
+    (void)reserved;
+    (void)reservedColour;
+    if (picture == nullptr) return E_POINTER;
+    *picture = nullptr;
+    if (path == nullptr) return E_INVALIDARG;
+    if (!IsSameInterface(riid, IID_IPicture)) return E_NOINTERFACE;
+    try {
+        IPicture* loaded = nullptr;
+        const HRESULT result = LoadPicture(path, &loaded);
+        if (SUCCEEDED(result)) *picture = loaded;
+        return result;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+}  // namespace zova::platform
