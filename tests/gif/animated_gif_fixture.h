@@ -1,0 +1,50 @@
+// A fixture for tests of CAnimatedGif: writes a GIF, loads it, and shows the
+// frames as rows of legend letters.
+#pragma once
+
+#include <memory>
+
+#include "gif/animated_gif.h"
+#include "gif_test_helpers.h"
+
+namespace zova::test {
+
+class AnimatedGifTest : public GdiLeakCheck {
+protected:
+    void TearDown() override {
+        decoder_.reset();  // frames are GDI objects: released before the count
+        GdiLeakCheck::TearDown();
+    }
+
+    // Loads the bytes as a file; LoadFile's result.
+    int Load(const std::vector<uint8_t>& bytes) {
+        path_ = WriteGif(dir_, "fixture.gif", bytes);
+        decoder_ = std::make_unique<CAnimatedGif>();
+        return decoder_->LoadFile(path_.c_str());
+    }
+    int Load(const GifWriter& writer) { return Load(writer.bytes()); }
+
+    CAnimatedGif& decoder() { return *decoder_; }
+    int frames() const { return decoder_->GetFrameCount(); }
+    std::vector<std::string> Frame(int i, const std::vector<std::pair<char, COLORREF>>& legend = kLegend) {
+        HBITMAP bitmap = decoder_->GetFrameBitmap(i);
+        EXPECT_NE(bitmap, nullptr) << "frame " << i;
+        if (!bitmap) return {};
+        return PixelRows(bitmap, legend);
+    }
+
+    TempDir dir_;
+    WideString path_;
+    std::unique_ptr<CAnimatedGif> decoder_;
+};
+
+// A plain image covering the screen from (0, 0).
+inline GifImage PlainImage(int width, int height, const std::vector<std::string>& rows) {
+    GifImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels = IndexRows(rows);
+    return image;
+}
+
+}  // namespace zova::test

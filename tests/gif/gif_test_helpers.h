@@ -1,0 +1,87 @@
+// Shared pieces of the GIF tests: writing fixtures to files and reading the
+// pixels of bitmaps back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gif_writer.h"
+#include "test_support.h"
+
+namespace zova::test {
+
+inline COLORREF ToColour(GifColour c) { return RGB(c.red, c.green, c.blue); }
+
+// Writes the bytes as a file of the temporary folder; its UTF-16 path.
+inline WideString WriteGif(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+    WriteFileBytes(dir.file(name), bytes);
+    return dir.wideFile(name);
+}
+
+// Every pixel of a bitmap, top row first, as 0x00BBGGRR.
+inline std::vector<COLORREF> BitmapPixels(HBITMAP bitmap) {
+    const SIZE size = BitmapSize(bitmap);
+    std::vector<COLORREF> out;
+    if (size.cx <= 0 || size.cy <= 0) return out;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint8_t> bgra(static_cast<size_t>(size.cx) * size.cy * 4);
+    HDC screen = GetDC(nullptr);
+    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), bgra.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (lines != size.cy) return out;
+    out.resize(static_cast<size_t>(size.cx) * size.cy);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = RGB(bgra[4 * i + 2], bgra[4 * i + 1], bgra[4 * i]);
+    return out;
+}
+
+// A bitmap's pixels as rows of characters, one per pixel, by a legend of
+// colours, for readable comparisons; '?' marks a colour outside the legend.
+inline std::vector<std::string> PixelRows(HBITMAP bitmap, const std::vector<std::pair<char, COLORREF>>& legend) {
+    const SIZE size = BitmapSize(bitmap);
+    const std::vector<COLORREF> pixels = BitmapPixels(bitmap);
+    std::vector<std::string> rows;
+    if (pixels.empty()) return rows;
+    for (int y = 0; y < size.cy; ++y) {
+        std::string row;
+        for (int x = 0; x < size.cx; ++x) {
+            char symbol = '?';
+            for (const auto& [c, colour] : legend)
+                if (pixels[static_cast<size_t>(y) * size.cx + x] == colour) symbol = c;
+            row.push_back(symbol);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Indices from rows of digits ('0' to '9', then 'a' onward for 10 and up).
+inline std::vector<uint8_t> IndexRows(const std::vector<std::string>& rows) {
+    std::vector<uint8_t> out;
+    for (const std::string& row : rows)
+        for (char c : row) out.push_back(static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'a' + 10));
+    return out;
+}
+
+// Colours used throughout: legend letters and their table entries.
+inline const GifColour kRed{255, 0, 0};
+inline const GifColour kGreen{0, 255, 0};
+inline const GifColour kBlue{0, 0, 255};
+inline const GifColour kWhite{255, 255, 255};
+inline const GifColour kBlack{0, 0, 0};
+inline const GifColour kYellow{255, 255, 0};
+inline const GifColour kMagenta{255, 0, 255};
+inline const GifColour kCyan{0, 255, 255};
+
+// Legend for palettes made of the colours above in this order: r g b w k y m c.
+inline const std::vector<std::pair<char, COLORREF>> kLegend = {
+    {'r', ToColour(kRed)},   {'g', ToColour(kGreen)},    {'b', ToColour(kBlue)},     {'w', ToColour(kWhite)},
+    {'k', ToColour(kBlack)}, {'y', ToColour(kYellow)},   {'m', ToColour(kMagenta)},  {'c', ToColour(kCyan)}};
+inline const GifPalette kPalette = {kRed, kGreen, kBlue, kWhite, kBlack, kYellow, kMagenta, kCyan};
+
+}  // namespace zova::test
