@@ -1,0 +1,81 @@
+// Drawing surfaces of chosen formats for the raster tests, made through the
+// Windows API only: DIB sections of any depth and layout, device bitmaps,
+// each selected into a memory context of its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "zova_platform.h"
+
+namespace zova::test {
+
+// A DIB format: depth, compression, masks (BI_BITFIELDS) and colour table.
+struct DibFormat {
+    int bitsPerPixel = 32;
+    DWORD compression = BI_RGB;
+    std::array<DWORD, 3> masks{};  // red, green, blue
+    std::vector<RGBQUAD> palette;  // 1, 4, 8 bits; empty: a grey ramp of 2^depth entries
+    const char* name = "";
+};
+
+DibFormat Dib1();                 // black, white
+DibFormat Dib4();                 // 16 distinct colours (see kPalette16)
+DibFormat Dib8();                 // 256 distinct colours, the first 16 as Dib4
+DibFormat Dib16Rgb();             // BI_RGB: 5-5-5
+DibFormat Dib16Fields565();       // BI_BITFIELDS 5-6-5
+DibFormat Dib24();
+DibFormat Dib32Rgb();
+DibFormat Dib32Fields();          // BI_BITFIELDS 0xFF0000, 0xFF00, 0xFF
+std::vector<DibFormat> AllDibFormats();
+
+// A BITMAPINFO with room for the masks and a 256-entry colour table.
+class DibInfo {
+public:
+    DibInfo(int width, int signedHeight, const DibFormat& format, DWORD headerSize = 40);
+    BITMAPINFO* get() { return reinterpret_cast<BITMAPINFO*>(bytes_.data()); }
+    BITMAPINFOHEADER& header() { return get()->bmiHeader; }
+    size_t stride() const { return stride_; }
+    size_t imageBytes() const { return stride_ * static_cast<size_t>(rows_); }
+    std::array<DWORD, 3> masks() const;  // the three DWORDs at offset 40
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t stride_;
+    int rows_;
+};
+
+// A bitmap (owned) selected into its own memory context; both released at the end.
+class SelectedBitmap {
+public:
+    explicit SelectedBitmap(HBITMAP bitmap);
+    ~SelectedBitmap();
+    SelectedBitmap(const SelectedBitmap&) = delete;
+    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
+
+    HDC dc() const { return dc_; }
+    HBITMAP bitmap() const { return bitmap_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+    void Paint(const std::function<COLORREF(int x, int y)>& colourAt);
+    void Fill(COLORREF colour);
+    // Every pixel, top row first.
+    std::vector<COLORREF> Pixels() const;
+
+private:
+    HBITMAP bitmap_;
+    HDC dc_;
+    HGDIOBJ previous_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+HBITMAP MakeSection(int width, int signedHeight, const DibFormat& format, void** bits = nullptr);
+
+// 16 colours that every format with a colour table below holds exactly.
+extern const std::array<COLORREF, 16> kPalette16;
+
+}  // namespace zova::test
