@@ -1,0 +1,224 @@
+// Saving pictures as JPEG through the public interface, and reading the files back.
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "jpeg_test_support.h"
+#include "zova.h"
+
+namespace zova::test {
+namespace {
+
+// A BITMAPINFOHEADER with the three masks of bit-field pixels behind it.
+struct SectionInfo {
+    BITMAPINFOHEADER header;
+    DWORD masks[3];
+    RGBQUAD palette[256];
+};
+
+// A DIB section of the given depth, filled by `fill` with the raw bytes of
+// each row (bottom row first, as the section stores them).
+HBITMAP MakeSection(int width, int height, int bitCount, const DWORD* masks, void** bitsOut) {
+    SectionInfo info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width;
+    info.header.biHeight = height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(bitCount);
+    info.header.biCompression = masks ? BI_BITFIELDS : BI_RGB;
+    if (masks) std::memcpy(info.masks, masks, sizeof(info.masks));
+    if (bitCount <= 8) {
+        info.header.biClrUsed = 1u << bitCount;
+        for (int i = 0; i < (1 << bitCount); ++i)
+            // No bit fields: the colour table starts right behind the header, where the masks would be.
+            reinterpret_cast<RGBQUAD*>(&info.masks)[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), 0, 0};
+    }
+    HDC screen = GetDC(nullptr);
+    HBITMAP section = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, bitsOut,
+                                       nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    return section;
+}
+
+size_t SectionStride(int width, int bitCount) { return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4; }
+
+class JpegSave : public GdiLeakCheck {
+protected:
+    size_t FilesIn(const std::filesystem::path& folder) {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            (void)entry;
+            ++count;
+        }
+        return count;
+    }
+};
+
+// A picture of a smooth colour field; pixel (x, y) in red-green-blue.
+void FieldColour(int x, int y, uint8_t rgb[3]) {
+    rgb[0] = static_cast<uint8_t>(40 + x * 5);
+    rgb[1] = static_cast<uint8_t>(200 - y * 4);
+    rgb[2] = static_cast<uint8_t>(90 + (x + y) * 2);
+}
+
+Image FieldImage(int width, int height) {
+    Image image{width, height, 3, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) FieldColour(x, y, image.bytes.data() + (static_cast<size_t>(y) * width + x) * 3);
+    return image;
+}
+
+TEST_F(JpegSave, TwentyFourAndThirtyTwoBitSectionsRoundTrip) {
+    TempDir dir;
+    for (const int bitCount : {24, 32})
+        for (const int width : {5, 2, 33}) {
+            const int height = width == 2 ? 2 : 17;
+            void* bits = nullptr;
+            HBITMAP section = MakeSection(width, height, bitCount, nullptr, &bits);
+            ASSERT_NE(section, nullptr);
+            const size_t stride = SectionStride(width, bitCount);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    uint8_t rgb[3];
+                    FieldColour(x, y, rgb);
+                    uint8_t* p = static_cast<uint8_t*>(bits) + stride * (height - 1 - y) + x * (bitCount / 8);
+                    p[0] = rgb[2];
+                    p[1] = rgb[1];
+                    p[2] = rgb[0];
+                    if (bitCount == 32) p[3] = 0x77;
+                }
+            const HZOVA picture = HZOVAFromHBITMAP(section);
+            const auto path = dir.file("section" + std::to_string(bitCount) + "_" + std::to_string(width) + ".jpg");
+            EXPECT_EQ(ZOVA_SaveJpegFile(picture, WidePath(path).c_str(), 95), 1) << bitCount << " bits";
+            ZOVA_FreePicture(picture);
+            const Image decoded = DecodeWithLibjpeg(path);
+            const ImageDifference difference = CompareImages(decoded, FieldImage(width, height));
+            EXPECT_LE(difference.mean, 3.0) << bitCount << " bits, width " << width;
+            EXPECT_LE(difference.largest, 24) << bitCount << " bits, width " << width << " at " << difference.worstX
+                                              << "," << difference.worstY;
+            EXPECT_EQ(SamplingFactors(path), "2x2,1x1,1x1");
+        }
+}
+
+struct SixteenBitCase {
+    const char* name;
+    bool bitFields;
+    DWORD masks[3];
+};
+
+TEST_F(JpegSave, SixteenBitSectionsRoundTripByTheirMasks) {
+    TempDir dir;
+    const SixteenBitCase cases[] = {
+        {"5-5-5 without bit fields", false, {0x7C00, 0x03E0, 0x001F}},
+        {"5-5-5 bit fields", true, {0x7C00, 0x03E0, 0x001F}},
+        {"5-6-5 bit fields", true, {0xF800, 0x07E0, 0x001F}},
+    };
+    const int width = 21, height = 9;  // 42-byte rows: a 2-byte pad
+    for (const SixteenBitCase& c : cases) {
+        void* bits = nullptr;
+        HBITMAP section = MakeSection(width, height, 16, c.bitFields ? c.masks : nullptr, &bits);
+        ASSERT_NE(section, nullptr) << c.name;
+        const size_t stride = SectionStride(width, 16);
+        const bool sixGreen = c.masks[1] == 0x07E0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint8_t rgb[3];
+                FieldColour(x, y, rgb);
+                const uint16_t value = sixGreen ? static_cast<uint16_t>(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3))
+                                                : static_cast<uint16_t>(((rgb[0] >> 3) << 10) | ((rgb[1] >> 3) << 5) | (rgb[2] >> 3));
+                uint8_t* p = static_cast<uint8_t*>(bits) + stride * (height - 1 - y) + 2 * x;
+                p[0] = static_cast<uint8_t>(value);
+                p[1] = static_cast<uint8_t>(value >> 8);
+            }
+        const HZOVA picture = HZOVAFromHBITMAP(section);
+        const auto path = dir.file(std::string("sixteen") + (sixGreen ? "565" : "555") + (c.bitFields ? "bf" : "") + ".jpg");
+        EXPECT_EQ(ZOVA_SaveJpegFile(picture, WidePath(path).c_str(), 95), 1) << c.name;
+        ZOVA_FreePicture(picture);
+        const ImageDifference difference = CompareImages(DecodeWithLibjpeg(path), FieldImage(width, height));
+        // 5 bits a channel lose up to 7 levels before the codec adds its own error.
+        EXPECT_LE(difference.mean, 6.0) << c.name;
+        EXPECT_LE(difference.largest, 32) << c.name;
+    }
+}
+
+TEST_F(JpegSave, LoadedPictureRoundTrips) {
+    TempDir dir;
+    const HZOVA picture = ZOVA_LoadPictureFile(WidePath(JpegFixture("colour_37x23.jpg")).c_str());
+    ASSERT_GT(picture, 0);
+    const auto path = dir.file("again.jpg");
+    EXPECT_EQ(ZOVA_SaveJpegFile(picture, WidePath(path).c_str(), 100), 1);
+    ZOVA_FreePicture(picture);
+    const HZOVA reloaded = ZOVA_LoadPictureFile(WidePath(path).c_str());
+    ASSERT_GT(reloaded, 0);
+    const Image have = ReadBitmapPixels(ZOVA_GetBitmap(reloaded, 0));
+    ZOVA_FreePicture(reloaded);
+    const ImageDifference difference = CompareImages(have, ReadPnm(JpegFixture("colour_37x23.ref.ppm")));
+    EXPECT_LE(difference.mean, 4.0);
+}
+
+TEST_F(JpegSave, PaletteBitmapsAreNotSaved) {
+    TempDir dir;
+    for (const int bitCount : {1, 4, 8}) {
+        void* bits = nullptr;
+        HBITMAP section = MakeSection(8, 4, bitCount, nullptr, &bits);
+        ASSERT_NE(section, nullptr) << bitCount << " bits";
+        const HZOVA picture = HZOVAFromHBITMAP(section);
+        EXPECT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("palette.jpg").c_str(), 90), 0) << bitCount << " bits";
+        ZOVA_FreePicture(picture);
+    }
+    EXPECT_EQ(FilesIn(dir.path()), 0u);
+}
+
+TEST_F(JpegSave, NoPictureNoFile) {
+    TempDir dir;
+    EXPECT_EQ(ZOVA_SaveJpegFile(0, dir.wideFile("none.jpg").c_str(), 90), 0);
+    EXPECT_EQ(ZOVA_SaveJpegFile(-1, dir.wideFile("none.jpg").c_str(), 90), 0);
+    HBITMAP bitmap = MakeBitmap(4, 4, [](int, int) { return RGB(1, 2, 3); });
+    const HZOVA picture = HZOVAFromHBITMAP(bitmap);
+    ZOVA_FreePicture(picture);
+    EXPECT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("freed.jpg").c_str(), 90), 0);
+    EXPECT_EQ(FilesIn(dir.path()), 0u);
+}
+
+TEST_F(JpegSave, QualityOutsideItsRangeIsClampedNotRefused) {
+    TempDir dir;
+    HBITMAP bitmap = MakeBitmap(24, 16, [](int x, int y) { return RGB(x * 10, y * 15, 128); });
+    const HZOVA picture = HZOVAFromHBITMAP(bitmap);
+    const struct {
+        int asked, same;
+    } cases[] = {{0, 1}, {150, 100}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("asked.jpg").c_str(), c.asked), 1) << c.asked;
+        ASSERT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("same.jpg").c_str(), c.same), 1) << c.same;
+        EXPECT_EQ(ReadFileBytes(dir.file("asked.jpg")), ReadFileBytes(dir.file("same.jpg"))) << c.asked;
+    }
+    ZOVA_FreePicture(picture);
+}
+
+TEST_F(JpegSave, AFailedSaveLeavesNoFileAndSpoilsNone) {
+    TempDir dir;
+    HBITMAP bitmap = MakeBitmap(8, 8, [](int, int) { return RGB(200, 10, 10); });
+    const HZOVA picture = HZOVAFromHBITMAP(bitmap);
+    EXPECT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("missing_folder/x.jpg").c_str(), 90), 0);
+    std::filesystem::create_directory(dir.file("folder.jpg"));
+    EXPECT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("folder.jpg").c_str(), 90), 0);
+    EXPECT_EQ(FilesIn(dir.path()), 1u) << "only the folder";
+
+    // An earlier file is replaced by a save that succeeds, and kept by one that fails.
+    WriteFileBytes(dir.file("earlier.jpg"), {1, 2, 3});
+    ASSERT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("earlier.jpg").c_str(), 90), 1);
+    const std::vector<uint8_t> saved = ReadFileBytes(dir.file("earlier.jpg"));
+    EXPECT_GT(saved.size(), 100u);
+    void* bits = nullptr;
+    HBITMAP palette = MakeSection(8, 8, 8, nullptr, &bits);
+    const HZOVA palettePicture = HZOVAFromHBITMAP(palette);
+    EXPECT_EQ(ZOVA_SaveJpegFile(palettePicture, dir.wideFile("earlier.jpg").c_str(), 90), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("earlier.jpg")), saved);
+    ZOVA_FreePicture(palettePicture);
+    ZOVA_FreePicture(picture);
+    EXPECT_EQ(FilesIn(dir.path()), 2u);
+}
+
+}  // namespace
+}  // namespace zova::test

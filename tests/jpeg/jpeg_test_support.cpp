@@ -1,0 +1,227 @@
+#include "jpeg_test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace zova::test {
+namespace {
+
+// libjpeg's failures inside a test helper are test failures: throw out of its
+// error exit. The helpers' codec objects are destroyed by their owners.
+[[noreturn]] void ThrowCodecError(j_common_ptr codec) {
+    char message[JMSG_LENGTH_MAX];
+    (*codec->err->format_message)(codec, message);
+    throw std::runtime_error(message);
+}
+
+struct FileCloser {
+    FILE* file;
+    ~FileCloser() { if (file) std::fclose(file); }
+};
+
+FILE* OpenOrThrow(const std::filesystem::path& path, const char* mode) {
+    FILE* file = std::fopen(path.string().c_str(), mode);
+    if (!file) throw std::runtime_error("cannot open " + path.string());
+    return file;
+}
+
+}  // namespace
+
+std::filesystem::path JpegFixture(const std::string& name) {
+    return std::filesystem::path(ZOVA_TEST_DATA_DIR) / "jpeg" / name;
+}
+
+Image ReadPnm(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    Image image;
+    in >> magic >> image.width >> image.height >> maxValue;
+    in.get();  // the single white-space byte before the samples
+    if (!in || (magic != "P6" && magic != "P5") || maxValue != 255)
+        throw std::runtime_error("not a PPM or PGM of maxval 255: " + path.string());
+    image.channels = magic == "P6" ? 3 : 1;
+    image.bytes.resize(static_cast<size_t>(image.width) * image.height * image.channels);
+    in.read(reinterpret_cast<char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
+    if (!in) throw std::runtime_error("short PNM file: " + path.string());
+    return image;
+}
+
+Image DecodeWithLibjpeg(const std::filesystem::path& path) {
+    FileCloser file{OpenOrThrow(path, "rb")};
+    jpeg_decompress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowCodecError;
+    struct Destroyer { jpeg_decompress_struct* c; ~Destroyer() { jpeg_destroy_decompress(c); } } destroyer{&codec};
+    jpeg_create_decompress(&codec);
+    jpeg_stdio_src(&codec, file.file);
+    jpeg_read_header(&codec, TRUE);
+    codec.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&codec);
+    Image image;
+    image.width = static_cast<int>(codec.output_width);
+    image.height = static_cast<int>(codec.output_height);
+    image.bytes.resize(static_cast<size_t>(image.width) * image.height * 3);
+    while (codec.output_scanline < codec.output_height) {
+        JSAMPROW row = image.bytes.data() + static_cast<size_t>(codec.output_scanline) * image.width * 3;
+        jpeg_read_scanlines(&codec, &row, 1);
+    }
+    jpeg_finish_decompress(&codec);
+    return image;
+}
+
+void EncodeWithLibjpeg(const Image& rgb, int quality, const std::filesystem::path& path) {
+    FileCloser file{OpenOrThrow(path, "wb")};
+    jpeg_compress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowCodecError;
+    struct Destroyer { jpeg_compress_struct* c; ~Destroyer() { jpeg_destroy_compress(c); } } destroyer{&codec};
+    jpeg_create_compress(&codec);
+    jpeg_stdio_dest(&codec, file.file);
+    codec.image_width = static_cast<JDIMENSION>(rgb.width);
+    codec.image_height = static_cast<JDIMENSION>(rgb.height);
+    codec.input_components = 3;
+    codec.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&codec);
+    for (int i = 0; i < codec.num_components; ++i) {
+        codec.comp_info[i].h_samp_factor = 1;
+        codec.comp_info[i].v_samp_factor = 1;
+    }
+    jpeg_set_quality(&codec, quality, TRUE);
+    jpeg_start_compress(&codec, TRUE);
+    while (codec.next_scanline < codec.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.bytes.data() + static_cast<size_t>(codec.next_scanline) * rgb.width * 3);
+        jpeg_write_scanlines(&codec, &row, 1);
+    }
+    jpeg_finish_compress(&codec);
+}
+
+void EncodeFourChannelFile(int width, int height, const std::vector<uint8_t>& stored, bool ycck, bool adobeMarker,
+                           const std::filesystem::path& path) {
+    FileCloser file{OpenOrThrow(path, "wb")};
+    jpeg_compress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowCodecError;
+    struct Destroyer { jpeg_compress_struct* c; ~Destroyer() { jpeg_destroy_compress(c); } } destroyer{&codec};
+    jpeg_create_compress(&codec);
+    jpeg_stdio_dest(&codec, file.file);
+    codec.image_width = static_cast<JDIMENSION>(width);
+    codec.image_height = static_cast<JDIMENSION>(height);
+    codec.input_components = 4;
+    codec.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&codec);
+    jpeg_set_colorspace(&codec, ycck ? JCS_YCCK : JCS_CMYK);
+    codec.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    for (int i = 0; i < codec.num_components; ++i) {
+        codec.comp_info[i].h_samp_factor = 1;
+        codec.comp_info[i].v_samp_factor = 1;
+    }
+    jpeg_set_quality(&codec, 100, TRUE);
+    jpeg_start_compress(&codec, TRUE);
+    while (codec.next_scanline < codec.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(stored.data() + static_cast<size_t>(codec.next_scanline) * width * 4);
+        jpeg_write_scanlines(&codec, &row, 1);
+    }
+    jpeg_finish_compress(&codec);
+}
+
+std::string SamplingFactors(const std::filesystem::path& path) {
+    FileCloser file{OpenOrThrow(path, "rb")};
+    jpeg_decompress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowCodecError;
+    struct Destroyer { jpeg_decompress_struct* c; ~Destroyer() { jpeg_destroy_decompress(c); } } destroyer{&codec};
+    jpeg_create_decompress(&codec);
+    jpeg_stdio_src(&codec, file.file);
+    jpeg_read_header(&codec, TRUE);
+    std::ostringstream text;
+    for (int i = 0; i < codec.num_components; ++i)
+        text << (i ? "," : "") << codec.comp_info[i].h_samp_factor << "x" << codec.comp_info[i].v_samp_factor;
+    return text.str();
+}
+
+Image ReadBitmapPixels(HBITMAP bitmap) {
+    const SIZE size = BitmapSize(bitmap);
+    Image image;
+    image.width = size.cx;
+    image.height = size.cy;
+    if (size.cx <= 0 || size.cy <= 0) return image;
+    const size_t stride = (static_cast<size_t>(size.cx) * 3 + 3) & ~size_t{3};
+    std::vector<uint8_t> rows(stride * static_cast<size_t>(size.cy));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), rows.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (lines != size.cy) {
+        image.width = image.height = 0;
+        return image;
+    }
+    image.bytes.resize(static_cast<size_t>(size.cx) * size.cy * 3);
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const uint8_t* from = rows.data() + stride * y + 3 * static_cast<size_t>(x);
+            uint8_t* to = image.bytes.data() + (static_cast<size_t>(y) * size.cx + x) * 3;
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    return image;
+}
+
+int ScreenChannelTolerance() {
+    HDC screen = GetDC(nullptr);
+    const int bits = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    return bits <= 16 ? 8 : 0;
+}
+
+ImageDifference CompareImages(const Image& have, const Image& want) {
+    ImageDifference difference;
+    if (have.width != want.width || have.height != want.height || have.channels != want.channels) {
+        difference.largest = 256;
+        return difference;
+    }
+    double total = 0;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+            for (int c = 0; c < want.channels; ++c) {
+                const int d = std::abs(int{have.At(x, y)[c]} - int{want.At(x, y)[c]});
+                total += d;
+                if (d > difference.largest) {
+                    difference.largest = d;
+                    difference.worstX = x;
+                    difference.worstY = y;
+                }
+            }
+    const double samples = static_cast<double>(want.width) * want.height * want.channels;
+    difference.mean = samples > 0 ? total / samples : 0;
+    return difference;
+}
+
+std::string PixelText(const Image& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return "(outside)";
+    const uint8_t* p = image.At(x, y);
+    std::ostringstream text;
+    if (image.channels == 1)
+        text << "(" << int{p[0]} << ")";
+    else
+        text << "(" << int{p[0]} << "," << int{p[1]} << "," << int{p[2]} << ")";
+    return text.str();
+}
+
+}  // namespace zova::test

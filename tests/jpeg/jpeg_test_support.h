@@ -1,0 +1,69 @@
+// Helpers of the JPEG tests: fixture files, reference decoding and encoding by
+// libjpeg itself, and reading a bitmap's pixels back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace zova::test {
+
+// Pixels in rows, top row first, no pad: 3 bytes a pixel in the order red,
+// green, blue (or 1 for grey).
+struct Image {
+    int width = 0;
+    int height = 0;
+    int channels = 3;
+    std::vector<uint8_t> bytes;
+
+    const uint8_t* At(int x, int y) const {
+        return bytes.data() + (static_cast<size_t>(y) * width + x) * channels;
+    }
+};
+
+std::filesystem::path JpegFixture(const std::string& name);
+
+// A binary PPM (P6) or PGM (P5) with maxval 255, as djpeg writes them.
+Image ReadPnm(const std::filesystem::path& path);
+
+// libjpeg's own decoding of a file to red-green-blue (grey files widened).
+Image DecodeWithLibjpeg(const std::filesystem::path& path);
+
+// Encodes with libjpeg directly: red-green-blue pixels as YCbCr, no chroma
+// subsampling, at the given quality.
+void EncodeWithLibjpeg(const Image& rgb, int quality, const std::filesystem::path& path);
+
+// Writes a four-channel file with libjpeg directly. `stored` holds the channel
+// bytes exactly as they go into the file (4 per pixel). `ycck` codes them as
+// YCCK (Adobe transform 2) instead of plain CMYK; `adobeMarker` says whether
+// the Adobe marker is written (YCCK needs it).
+void EncodeFourChannelFile(int width, int height, const std::vector<uint8_t>& stored, bool ycck, bool adobeMarker,
+                           const std::filesystem::path& path);
+
+// The sampling factors of a file's components, "HxV" each, joined by commas.
+std::string SamplingFactors(const std::filesystem::path& path);
+
+// A bitmap's pixels through GetDIBits as 24-bit top-down rows, into an Image
+// of red-green-blue bytes.
+Image ReadBitmapPixels(HBITMAP bitmap);
+
+// The largest difference a channel may show after a trip through the
+// screen's format: 0 for 24 and 32 bits, 8 for 16 bits (5 or 6 bits a channel).
+int ScreenChannelTolerance();
+
+// The largest per-channel difference between two images of one size, and the
+// mean absolute difference; also reports the first pixel that differs most.
+struct ImageDifference {
+    int largest = 0;
+    double mean = 0;
+    int worstX = 0, worstY = 0;
+};
+ImageDifference CompareImages(const Image& have, const Image& want);
+
+// Image to "(r,g,b)" for failure messages.
+std::string PixelText(const Image& image, int x, int y);
+
+}  // namespace zova::test
