@@ -6,6 +6,8 @@ namespace {
 constexpr DWORD kFirstMajorVersionWithThreadCodePage = 5;
 // GetLocaleInfoA writes at most six digits and the terminating zero.
 constexpr int kCodePageTextSize = 7;
+// Code page identifiers are 16-bit numbers.
+constexpr UINT kLargestCodePage = 65535;
 
 LONG volatile g_codePageRule = static_cast<LONG>(CodePageRule::Undecided);
 
@@ -43,8 +45,8 @@ UINT ParseCodePageNumber(const char* text, size_t size) {
         const char c = text[i];
         if (c == '\0') return value;
         if (c < '0' || c > '9') return 0;
-        if (value > 99999) return 0;  // more digits than a code page has
         value = value * 10 + static_cast<UINT>(c - '0');
+        if (value > kLargestCodePage) return 0;
     }
     return 0;
 }
