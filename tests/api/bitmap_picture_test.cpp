@@ -45,6 +45,8 @@ const SizeCase kSizeCases[] = {
     {65535, 2, 0x0002FFFF},
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
+
 class PictureSize : public zova::test::GdiLeakCheck, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(PictureSize, IsWrittenWholeAndReturnedPacked) {

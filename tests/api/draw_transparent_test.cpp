@@ -13,14 +13,20 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kCanvasFill = RGB(30, 90, 150);
 
-// 5 x 4, red at the top-left and in a diagonal, black and white pixels in it
-// too, every other pixel its own colour.
+// 5 x 4: red at the top-left and scattered, black and white pixels in it too,
+// every other pixel its own colour. No key pattern repeats under a shift, so
+// a transfer that mixes up the two origins shows.
 COLORREF MixedPicture(int x, int y) {
-    if (x == y) return kRed;
-    if (x == 4 && y == 0) return kBlack;
-    if (x == 0 && y == 3) return kWhite;
-    if (x == 1 && y == 3) return kBlack;
-    if (x == 3 && y == 0) return kWhite;
+    struct Spot {
+        int x, y;
+        COLORREF colour;
+    };
+    static const Spot spots[] = {
+        {0, 0, kRed},   {2, 1, kRed},   {4, 2, kRed},   {1, 3, kRed},   {4, 0, kBlack},
+        {3, 2, kBlack}, {0, 3, kWhite}, {3, 0, kWhite}, {2, 3, kWhite},
+    };
+    for (const Spot& spot : spots)
+        if (spot.x == x && spot.y == y) return spot.colour;
     return RGB(20 + 40 * x, 100 + 30 * y, 60);
 }
 
@@ -31,6 +37,8 @@ struct TransparentCase {
     COLORREF effectiveKey; // the colour that must be left out
     int destX, destY, width, height, srcX, srcY;
 };
+
+void PrintTo(const TransparentCase& c, std::ostream* os) { *os << c.what; }
 
 std::vector<TransparentCase> TransparentCases() {
     auto allRed = [](int, int) { return kRed; };

@@ -65,6 +65,8 @@ COLORREF ExpectedPixel(const BmpFixture& f, int x, int y) {
     return FromRgb(value);
 }
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadBitmapFile : public zova::test::GdiLeakCheck, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadBitmapFile, KeepsSizeAndPixels) {

@@ -38,6 +38,8 @@ const TypeCase kTypeCases[] = {
     {"picture.\xC3\x89MP", ZOVA_TYPE_UNKNOWN},
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class PictureFileType : public zova::test::GdiLeakCheck, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(PictureFileType, ComesFromTheExtension) {

@@ -27,6 +27,8 @@ std::vector<ResourceCase> ResourceCases() {
     };
 }
 
+void PrintTo(const ResourceCase& c, std::ostream* os) { *os << c.what; }
+
 class LoadResource : public zova::test::GdiLeakCheck, public ::testing::WithParamInterface<ResourceCase> {};
 
 TEST_P(LoadResource, LoadsSizeAndPixels) {
