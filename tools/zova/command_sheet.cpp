@@ -79,8 +79,9 @@ void PaintCheckerboard(HDC dc, POINT origin, SIZE size) {
     FillArea(dc, origin.x, origin.y, origin.x + size.cx, origin.y + size.cy, kCheckerLight);
     BrushObject dark(CreateSolidBrush(kCheckerDark));
     if (!dark) return;
+    // Light in the cell's top-left square, dark where column + row is odd.
     for (int y = 0; y < size.cy; y += kCheckerSquare) {
-        for (int x = (y / kCheckerSquare % 2) * kCheckerSquare; x < size.cx; x += 2 * kCheckerSquare) {
+        for (int x = (y / kCheckerSquare + 1) % 2 * kCheckerSquare; x < size.cx; x += 2 * kCheckerSquare) {
             const RECT square{origin.x + x, origin.y + y, origin.x + std::min<int>(x + kCheckerSquare, size.cx),
                               origin.y + std::min<int>(y + kCheckerSquare, size.cy)};
             FillRect(dc, &square, dark.get());

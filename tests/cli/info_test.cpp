@@ -1,0 +1,121 @@
+// zova info: one line (or one JSON object) a file; failed files reported
+// on standard error while the others still run.
+#include <gtest/gtest.h>
+
+#include "cli_fixtures.h"
+
+namespace zova::test {
+namespace {
+
+using ZovaInfoTest = ZovaCommandTest;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(ZovaInfoTest, DescribesStillAndAnimatedPicturesOneLineEach) {
+    const std::string gif = ThreeFrameGifFile();
+    const std::string bmp = SmallBmpFile();
+    const ToolRun run = Run({"info", gif, bmp});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  gif + ": GIF (type 2), 8x6, 3 frames, delays 100 200 50 ms, total 350 ms",
+                                  bmp + ": BMP (type 0), 5x3, still (1 frame), total 0 ms",
+                              }));
+}
+
+TEST_F(ZovaInfoTest, JsonGivesOneObjectAFile) {
+    const std::string gif = ThreeFrameGifFile();
+    const std::string bmp = SmallBmpFile();
+    const ToolRun run = Run({"info", "--json", gif, bmp});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "{\"file\":\"" + gif +
+                      "\",\"type\":2,\"typeName\":\"GIF\",\"width\":8,\"height\":6,\"frames\":3,"
+                      "\"animated\":true,\"delays\":[100,200,50],\"duration\":350}",
+                  "{\"file\":\"" + bmp +
+                      "\",\"type\":0,\"typeName\":\"BMP\",\"width\":5,\"height\":3,\"frames\":1,"
+                      "\"animated\":false,\"delays\":[],\"duration\":0}",
+              }));
+}
+
+// Quotes, backslashes and control characters in names are escaped; other
+// characters stay as UTF-8 (JSON text is UTF-8).
+TEST_F(ZovaInfoTest, JsonEscapesNamesAndKeepsNonAsciiCharacters) {
+    const std::string name = "quote\"back\\slash\ttab-caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC.bmp";
+    WriteBmp(FileOf(name), 2, 2, [](int, int) { return RGB(1, 2, 3); });
+    const ToolRun run = RunIn(Folder(), {"info", "--json", name});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("{\"file\":\"quote\\\"back\\\\slash\\ttab-caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC.bmp\",", 0), 0u)
+        << run.out;
+}
+
+TEST_F(ZovaInfoTest, JsonNeverCarriesBrokenUtf8) {
+    // A POSIX name may hold bytes that are no UTF-8; the library cannot be
+    // given such a name, and the JSON shows U+FFFD in their place.
+    const std::string name = "bad-\xFF\xC3.gif";
+    const ToolRun run = RunIn(Folder(), {"info", "--json", name});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind("{\"file\":\"bad-\xEF\xBF\xBD\xEF\xBF\xBD.gif\",\"error\":", 0), 0u) << run.out;
+}
+
+TEST_F(ZovaInfoTest, FailedFilesAreNamedOnStandardErrorAndTheOthersStillRun) {
+    const std::string gif = ThreeFrameGifFile();
+    const std::string bmp = SmallBmpFile();
+    const std::string missing = PathOf("missing.gif");
+    const std::string notGif = PathOf("text.gif");
+    WriteFileBytes(FileOf("text.gif"), {'h', 'e', 'l', 'l', 'o'});
+    const std::string notBmp = PathOf("text.bmp");
+    WriteFileBytes(FileOf("text.bmp"), {'B', 'M', 0, 0});
+    const std::string otherType = PathOf("notes.txt");
+    WriteFileBytes(FileOf("notes.txt"), {'h', 'i'});
+    const std::string folder = PathOf("pictures.gif");
+    std::filesystem::create_directory(FileOf("pictures.gif"));
+
+    const ToolRun run = Run({"info", missing, gif, notGif, otherType, notBmp, folder, bmp});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> out = Lines(run.out);
+    ASSERT_EQ(out.size(), 2u) << run.out;
+    EXPECT_EQ(out[0].rfind(gif + ": GIF", 0), 0u);
+    EXPECT_EQ(out[1].rfind(bmp + ": BMP", 0), 0u);
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
+                                  "zova: " + missing + ": not found",
+                                  "zova: " + notGif + ": could not be decoded as a GIF picture",
+                                  "zova: " + otherType +
+                                      ": not a picture the library reads (it reads .bmp, .jpg, .jpeg and .gif files)",
+                                  "zova: " + notBmp + ": could not be decoded as a BMP picture",
+                                  "zova: " + folder + ": is a folder, not a picture file",
+                              }));
+
+    // With --json every file still gets its object, in order.
+    const ToolRun json = Run({"info", "--json", missing, gif});
+    EXPECT_EQ(json.status, 1);
+    const std::vector<std::string> objects = Lines(json.out);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0], "{\"file\":\"" + missing + "\",\"error\":\"not found\"}");
+    EXPECT_EQ(objects[1].rfind("{\"file\":\"" + gif + "\",\"type\":2,", 0), 0u);
+}
+
+TEST_F(ZovaInfoTest, ReadsTheShippedSamples) {
+    const ToolRun run = Run({"info", ZOVA_SAMPLES_DIR "/bouncing-ball.gif", ZOVA_SAMPLES_DIR "/lakeside.jpg"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> out = Lines(run.out);
+    ASSERT_EQ(out.size(), 2u) << run.out;
+    EXPECT_NE(out[0].find(": GIF (type 2), 96x64, 8 frames, delays 80 80 80 80 80 80 80 400 ms, total 960 ms"),
+              std::string::npos)
+        << out[0];
+    EXPECT_NE(out[1].find(": JPEG (type 1), 320x240, still (1 frame), total 0 ms"), std::string::npos) << out[1];
+}
+
+}  // namespace
+}  // namespace zova::test
