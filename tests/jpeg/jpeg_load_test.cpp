@@ -224,10 +224,11 @@ std::vector<uint8_t> WithClaimedSize(uint16_t width, uint16_t height) {
 
 TEST_F(JpegLoad, SizesWhoseBufferDoesNotFitGiveNoPicture) {
     TempDir dir;
-    // 21846 x 65535: a 65540-byte stride whose product wraps 32 bits to 196604.
-    WriteFileBytes(dir.file("wraps.jpg"), WithClaimedSize(21846, 65535));
+    // 21858 x 65500 (the codec takes at most 65500 either way): a 65576-byte
+    // stride whose product, 4295228000, wraps 32 bits to 260704 bytes.
+    WriteFileBytes(dir.file("wraps.jpg"), WithClaimedSize(21858, 65500));
     ExpectNoPicture(dir.file("wraps.jpg"));
-    WriteFileBytes(dir.file("huge.jpg"), WithClaimedSize(65535, 65535));
+    WriteFileBytes(dir.file("huge.jpg"), WithClaimedSize(65500, 65500));
     ExpectNoPicture(dir.file("huge.jpg"));
     WriteFileBytes(dir.file("zero.jpg"), WithClaimedSize(0, 23));
     ExpectNoPicture(dir.file("zero.jpg"));

@@ -31,9 +31,10 @@ TEST(DibRows, PadsAndStridesOf24And16BitRows) {
 }
 
 TEST(DibRows, BufferSizesBeyondThirtyTwoBitsAreRefused) {
-    // 21846 pixels of 3 bytes make a 65540-byte stride; 65535 rows of it would
-    // wrap a 32-bit size to 196604 bytes.
-    EXPECT_EQ(PixelBufferBytes(21846, 3, 65535), 0u);
+    // 21858 pixels of 3 bytes make a 65576-byte stride; 65500 rows of it would
+    // wrap a 32-bit size to 260704 bytes.
+    EXPECT_EQ(PixelBufferBytes(21858, 3, 65500), 0u);
+    EXPECT_EQ(PixelBufferBytes(21846, 3, 65500), size_t{65540} * 65500);
     EXPECT_EQ(PixelBufferBytes(65535, 4, 65535), 0u);
     EXPECT_EQ(PixelBufferBytes(0, 3, 10), 0u);
     EXPECT_EQ(PixelBufferBytes(10, 3, 0), 0u);
