@@ -1,0 +1,194 @@
+// Composing frames: background, disposal, transparency, delays, clipping and
+// the frame list.
+#include <gtest/gtest.h>
+
+#include "animated_gif_fixture.h"
+
+namespace zova::test {
+namespace {
+
+using ComposeTest = AnimatedGifTest;
+using Rows = std::vector<std::string>;
+
+GifImage ImageAt(int left, int top, int width, int height, const Rows& rows) {
+    GifImage image = PlainImage(width, height, rows);
+    image.left = left;
+    image.top = top;
+    return image;
+}
+
+TEST_F(ComposeTest, BackgroundColourFillsWhatTheFirstImageLeavesUncovered) {
+    struct Case {
+        const char* name;
+        GifPalette global;
+        int backgroundIndex;
+        Rows want;
+    };
+    const Case cases[] = {
+        {"background entry 3 (white)", kPalette, 3, {"gwww"}},
+        {"background index beyond the table: black", {kRed, kGreen}, 5, {"gkkk"}},
+        {"no global table: black", {}, 0, {"gkkk"}},
+    };
+    for (const Case& c : cases) {
+        GifImage image = ImageAt(0, 0, 1, 1, {"1"});
+        image.localTable = kPalette;
+        GifWriter gif;
+        gif.Header(4, 1, c.global, c.backgroundIndex).Image(image).Trailer();
+        ASSERT_EQ(Load(gif), 1) << c.name;
+        ASSERT_EQ(frames(), 1) << c.name;
+        EXPECT_EQ(Frame(0), c.want) << c.name;
+        EXPECT_EQ(decoder().GetBackgroundColour(),
+                  c.global.size() > static_cast<size_t>(c.backgroundIndex) ? ToColour(c.global[c.backgroundIndex])
+                                                                           : CAnimatedGif::kNoBackground)
+            << c.name;
+    }
+}
+
+TEST_F(ComposeTest, DelaysComeFromTheLatestGraphicControl) {
+    GifWriter gif;
+    gif.Header(1, 1, kPalette).Image(PlainImage(1, 1, {"0"}));     // none yet: 50 ms
+    gif.GraphicControl(0, false, 0).Image(PlainImage(1, 1, {"1"}));  // 0: 50 ms
+    gif.GraphicControl(0, false, 1).Image(PlainImage(1, 1, {"2"}));  // 10 ms
+    gif.GraphicControl(0, false, 7).Image(PlainImage(1, 1, {"3"}));  // 70 ms
+    gif.Image(PlainImage(1, 1, {"4"}));                               // repeats 70 ms
+    gif.Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 5);
+    const int want[] = {50, 50, 10, 70, 70};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(decoder().GetFrameDelay(i), want[i]) << i;
+    EXPECT_EQ(Frame(4), Rows{"k"});
+}
+
+TEST_F(ComposeTest, DisposalTwoAndThreeRestoreTheCanvasBeforeThePreviousImage) {
+    struct Case {
+        int secondDisposal;
+        Rows wantSecondFrame;
+    };
+    // Screen 3 x 1 on white; first image red at 0..1, second green at 1..2.
+    const Case cases[] = {{0, {"rgg"}}, {1, {"rgg"}}, {2, {"wgg"}}, {3, {"wgg"}}};
+    for (const Case& c : cases) {
+        GifWriter gif;
+        gif.Header(3, 1, kPalette, 3).Image(ImageAt(0, 0, 2, 1, {"00"}));
+        gif.GraphicControl(c.secondDisposal, false, 0).Image(ImageAt(1, 0, 2, 1, {"11"})).Trailer();
+        ASSERT_EQ(Load(gif), 1);
+        ASSERT_EQ(frames(), 2);
+        EXPECT_EQ(Frame(0), Rows{"rrw"}) << "disposal " << c.secondDisposal;
+        EXPECT_EQ(Frame(1), c.wantSecondFrame) << "disposal " << c.secondDisposal;
+    }
+}
+
+TEST_F(ComposeTest, FirstImageWithDisposalThreeIsDrawnOverTheBackground) {
+    GifWriter gif;
+    gif.Header(2, 1, kPalette, 3).GraphicControl(3, false, 0).Image(ImageAt(0, 0, 1, 1, {"2"})).Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 1);
+    EXPECT_EQ(Frame(0), Rows{"bw"});
+}
+
+struct TransparencyCase {
+    const char* name;
+    GifPalette global;
+    int backgroundIndex;
+    GifImage second;
+    int transparentIndex;
+    Rows wantSecondFrame;
+    std::vector<std::pair<char, COLORREF>> extraLegend;
+};
+
+TEST_F(ComposeTest, TransparentPixelsShowTheCanvasAndNoOthersDo) {
+    const GifColour nearRed{250, 2, 5};  // red at five bits per channel
+    GifImage plain = ImageAt(0, 0, 4, 1, {"0303"});
+    GifImage nearRedPixels = ImageAt(0, 0, 4, 1, {"0101"});
+    nearRedPixels.localTable = {kRed, nearRed};
+    GifImage indexBeyond = ImageAt(0, 0, 4, 1, {"0606"});
+    indexBeyond.minimumCodeSize = 3;
+    GifImage noTable = ImageAt(0, 0, 4, 1, {"0101"});
+    const TransparencyCase cases[] = {
+        {"unique transparent colour", kPalette, 4, plain, 3, {"rbrb"}, {}},
+        {"transparent colour resembled by another entry: the other stays opaque", kPalette, 4, nearRedPixels, 0,
+         {"bRbR"}, {{'R', ToColour(nearRed)}}},
+        {"transparent index beyond the colour table", {kRed, kGreen, kBlue, kWhite}, 3, indexBeyond, 6, {"rbrb"}, {}},
+        {"no colour table at all", {}, 0, noTable, 1, {"kbkb"}, {}},
+    };
+    for (const TransparencyCase& c : cases) {
+        GifImage first = ImageAt(0, 0, 4, 1, {"2222"});
+        first.localTable = kPalette;
+        GifWriter gif;
+        gif.Header(4, 1, c.global, c.backgroundIndex).Image(first);
+        gif.GraphicControl(0, true, 0, c.transparentIndex).Image(c.second).Trailer();
+        ASSERT_EQ(Load(gif), 1) << c.name;
+        ASSERT_EQ(frames(), 2) << c.name;
+        std::vector<std::pair<char, COLORREF>> legend = kLegend;
+        legend.insert(legend.end(), c.extraLegend.begin(), c.extraLegend.end());
+        EXPECT_EQ(Frame(0, legend), Rows{"bbbb"}) << c.name;
+        EXPECT_EQ(Frame(1, legend), c.wantSecondFrame) << c.name;
+    }
+}
+
+TEST_F(ComposeTest, BackgroundFillUsesTheColourAsReadWhenTheTransparentEntryIsTheBackground) {
+    // Entry 3 (white) is both background and transparent: it is replaced for
+    // the mask, and the background fill, made before, is still white.
+    GifWriter gif;
+    gif.Header(4, 1, {kRed, kGreen, kBlue, kWhite}, 3).GraphicControl(0, true, 0, 3);
+    gif.Image(ImageAt(0, 0, 4, 1, {"0303"})).Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 1);
+    EXPECT_EQ(Frame(0), Rows{"rwrw"});
+}
+
+TEST_F(ComposeTest, ImagesPartlyOutsideTheScreenAreClipped) {
+    GifImage opaque = ImageAt(2, 1, 2, 2, {"00", "00"});
+    GifImage transparent = ImageAt(1, 0, 3, 2, {"232", "232"});
+    GifWriter gif;
+    gif.Header(3, 2, kPalette, 3).Image(opaque).GraphicControl(0, true, 0, 3).Image(transparent).Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 2);
+    EXPECT_EQ(Frame(0), (Rows{"www", "wwr"}));
+    EXPECT_EQ(Frame(1), (Rows{"wbw", "wbr"}));
+}
+
+TEST_F(ComposeTest, SixtyFiveImagesGiveSixtyFiveFrames) {
+    GifWriter gif;
+    gif.Header(1, 1, kPalette);
+    for (int i = 0; i < 65; ++i) {
+        gif.GraphicControl(0, false, i + 1).Image(PlainImage(1, 1, {std::string(1, static_cast<char>('0' + i % 8))}));
+    }
+    gif.Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 65);
+    EXPECT_EQ(decoder().GetFrameDelay(63), 640);
+    EXPECT_EQ(decoder().GetFrameDelay(64), 650);
+    EXPECT_EQ(Frame(64), Rows{"r"});  // image 64: index 0
+    EXPECT_EQ(Frame(63), Rows{"c"});
+    EXPECT_EQ(decoder().GetFrameBitmap(65), nullptr);
+    EXPECT_EQ(decoder().GetFrameBitmap(-1), nullptr);
+    EXPECT_EQ(decoder().GetFrameDelay(65), -1);
+    EXPECT_EQ(decoder().GetFrameDelay(-1), -1);
+}
+
+TEST_F(ComposeTest, FramesAreIndependentSnapshotsOfTheScreenSize) {
+    GifWriter gif;
+    gif.Header(3, 2, kPalette, 3).Image(ImageAt(0, 0, 1, 1, {"0"})).Image(ImageAt(1, 1, 1, 1, {"1"})).Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 2);
+    EXPECT_NE(decoder().GetFrameBitmap(0), decoder().GetFrameBitmap(1));
+    const SIZE size = BitmapSize(decoder().GetFrameBitmap(1));
+    EXPECT_EQ(size.cx, 3);
+    EXPECT_EQ(size.cy, 2);
+    EXPECT_EQ(Frame(0), (Rows{"rww", "www"}));
+    EXPECT_EQ(Frame(1), (Rows{"rww", "wgw"}));
+}
+
+TEST_F(ComposeTest, CopyBitmapCopiesContentAndRefusesNull) {
+    EXPECT_EQ(CAnimatedGif::CopyBitmap(nullptr), nullptr);
+    HBITMAP source = MakeBitmap(3, 2, [](int x, int y) { return RGB(10 * x, 20 * y, 7); });
+    HBITMAP copy = CAnimatedGif::CopyBitmap(source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(BitmapPixels(copy), BitmapPixels(source));
+    DeleteObject(copy);
+    DeleteObject(source);
+}
+
+}  // namespace
+}  // namespace zova::test
