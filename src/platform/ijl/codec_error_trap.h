@@ -7,12 +7,14 @@
 // outcome for the library, and its host has no console.
 #pragma once
 
+// ijl.h brings the platform's headers; they come before jpeglib.h, whose
+// Windows configuration adopts the system's `boolean` when it is already there.
+#include "ijl.h"
+
 #include <csetjmp>
 #include <cstdio>
 
 #include <jpeglib.h>
-
-#include "ijl.h"
 
 namespace zova::ijl {
 
