@@ -59,5 +59,17 @@ TEST_F(ZovaGdiDisciplineTest, ProgressGoesToATerminalAndIsClearedAfterwards) {
     EXPECT_EQ(progress.substr(progress.size() - 2), " \r");
 }
 
+TEST_F(ZovaGdiDisciplineTest, AComplaintStartsOnALineOfItsOwnAfterProgress) {
+    std::filesystem::create_directories(FileOf("frames/frame-001.bmp"));
+    std::ostringstream out;
+    std::ostringstream err;
+    zova::cli::Console console{out, err, true};
+    EXPECT_EQ(zova::cli::RunZova({"frames", ThreeFrameGifFile(), PathOf("frames")}, console), 1);
+    const std::string text = err.str();
+    const size_t complaint = text.find("zova: " + PathOf("frames/frame-001.bmp") + ": could not be written");
+    ASSERT_NE(complaint, std::string::npos) << text;
+    EXPECT_EQ(text.substr(complaint - 2, 2), " \r") << text;
+}
+
 }  // namespace
 }  // namespace zova::test

@@ -84,20 +84,22 @@ int RunFrames(const std::vector<std::string>& arguments, Console& console) {
 
     const int frameCount = facts.FrameCount();
     std::ostringstream listing;
+    std::filesystem::path failedFile;
+    std::string problem;
     {
         Progress progress(console, "frames written", frameCount);
-        for (int frame = 0; frame < frameCount; ++frame) {
+        for (int frame = 0; frame < frameCount && problem.empty(); ++frame) {
             const std::string fileName = FrameFileName(frame, frameCount, format);
             BitmapObject bitmap = RenderFrame(loaded.picture.get(), facts.animated, frame, facts.size);
-            const std::filesystem::path target = folder / PathFromUtf8(fileName);
-            if (std::string problem = SaveBitmapFile(std::move(bitmap), target, format, *quality);
-                !problem.empty()) {
-                ReportError(console, PathToUtf8(target), problem);
-                return kExitFailedFile;
-            }
+            failedFile = folder / PathFromUtf8(fileName);
+            problem = SaveBitmapFile(std::move(bitmap), failedFile, format, *quality);
             listing << fileName << ' ' << (facts.animated ? facts.frameDelays[frame] : 0) << '\n';
             progress.Done(frame + 1);
         }
+    }  // the progress line is gone before any complaint is written
+    if (!problem.empty()) {
+        ReportError(console, PathToUtf8(failedFile), problem);
+        return kExitFailedFile;
     }
     const std::filesystem::path listingFile = folder / "frames.txt";
     if (std::string problem = SaveTextFile(listing.str(), listingFile); !problem.empty()) {

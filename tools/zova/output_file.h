@@ -26,9 +26,8 @@ std::optional<ImageFormat> FormatForName(const std::filesystem::path& file);
 const char* FormatName(ImageFormat format);
 
 // Writes `target` through a temporary file: `write` is given the temporary
-// path (UTF-16 for the library, and as a path) and returns an empty string on
-// success or what went wrong. Returns the same: empty, or the reason the
-// target could not be written.
+// file's path and returns an empty string when it wrote the file whole, or
+// what went wrong. Returns empty, or the reason the target could not be written.
 using FileWriter = std::function<std::string(const std::filesystem::path& temporary)>;
 std::string WriteFileWhole(const std::filesystem::path& target, const FileWriter& write);
 
