@@ -87,7 +87,7 @@ TEST_F(Drawing, PictureBitmapIsFreeAgainAfterDrawing) {
     // host can select it into a context of its own and read it.
     Canvas canvas(4, 3, kCanvasFill);
     ZOVA_Draw(canvas.dc(), 0, 0, kWidth, kHeight, picture_.get(), 0, 0);
-    EXPECT_EQ(zova::test::PicturePixel(picture_.get(), 3, 2), PictureColour(3, 2));
+    EXPECT_EQ(zova::test::PicturePixel(picture_.get(), 3, 2), zova::test::ScreenColour(PictureColour(3, 2)));
 }
 
 }  // namespace

@@ -69,8 +69,10 @@ TEST_P(DrawTransparent, LeavesOutTheKeyColour) {
     zova::test::ExpectCanvas(canvas, [&](int x, int y) {
         const int dx = x - c.destX, dy = y - c.destY;
         if (dx < 0 || dy < 0 || dx >= c.width || dy >= c.height) return kCanvasFill;
+        // The key is compared as the display stores both colours.
         const COLORREF source = c.picture(c.srcX + dx, c.srcY + dy);
-        return source == c.effectiveKey ? kCanvasFill : source;
+        const bool isKey = zova::test::ScreenColour(source) == zova::test::ScreenColour(c.effectiveKey);
+        return isKey ? kCanvasFill : source;
     }, c.what);
 }
 
@@ -96,7 +98,8 @@ TEST_F(DrawTransparentHost, LeavesThePictureItselfUnchanged) {
     ZOVA_DrawTransparent(canvas.dc(), 0, 0, 5, 4, picture.get(), 0, 0, ZOVA_TOP_LEFT_COLOUR);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(zova::test::PicturePixel(picture.get(), x, y), MixedPicture(x, y)) << x << ", " << y;
+            EXPECT_EQ(zova::test::PicturePixel(picture.get(), x, y), zova::test::ScreenColour(MixedPicture(x, y)))
+                << x << ", " << y;
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_P(LoadBitmapFile, KeepsSizeAndPixels) {
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x)
             EXPECT_EQ(zova::test::ColourText(zova::test::PicturePixel(picture.get(), x, y)),
-                      zova::test::ColourText(ExpectedPixel(f, x, y)))
+                      zova::test::ColourText(zova::test::ScreenColour(ExpectedPixel(f, x, y))))
                 << "pixel (" << x << ", " << y << ")";
 }
 

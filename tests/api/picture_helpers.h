@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "screen_colour.h"
 #include "test_support.h"
 #include "zova.h"
 
@@ -36,14 +37,15 @@ inline ScopedPicture PaintedPicture(int width, int height, const ColourAt& colou
 // One pixel of the picture's own bitmap.
 inline COLORREF PicturePixel(HZOVA picture, int x, int y) { return BitmapPixel(ZOVA_GetBitmap(picture, 0), x, y); }
 
-// Checks every pixel of the canvas against expected(x, y); stops at the first
-// few mismatches so a broken case prints a readable report.
+// Checks every pixel of the canvas against expected(x, y), as the screen's
+// format stores that colour; stops at the first few mismatches so a broken
+// case prints a readable report.
 inline void ExpectCanvas(const Canvas& canvas, const ColourAt& expected, const char* what) {
     int mismatches = 0;
     for (int y = 0; y < canvas.height() && mismatches < 5; ++y) {
         for (int x = 0; x < canvas.width() && mismatches < 5; ++x) {
             const COLORREF have = canvas.Pixel(x, y);
-            const COLORREF want = expected(x, y);
+            const COLORREF want = ScreenColour(expected(x, y));
             if (have != want) {
                 ++mismatches;
                 ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") have " << ColourText(have) << ", want "

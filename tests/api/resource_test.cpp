@@ -45,7 +45,7 @@ TEST_P(LoadResource, LoadsSizeAndPixels) {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
             EXPECT_EQ(zova::test::ColourText(zova::test::PicturePixel(picture.get(), x, y)),
-                      zova::test::ColourText(c.pixels[static_cast<size_t>(y) * c.width + x]))
+                      zova::test::ColourText(zova::test::ScreenColour(c.pixels[static_cast<size_t>(y) * c.width + x])))
                 << c.what << " pixel (" << x << ", " << y << ")";
 }
 

@@ -183,7 +183,8 @@ TEST_F(SavePicture, EightBitSectionCarriesItsColourTable) {
     ASSERT_GT(loaded.get(), 0);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), colours[indices[y][x]]) << x << ", " << y;
+            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), zova::test::ScreenColour(colours[indices[y][x]]))
+                << x << ", " << y;
 }
 
 TEST_F(SavePicture, ScreenBitmapRoundTrips) {
@@ -198,9 +199,10 @@ TEST_F(SavePicture, ScreenBitmapRoundTrips) {
     EXPECT_EQ(size.cy, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), colourAt(x, y)) << x << ", " << y;
+            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), zova::test::ScreenColour(colourAt(x, y)))
+                << x << ", " << y;
     // The picture's bitmap is free again: the host can still read it.
-    EXPECT_EQ(zova::test::PicturePixel(picture.get(), 5, 3), colourAt(5, 3));
+    EXPECT_EQ(zova::test::PicturePixel(picture.get(), 5, 3), zova::test::ScreenColour(colourAt(5, 3)));
 }
 
 TEST_F(SavePicture, ReplacesAnExistingFileEntirely) {

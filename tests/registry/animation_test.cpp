@@ -2,6 +2,7 @@
 // bitmap that copies frame 0, and one bitmap and one delay per frame.
 #include <vector>
 
+#include "../api/screen_colour.h"
 #include "registry/picture_table.h"
 #include "test_support.h"
 
@@ -53,7 +54,7 @@ protected:
         for (int y = 0; y < canvas.height(); ++y)
             for (int x = 0; x < canvas.width(); ++x) {
                 const bool inside = x >= 1 && y >= 1 && x < 1 + kWidth && y < 1 + kHeight;
-                const COLORREF want = inside ? FrameColour(frame, x - 1, y - 1) : kCanvasFill;
+                const COLORREF want = zova::test::ScreenColour(inside ? FrameColour(frame, x - 1, y - 1) : kCanvasFill);
                 EXPECT_EQ(canvas.Pixel(x, y), want) << what << " at (" << x << ", " << y << ")";
             }
     }
@@ -98,7 +99,8 @@ TEST_F(Animation, FramesOutsideTheRangeDrawNothing) {
         Canvas canvas(5, 4, kCanvasFill);
         EXPECT_EQ(ZOVA_DrawFrame(canvas.dc(), 0, 0, 5, 4, picture_, frame, 0, 0), 0);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.Pixel(x, y), kCanvasFill) << "frame " << frame;
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(canvas.Pixel(x, y), zova::test::ScreenColour(kCanvasFill)) << "frame " << frame;
     }
 }
 
@@ -116,7 +118,7 @@ TEST_F(Animation, SavingWritesTheFirstFrame) {
     ASSERT_GT(saved, 0);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            EXPECT_EQ(zova::test::BitmapPixel(ZOVA_GetBitmap(saved, 0), x, y), FrameColour(0, x, y));
+            EXPECT_EQ(zova::test::BitmapPixel(ZOVA_GetBitmap(saved, 0), x, y), zova::test::ScreenColour(FrameColour(0, x, y)));
     ZOVA_FreePicture(saved);
 }
 
@@ -127,7 +129,7 @@ TEST_F(Animation, TransparentDrawingUsesTheMainBitmap) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const COLORREF want = (x == 0 && y == 0) ? kCanvasFill : FrameColour(0, x, y);
-            EXPECT_EQ(canvas.Pixel(1 + x, 1 + y), want) << x << ", " << y;
+            EXPECT_EQ(canvas.Pixel(1 + x, 1 + y), zova::test::ScreenColour(want)) << x << ", " << y;
         }
 }
 
