@@ -24,43 +24,55 @@ void WriteBmp(const std::filesystem::path& file, int width, int height,
     WriteFileBytes(file, MakeBmpFile(fixture));
 }
 
+std::vector<uint8_t> AnimationFile(int width, int height, const GifPalette& palette,
+                                   const std::vector<AnimationFrame>& frames) {
+    GifWriter writer;
+    writer.Header(width, height, palette);
+    for (const AnimationFrame& frame : frames) {
+        writer.GraphicControl(frame.disposal, frame.transparentIndex >= 0, frame.delayHundredths,
+                              frame.transparentIndex >= 0 ? frame.transparentIndex : 0);
+        writer.Image(frame.image);
+    }
+    return writer.Trailer().bytes();
+}
+
 namespace {
 
 constexpr uint8_t kRedIndex = 0, kGreenIndex = 1, kBlueIndex = 2, kKeyIndex = 3;
 
+GifImage ImageAt(int left, int top, int width, int height, std::vector<uint8_t> pixels) {
+    GifImage image;
+    image.left = left;
+    image.top = top;
+    image.width = width;
+    image.height = height;
+    image.pixels = std::move(pixels);
+    return image;
+}
+
 }  // namespace
 
-AnimationFixture ThreeFrameGif() {
-    AnimationFixture gif;
-    gif.width = kThreeFrameWidth;
-    gif.height = kThreeFrameHeight;
-    gif.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 0, 255}};
-    gif.backgroundIndex = kBlueIndex;
-
-    AnimationImage first{0, 0, kThreeFrameWidth, kThreeFrameHeight, {}, 10, 0, -1};
-    for (int y = 0; y < kThreeFrameHeight; ++y) {
-        for (int x = 0; x < kThreeFrameWidth; ++x) first.pixels.push_back(x < 4 ? kRedIndex : kGreenIndex);
-    }
-    AnimationImage second{0, 0, kThreeFrameWidth, kThreeFrameHeight, {}, 20, 0, kKeyIndex};
+std::vector<uint8_t> ThreeFrameGif() {
+    std::vector<uint8_t> halves;
+    std::vector<uint8_t> square;
     for (int y = 0; y < kThreeFrameHeight; ++y) {
         for (int x = 0; x < kThreeFrameWidth; ++x) {
-            const bool square = x >= 2 && x <= 3 && y >= 2 && y <= 3;
-            second.pixels.push_back(square ? kBlueIndex : kKeyIndex);
+            halves.push_back(x < 4 ? kRedIndex : kGreenIndex);
+            square.push_back(x >= 2 && x <= 3 && y >= 2 && y <= 3 ? kBlueIndex : kKeyIndex);
         }
     }
-    AnimationImage third{6, 4, 2, 2, {kBlueIndex, kBlueIndex, kBlueIndex, kBlueIndex}, 5, 0, -1};
-    gif.images = {first, second, third};
-    return gif;
+    return AnimationFile(kThreeFrameWidth, kThreeFrameHeight, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 0, 255}},
+                         {
+                             {ImageAt(0, 0, kThreeFrameWidth, kThreeFrameHeight, halves), 10, 0, -1},
+                             {ImageAt(0, 0, kThreeFrameWidth, kThreeFrameHeight, square), 20, 0, kKeyIndex},
+                             {ImageAt(6, 4, 2, 2, FilledIndices(2, 2, kBlueIndex)), 5, 0, -1},
+                         });
 }
 
 COLORREF ThreeFrameExpected(int frame, int x, int y) {
     if (frame >= 1 && x >= 2 && x <= 3 && y >= 2 && y <= 3) return kBlue;
     if (frame >= 2 && x >= 6 && y >= 4) return kBlue;
     return x < 4 ? kRed : kGreen;
-}
-
-void WriteGif(const std::filesystem::path& file, const AnimationFixture& fixture) {
-    WriteFileBytes(file, MakeAnimationFile(fixture));
 }
 
 PixelImage ReadPicture(const std::filesystem::path& file) {
@@ -95,7 +107,7 @@ std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
 }
 
 std::string ZovaCommandTest::ThreeFrameGifFile(const std::string& name) {
-    WriteGif(FileOf(name), ThreeFrameGif());
+    WriteFileBytes(FileOf(name), ThreeFrameGif());
     return PathOf(name);
 }
 

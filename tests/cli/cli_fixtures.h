@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_fixture.h"
+#include "gif_writer.h"
 #include "test_support.h"
 #include "tool_runner.h"
 
@@ -16,11 +16,23 @@ namespace zova::test {
 void WriteBmp(const std::filesystem::path& file, int width, int height,
               const std::function<COLORREF(int x, int y)>& colourAt);
 
+// One image of an animation with its graphic control extension.
+struct AnimationFrame {
+    GifImage image;
+    int delayHundredths = 0;
+    int disposal = 0;
+    int transparentIndex = -1;  // -1: none
+};
+
+// A GIF89a file: the global colour table, then each frame.
+std::vector<uint8_t> AnimationFile(int width, int height, const GifPalette& palette,
+                                   const std::vector<AnimationFrame>& frames);
+
 // The three-frame animation most tests use, 8x6 pixels:
 //   frame 0: left half (x < 4) red, right half green; 100 ms
 //   frame 1: a transparent image that adds a blue square at (2..3, 2..3); 200 ms
 //   frame 2: an opaque blue 2x2 image at (6, 4); 50 ms
-AnimationFixture ThreeFrameGif();
+std::vector<uint8_t> ThreeFrameGif();
 inline constexpr int kThreeFrameWidth = 8;
 inline constexpr int kThreeFrameHeight = 6;
 COLORREF ThreeFrameExpected(int frame, int x, int y);
@@ -28,8 +40,6 @@ COLORREF ThreeFrameExpected(int frame, int x, int y);
 inline constexpr COLORREF kRed = RGB(255, 0, 0);
 inline constexpr COLORREF kGreen = RGB(0, 255, 0);
 inline constexpr COLORREF kBlue = RGB(0, 0, 255);
-
-void WriteGif(const std::filesystem::path& file, const AnimationFixture& fixture);
 
 // A picture file read back through the library: its size and every pixel.
 struct PixelImage {

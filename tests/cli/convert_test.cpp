@@ -37,14 +37,13 @@ TEST_F(ZovaConvertTest, BmpToBmpKeepsEveryPixel) {
 
 TEST_F(ZovaConvertTest, AnimationToJpegWritesTheFirstFrame) {
     // Big enough cells of one colour that JPEG keeps them recognisable.
-    AnimationFixture gif;
-    gif.width = 32;
-    gif.height = 16;
-    gif.palette = {{255, 0, 0}, {0, 0, 255}};
-    AnimationImage first{0, 0, 32, 16, std::vector<uint8_t>(32 * 16, 0), 10, 0, -1};
-    AnimationImage second{0, 0, 32, 16, std::vector<uint8_t>(32 * 16, 1), 10, 0, -1};
-    gif.images = {first, second};
-    WriteGif(FileOf("red-then-blue.gif"), gif);
+    GifImage red;
+    red.width = 32;
+    red.height = 16;
+    red.pixels = FilledIndices(32, 16, 0);
+    GifImage blue = red;
+    blue.pixels = FilledIndices(32, 16, 1);
+    WriteFileBytes(FileOf("red-then-blue.gif"), AnimationFile(32, 16, {{255, 0, 0}, {0, 0, 255}}, {{red, 10}, {blue, 10}}));
 
     const ToolRun run = Run({"convert", PathOf("red-then-blue.gif"), PathOf("first.jpg")});
     ASSERT_EQ(run.status, 0) << run.err;

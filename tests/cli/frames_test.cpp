@@ -47,14 +47,15 @@ TEST_F(ZovaFramesTest, AStillPictureIsOneFrameWithNoDelay) {
 }
 
 TEST_F(ZovaFramesTest, FrameNumbersGrowPastAThousandFrames) {
-    AnimationFixture gif;
-    gif.width = 1;
-    gif.height = 1;
-    gif.palette = {{0, 0, 0}, {255, 255, 255}};
+    std::vector<AnimationFrame> frames;
     for (int frame = 0; frame < 1001; ++frame) {
-        gif.images.push_back(AnimationImage{0, 0, 1, 1, {static_cast<uint8_t>(frame % 2)}, 1, 0, -1});
+        GifImage dot;
+        dot.width = 1;
+        dot.height = 1;
+        dot.pixels = {static_cast<uint8_t>(frame % 2)};
+        frames.push_back({dot, 1});
     }
-    WriteGif(FileOf("long.gif"), gif);
+    WriteFileBytes(FileOf("long.gif"), AnimationFile(1, 1, {{0, 0, 0}, {255, 255, 255}}, frames));
     const ToolRun run = Run({"frames", PathOf("long.gif"), PathOf("long")});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> names = FolderNames(FileOf("long"));

@@ -83,7 +83,7 @@ TEST_F(ZovaUsageTest, WrongCommandLinesAreRefusedBeforeAnyWork) {
 }
 
 TEST_F(ZovaUsageTest, DoubleDashEndsTheOptions) {
-    WriteGif(FileOf("--odd.gif"), ThreeFrameGif());
+    WriteFileBytes(FileOf("--odd.gif"), ThreeFrameGif());
     const ToolRun run = RunIn(Folder(), {"info", "--", "--odd.gif"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("--odd.gif: GIF", 0), 0u) << run.out;
