@@ -1,6 +1,8 @@
 #include "jpeg/pixel_converters.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace zova {
 namespace {
@@ -76,13 +78,31 @@ void WalkRows(size_t sourceLength, size_t sourcePixelBytes, size_t destinationLe
 }  // namespace
 
 void Convert32To24(std::span<uint8_t> pixels, size_t width, size_t sourcePad, size_t destinationPad) {
-    uint8_t* bytes = pixels.data();
-    WalkRows(pixels.size(), 4, pixels.size(), width, sourcePad, destinationPad, [bytes](size_t in, size_t out) {
-        // out <= in, so each byte is read before a write reaches it.
+    if (width == 0) return;
+    uint8_t* const bytes = pixels.data();
+    const size_t length = pixels.size();
+    size_t in = 0;
+    size_t out = 0;  // out <= in throughout: each byte is read before a write reaches it
+    for (;;) {
+        const size_t whole = std::min(width, (length - in) / 4);
+        if (whole == 0) return;
+        // All but the row's last pixel store four bytes: the fourth lands where the
+        // next pixel's first byte goes (3k + 3 <= 4k + 4, never on unread input).
+        for (size_t x = 0; x + 1 < whole; ++x, in += 4, out += 3) {
+            uint32_t pixel;
+            std::memcpy(&pixel, bytes + in, 4);
+            std::memcpy(bytes + out, &pixel, 4);
+        }
+        // The last one stores exactly three, so the pad after it stays unwritten.
         bytes[out] = bytes[in];
         bytes[out + 1] = bytes[in + 1];
         bytes[out + 2] = bytes[in + 2];
-    });
+        in += 4;
+        out += 3;
+        if (whole < width || length - in <= sourcePad) return;
+        in += sourcePad;
+        out += destinationPad;
+    }
 }
 
 void Convert16To24(std::span<const uint8_t> source, std::span<uint8_t> destination, size_t width, size_t sourcePad,

@@ -138,7 +138,7 @@ TEST(Convert32To24, NarrowsInPlaceRowByRow) {
         size_t width;
         size_t rows;
     };
-    for (const Case c : {Case{1, 3}, Case{2, 2}, Case{3, 2}, Case{4, 1}, Case{5, 3}}) {
+    for (const Case c : {Case{1, 3}, Case{2, 2}, Case{3, 2}, Case{4, 1}, Case{5, 3}, Case{37, 2}}) {
         std::vector<uint8_t> buffer;
         for (size_t i = 0; i < c.width * c.rows; ++i) {
             const uint8_t n = static_cast<uint8_t>(i * 3);
