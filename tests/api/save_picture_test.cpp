@@ -1,5 +1,6 @@
 // ZOVA_SavePicture byte for byte: headers, masks, colour tables and rows of
 // the bitmap's own depth, and what happens around the file.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
