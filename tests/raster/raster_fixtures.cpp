@@ -77,6 +77,12 @@ HBITMAP MakeSection(int width, int signedHeight, const DibFormat& format, void**
     return CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, bits ? bits : &unused, nullptr, 0);
 }
 
+int BitsPerPixelOf(HBITMAP bitmap) {
+    BITMAP description{};
+    if (GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) return 0;
+    return description.bmBitsPixel;
+}
+
 SelectedBitmap::SelectedBitmap(HBITMAP bitmap) : bitmap_(bitmap), dc_(CreateCompatibleDC(nullptr)) {
     previous_ = SelectObject(dc_, bitmap_);
     BITMAP description{};

@@ -73,6 +73,9 @@ private:
     int height_ = 0;
 };
 
+// bmBitsPixel of a bitmap, 0 when it cannot be described.
+int BitsPerPixelOf(HBITMAP bitmap);
+
 HBITMAP MakeSection(int width, int signedHeight, const DibFormat& format, void** bits = nullptr);
 
 // 16 colours that every format with a colour table below holds exactly.
