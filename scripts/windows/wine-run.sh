@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine, headless, in the Wine prefix of one build
+# folder. CMake uses it as the cross-compiling emulator, so CTest and
+# gtest_discover_tests call it as:
+#   wine-run.sh WINEARCH PREFIX PROGRAM [ARGUMENTS...]
+# WINEARCH is win32 (32-bit Wine only, for i686 builds) or win64.
+#
+# The prefix is made on first use. A Wine session (wineserver and the system
+# processes it starts: services.exe, winedevice.exe, explorer.exe ...) stays up
+# for a while after the last program ends, which saves each test about 0.6 s.
+# Those system processes inherit the standard output of the program that
+# started them and hold it open as long as the session lasts, so a test whose
+# output is read through a pipe (ctest, gtest_discover_tests) would wait for
+# the whole session. The session is therefore always started here, by a
+# program writing to /dev/null, before the real one runs; several tests may
+# start at once, so making the prefix and starting the session is done under
+# a lock, by one of them.
+set -euo pipefail
+
+if [ $# -lt 3 ]; then
+  echo "usage: $0 win32|win64 WINEPREFIX PROGRAM [ARGUMENTS...]" >&2
+  exit 2
+fi
+arch="$1"
+prefix="$2"
+shift 2
+
+export WINEARCH="$arch"
+export WINEPREFIX="$prefix"
+# Quiet: Wine's fixme and err channels would otherwise mix into test output
+# (and into --gtest_list_tests, which test discovery parses).
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko: they are never needed here and asking for them would wait.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Headless and the same everywhere: no X or Wayland display, so Wine uses its
+# null display driver even on a desktop (GDI memory devices work without one).
+unset DISPLAY WAYLAND_DISPLAY
+
+wine_session_linger_seconds=60
+
+mkdir -p "$(dirname "$prefix")"
+(
+  flock 9
+  if [ ! -f "$prefix/system.reg" ]; then
+    wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    wineserver -w 9>&-
+  fi
+  # 0 when it started a new server, 2 when one is running for this prefix.
+  # Nothing started here may inherit the lock (9): the session would hold it.
+  if wineserver -p"$wine_session_linger_seconds" </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
+  fi
+) 9>"$prefix.lock"
+
+exec wine "$@"
