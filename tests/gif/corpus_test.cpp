@@ -1,0 +1,88 @@
+// The library on real GIF files from elsewhere (the shared benchmark corpus,
+// when it is present; its files are never copied into the project).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gif/ole_picture_loader.h"
+#include "gif_test_helpers.h"
+#include "zova.h"
+
+namespace zova::test {
+namespace {
+
+struct CorpusFile {
+    const char* name;
+    int frames;  // 0 for a still picture
+    int width, height;
+};
+
+// Frame counts and sizes as the files' own sources describe them.
+const CorpusFile kCorpus[] = {
+    {"wuffs_gifplayer-muybridge.gif", 380, 472, 298},
+    {"wuffs_muybridge.gif", 15, 0, 0},
+    {"wuffs_harvesters.gif", 0, 1165, 859},
+    {"wuffs_hibiscus.regular.gif", 0, 0, 0},
+    {"wuffs_hibiscus.primitive.gif", 0, 0, 0},
+    {"nsgif_waves.gif", 10, 0, 0},
+    {"pillow_chi.gif", 31, 0, 0},
+    {"pillow_iss634.gif", 42, 0, 0},
+    {"pillow_test.colors.gif", 0, 807, 606},
+};
+
+class CorpusTest : public GdiLeakCheck {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(ZOVA_SHARED_CORPUS_DIR)) GTEST_SKIP() << "no corpus folder";
+        GdiLeakCheck::SetUp();
+    }
+    static WideString PathOf(const char* name) {
+        return WidePath(std::filesystem::path(ZOVA_SHARED_CORPUS_DIR) / name);
+    }
+};
+
+TEST_F(CorpusTest, EveryGifLoadsWithItsFramesAndSize) {
+    for (const CorpusFile& file : kCorpus) {
+        const WideString path = PathOf(file.name);
+        if (!std::filesystem::exists(std::filesystem::path(ZOVA_SHARED_CORPUS_DIR) / file.name)) continue;
+        const HZOVA h = ZOVA_LoadPictureFile(path.c_str());
+        ASSERT_GT(h, 0) << file.name;
+        EXPECT_EQ(ZOVA_GetFrameCount(h), file.frames) << file.name;
+        SIZE size{};
+        ZOVA_GetPictureSize(h, &size);
+        if (file.width) {
+            EXPECT_EQ(size.cx, file.width) << file.name;
+            EXPECT_EQ(size.cy, file.height) << file.name;
+        }
+        for (int i = 0; i < file.frames; ++i) {
+            ASSERT_NE(ZOVA_GetBitmap(h, i), nullptr) << file.name << " frame " << i;
+            EXPECT_GT(ZOVA_GetFrameDelayTime(h, i), 0) << file.name << " frame " << i;
+        }
+        EXPECT_EQ(ZOVA_FreePicture(h), 1);
+    }
+}
+
+TEST_F(CorpusTest, FirstFrameMatchesTheSystemPictureLoadersPicture) {
+    // The system loader shows the logical screen with the first image on its
+    // background: what the first composed frame is too.
+    for (const CorpusFile& file : kCorpus) {
+        if (!std::filesystem::exists(std::filesystem::path(ZOVA_SHARED_CORPUS_DIR) / file.name)) continue;
+        const WideString path = PathOf(file.name);
+        const HZOVA h = ZOVA_LoadPictureFile(path.c_str());
+        ASSERT_GT(h, 0) << file.name;
+        int32_t width = 0, height = 0;
+        HBITMAP reference = LoadOlePictureFile(path.c_str(), &width, &height);
+        ASSERT_NE(reference, nullptr) << file.name;
+        const std::vector<COLORREF> ours = BitmapPixels(ZOVA_GetBitmap(h, 0));
+        const std::vector<COLORREF> theirs = BitmapPixels(reference);
+        ASSERT_EQ(ours.size(), theirs.size()) << file.name;
+        size_t differing = 0;
+        for (size_t i = 0; i < ours.size(); ++i) differing += ours[i] != theirs[i];
+        EXPECT_EQ(differing, 0u) << file.name;
+        DeleteObject(reference);
+        ZOVA_FreePicture(h);
+    }
+}
+
+}  // namespace
+}  // namespace zova::test
