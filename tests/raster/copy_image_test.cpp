@@ -1,0 +1,105 @@
+// CopyImage of bitmaps: plain copies and scaled DIB sections.
+#include <string>
+
+#include "raster_fixtures.h"
+#include "test_support.h"
+#include "zova_gdi_guards.h"
+
+namespace zova::test {
+namespace {
+
+class RasterCopyImage : public GdiLeakCheck {};
+
+BITMAP Describe(HANDLE bitmap) {
+    BITMAP description{};
+    EXPECT_EQ(GetObjectW(bitmap, sizeof(description), &description), static_cast<int>(sizeof(description)));
+    return description;
+}
+
+COLORREF Pattern(int x, int y) { return kPalette16[static_cast<size_t>(x + 3 * y) % 16]; }
+
+TEST_F(RasterCopyImage, PlainCopyKeepsSizeFormatAndPixels) {
+    struct Case {
+        const char* name;
+        UINT bitsPerPixel;
+    };
+    for (const Case c : {Case{"32-bit", 32}, Case{"24-bit", 24}, Case{"16-bit", 16}, Case{"monochrome", 1}}) {
+        SCOPED_TRACE(c.name);
+        HBITMAP original = CreateBitmap(3, 2, 1, c.bitsPerPixel, nullptr);
+        SelectedBitmap source(original);
+        source.Paint([&](int x, int y) { return c.bitsPerPixel == 1 ? ((x + y) % 2 ? RGB(255, 255, 255) : 0) : Pattern(x, y); });
+        BitmapObject copy(static_cast<HBITMAP>(CopyImage(original, IMAGE_BITMAP, 0, 0, 0)));
+        ASSERT_TRUE(copy);
+        EXPECT_NE(copy.get(), original);
+        const BITMAP d = Describe(copy.get());
+        EXPECT_EQ(d.bmWidth, 3);
+        EXPECT_EQ(d.bmHeight, 2);
+        EXPECT_EQ(d.bmBitsPixel, c.bitsPerPixel);
+        EXPECT_EQ(d.bmBits, nullptr) << "a device bitmap, not a section";
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(BitmapPixel(copy.get(), x, y), source.Pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(RasterCopyImage, PlainCopyOfASectionIsADeviceBitmap) {
+    HBITMAP sectionHandle = MakeSection(3, 2, Dib8());
+    SelectedBitmap section(sectionHandle);
+    section.Paint(Pattern);
+    BitmapObject copy(static_cast<HBITMAP>(CopyImage(sectionHandle, IMAGE_BITMAP, 0, 0, 0)));
+    ASSERT_TRUE(copy);
+    const BITMAP d = Describe(copy.get());
+    EXPECT_EQ(d.bmBits, nullptr);
+    ScreenDC screen;
+    EXPECT_EQ(d.bmBitsPixel, GetDeviceCaps(screen.get(), BITSPIXEL)) << "the screen's format";
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(BitmapPixel(copy.get(), x, y), Pattern(x, y));
+}
+
+TEST_F(RasterCopyImage, SectionOfAGivenSizeHoldsTheSourceScaled) {
+    HBITMAP original = CreateBitmap(3, 2, 1, 32, nullptr);
+    SelectedBitmap source(original);
+    source.Paint(Pattern);
+    struct Case {
+        int width, height;
+        int expectedWidth, expectedHeight;
+    };
+    for (const Case c : {Case{6, 4, 6, 4}, Case{0, 0, 3, 2}, Case{3, 4, 3, 4}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        BitmapObject copy(static_cast<HBITMAP>(CopyImage(original, IMAGE_BITMAP, c.width, c.height, LR_CREATEDIBSECTION)));
+        ASSERT_TRUE(copy);
+        const BITMAP d = Describe(copy.get());
+        EXPECT_NE(d.bmBits, nullptr) << "a DIB section";
+        EXPECT_EQ(d.bmWidth, c.expectedWidth);
+        EXPECT_EQ(d.bmHeight, c.expectedHeight);
+        for (int y = 0; y < c.expectedHeight; ++y)
+            for (int x = 0; x < c.expectedWidth; ++x)
+                EXPECT_EQ(BitmapPixel(copy.get(), x, y), Pattern(x * 3 / c.expectedWidth, y * 2 / c.expectedHeight))
+                    << x << "," << y;
+    }
+}
+
+TEST_F(RasterCopyImage, MonochromeCopyKeepsOnlyWhite) {
+    HBITMAP original = CreateBitmap(3, 1, 1, 32, nullptr);
+    SelectedBitmap source(original);
+    const COLORREF row[3] = {RGB(255, 255, 255), RGB(250, 250, 250), RGB(0, 0, 255)};
+    source.Paint([&](int x, int) { return row[x]; });
+    BitmapObject copy(static_cast<HBITMAP>(CopyImage(original, IMAGE_BITMAP, 0, 0, LR_MONOCHROME)));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(Describe(copy.get()).bmBitsPixel, 1);
+    EXPECT_EQ(BitmapPixel(copy.get(), 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(BitmapPixel(copy.get(), 1, 0), RGB(0, 0, 0));
+    EXPECT_EQ(BitmapPixel(copy.get(), 2, 0), RGB(0, 0, 0));
+}
+
+TEST_F(RasterCopyImage, RefusesWhatItCannotCopy) {
+    BitmapObject bitmap(CreateBitmap(2, 2, 1, 32, nullptr));
+    BrushObject brush(CreateSolidBrush(RGB(1, 2, 3)));
+    EXPECT_EQ(CopyImage(bitmap.get(), 1 /* IMAGE_ICON */, 0, 0, 0), nullptr);
+    EXPECT_EQ(CopyImage(brush.get(), IMAGE_BITMAP, 0, 0, 0), nullptr);
+    EXPECT_EQ(CopyImage(nullptr, IMAGE_BITMAP, 0, 0, 0), nullptr);
+    EXPECT_EQ(CopyImage(bitmap.get(), IMAGE_BITMAP, -1, 2, 0), nullptr);
+    EXPECT_EQ(CopyImage(bitmap.get(), IMAGE_BITMAP, 0x7FFFFFFF, 0x7FFFFFFF, LR_CREATEDIBSECTION), nullptr);
+}
+
+}  // namespace
+}  // namespace zova::test
