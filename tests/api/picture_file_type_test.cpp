@@ -38,7 +38,7 @@ const TypeCase kTypeCases[] = {
     {"picture.\xC3\x89MP", ZOVA_TYPE_UNKNOWN},
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << (*c.name ? c.name : "(empty name)"); }
 
 class PictureFileType : public zova::test::GdiLeakCheck, public ::testing::WithParamInterface<TypeCase> {};
 
