@@ -26,6 +26,8 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawTransparent(HDC dc, int destX, int
     zova::BitmapObject maskBitmap(CreateBitmap(record->width, record->height, 1, 1, nullptr));
     zova::MemoryDC imageDC(dc);
     zova::MemoryDC maskDC(dc);
+    // Without either scratch bitmap or either context nothing can be drawn
+    // right; the guards release whatever was made.
     if (!imageBitmap || !maskBitmap || !imageDC || !maskDC) return 0;
     zova::Selection imageSelected(imageDC.get(), imageBitmap.get());
     zova::Selection maskSelected(maskDC.get(), maskBitmap.get());
