@@ -104,6 +104,18 @@ TEST_F(LoadPictureFile, UpperCaseExtensionLoadsAsBitmap) {
     EXPECT_GT(picture.get(), 0);
 }
 
+TEST_F(LoadPictureFile, LoaderIsChosenByNameNotByContent) {
+    // The same bitmap bytes load under a bitmap name only: a JPEG name sends
+    // them to the JPEG decoder, which refuses them.
+    TempDir folder;
+    const std::vector<uint8_t> bytes = zova::test::MakeBmpFile(TrueColour(24, false));
+    for (const char* name : {"same.bmp", "same.jpg", "same.jpeg"}) zova::test::WriteFileBytes(folder.file(name), bytes);
+    ScopedPicture asBitmap(ZOVA_LoadPictureFile(folder.wideFile("same.bmp").c_str()));
+    EXPECT_GT(asBitmap.get(), 0);
+    EXPECT_EQ(ZOVA_LoadPictureFile(folder.wideFile("same.jpg").c_str()), 0);
+    EXPECT_EQ(ZOVA_LoadPictureFile(folder.wideFile("same.jpeg").c_str()), 0);
+}
+
 TEST_F(LoadPictureFile, FailuresGiveZero) {
     TempDir folder;
     // A real bitmap under a name of no known type is not even opened.
