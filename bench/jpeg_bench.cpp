@@ -102,22 +102,79 @@ bool EncodeDirect(const Bgr& image, const std::string& path) {
     return std::fclose(file) == 0;
 }
 
-template <typename Operation>
-double MedianMilliseconds(int runs, Operation operation) {
-    std::vector<double> times;
-    operation();  // warm the caches and the allocator
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        if (!operation()) return -1;
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+struct Timing {
+    double median = 0;
+    double best = 0;
+};
+
+Timing Summarise(std::vector<double> times) {
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Timing{times[times.size() / 2], times.front()};
 }
 
-void PrintRow(const char* what, const std::string& name, double ours, double codec) {
-    std::printf("%-5s %-40s zova %8.2f ms   libjpeg-turbo %8.2f ms   ratio %.3f   overhead %+.1f%%\n", what,
-                name.c_str(), ours, codec, ours / codec, (ours / codec - 1) * 100);
+template <typename Operation>
+double Milliseconds(Operation& operation, bool& ok) {
+    const auto start = Clock::now();
+    ok = operation() && ok;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the operations in turn, run after run, so that a busy machine slows
+// them alike; one untimed round first warms the caches and the allocator.
+template <typename... Operations>
+bool TimeInterleaved(int runs, std::vector<Timing>& timings, Operations&... operations) {
+    bool ok = true;
+    (Milliseconds(operations, ok), ...);
+    std::vector<std::vector<double>> times(sizeof...(operations));
+    for (int i = 0; i < runs; ++i) {
+        size_t k = 0;
+        ((times[k++].push_back(Milliseconds(operations, ok))), ...);
+    }
+    timings.clear();
+    for (auto& series : times) timings.push_back(Summarise(series));
+    return ok;
+}
+
+void PrintRow(const char* what, const Timing& ours, const Timing& codec, const Timing& platform,
+              const char* platformCall) {
+    std::printf("  %-4s zova %8.2f ms  libjpeg-turbo %8.2f ms  ratio %.3f (best of runs %.3f)\n", what, ours.median,
+                codec.median, ours.median / codec.median, ours.best / codec.best);
+    std::printf("       of which %s in the raster layer %.2f ms; the rest over the codec: %+.1f%%\n", platformCall,
+                platform.median, (ours.median - platform.median - codec.median) / codec.median * 100);
+}
+
+// The raster layer's part of a load: the 24-bit rows made into a screen bitmap.
+HBITMAP MakeScreenBitmap(const Bgr& image) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, image.bytes.get(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+// The raster layer's part of a save: the header query and the pixel fetch.
+bool FetchPixels(HBITMAP bitmap) {
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } record{};
+    record.header.biSize = sizeof(record);
+    BITMAP description{};
+    GetObjectW(bitmap, sizeof(description), &description);
+    HDC screen = GetDC(nullptr);
+    bool ok = GetDIBits(screen, bitmap, 0, description.bmHeight, nullptr, reinterpret_cast<BITMAPINFO*>(&record),
+                        DIB_RGB_COLORS) != 0;
+    std::unique_ptr<BYTE[]> pixels(new BYTE[record.header.biSizeImage]);
+    ok = ok && GetDIBits(screen, bitmap, 0, description.bmHeight, pixels.get(), reinterpret_cast<BITMAPINFO*>(&record),
+                         DIB_RGB_COLORS) == description.bmHeight;
+    ReleaseDC(nullptr, screen);
+    return ok;
 }
 
 }  // namespace
@@ -148,45 +205,56 @@ int main(int argc, char** argv) {
     const std::string codecFile = (folder / "codec.jpg").string();
     const auto ourWideFile = Wide(ourFile);
 
-    std::printf("JPEG load and save, median of %d runs, quality %d, 4:2:0\n", runs, kQuality);
+    std::printf("JPEG load and save, median of %d interleaved runs, quality %d, 4:2:0\n", runs, kQuality);
     int failures = 0;
     for (const std::string& path : files) {
         const std::string name = std::filesystem::path(path).filename().string();
         const auto widePath = Wide(path);
         Bgr probe;
         if (!DecodeDirect(path, probe)) {
-            std::printf("%-40s skipped: libjpeg-turbo cannot open it\n", name.c_str());
+            std::printf("%s: skipped, libjpeg-turbo cannot open it\n", name.c_str());
             continue;
         }
-        const double loadOurs = MedianMilliseconds(runs, [&] {
+        std::printf("%s: %dx%d\n", name.c_str(), probe.width, probe.height);
+
+        auto loadOurs = [&] {
             const HZOVA picture = ZOVA_LoadPictureFile(widePath.c_str());
             if (picture <= 0) return false;
             ZOVA_FreePicture(picture);
             return true;
-        });
-        const double loadCodec = MedianMilliseconds(runs, [&] {
+        };
+        auto loadCodec = [&] {
             Bgr image;
             return DecodeDirect(path, image);
-        });
-        if (loadOurs < 0) {
-            std::printf("%-40s (%dx%d) the library does not load it\n", name.c_str(), probe.width, probe.height);
+        };
+        auto loadPlatform = [&] {
+            HBITMAP bitmap = MakeScreenBitmap(probe);
+            if (!bitmap) return false;
+            DeleteObject(bitmap);
+            return true;
+        };
+        std::vector<Timing> load;
+        if (!TimeInterleaved(runs, load, loadOurs, loadCodec, loadPlatform)) {
+            std::printf("  the library does not load it\n");
             ++failures;
             continue;
         }
-        std::printf("%s: %dx%d\n", name.c_str(), probe.width, probe.height);
-        PrintRow("load", name, loadOurs, loadCodec);
+        PrintRow("load", load[0], load[1], load[2], "CreateDIBitmap");
 
         const HZOVA picture = ZOVA_LoadPictureFile(widePath.c_str());
-        const double saveOurs = MedianMilliseconds(
-            runs, [&] { return ZOVA_SaveJpegFile(picture, ourWideFile.c_str(), kQuality) == 1; });
-        const double saveCodec = MedianMilliseconds(runs, [&] { return EncodeDirect(probe, codecFile); });
+        HBITMAP bitmap = ZOVA_GetBitmap(picture, 0);
+        auto saveOurs = [&] { return ZOVA_SaveJpegFile(picture, ourWideFile.c_str(), kQuality) == 1; };
+        auto saveCodec = [&] { return EncodeDirect(probe, codecFile); };
+        auto savePlatform = [&] { return FetchPixels(bitmap); };
+        std::vector<Timing> save;
+        const bool saved = TimeInterleaved(runs, save, saveOurs, saveCodec, savePlatform);
         ZOVA_FreePicture(picture);
-        if (saveOurs < 0) {
-            std::printf("%-40s the library does not save it\n", name.c_str());
+        if (!saved) {
+            std::printf("  the library does not save it\n");
             ++failures;
             continue;
         }
-        PrintRow("save", name, saveOurs, saveCodec);
+        PrintRow("save", save[0], save[1], save[2], "GetDIBits");
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
