@@ -54,6 +54,28 @@ TEST_F(JpegFileNames, LoadNameOf259BytesFitsAnd260DoNot) {
     EXPECT_FALSE(NarrowNameForLoad(tooLong.c_str(), buffer));
 }
 
+// A path of exactly `bytes` ASCII bytes inside the folder, its folders created.
+std::filesystem::path PathOfLength(const TempDir& dir, size_t bytes) {
+    const std::string base = dir.path().string();
+    const std::filesystem::path folder = dir.path() / std::string(100, 'd');
+    std::filesystem::create_directories(folder);
+    const size_t nameLength = bytes - base.size() - 2 - 100;
+    return folder / (std::string(nameLength - 4, 'n') + ".jpg");
+}
+
+TEST_F(JpegFileNames, LoadOfA259BytePathWorksAndOneByteMoreFails) {
+    TempDir dir;
+    const auto fits = PathOfLength(dir, 259);
+    ASSERT_EQ(fits.string().size(), 259u);
+    CopyFixture(fits);
+    const HZOVA picture = Load(WidePath(fits));
+    EXPECT_GT(picture, 0);
+    ZOVA_FreePicture(picture);
+    const auto tooLong = PathOfLength(dir, 260);
+    CopyFixture(tooLong);
+    EXPECT_EQ(Load(WidePath(tooLong)), 0) << "the name cannot reach the codec whole";
+}
+
 TEST_F(JpegFileNames, AccentedNameWorksBothWays) {
     TempDir dir;
     const std::string utf8 = "caf\xC3\xA9.jpg";

@@ -157,6 +157,21 @@ TEST_F(JpegSave, LoadedPictureRoundTrips) {
     EXPECT_LE(difference.mean, 4.0);
 }
 
+TEST_F(JpegSave, AnAnimationSavesItsFirstFrame) {
+    TempDir dir;
+    const HZOVA picture = ZOVA_LoadPictureFile(WidePath(JpegFixture("anim_red_blue_16x8.gif")).c_str());
+    ASSERT_GT(picture, 0);
+    ASSERT_EQ(ZOVA_GetFrameCount(picture), 2);
+    EXPECT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("first.jpg").c_str(), 90), 1);
+    ZOVA_FreePicture(picture);
+    const Image decoded = DecodeWithLibjpeg(dir.file("first.jpg"));
+    ASSERT_EQ(decoded.width, 16);
+    ASSERT_EQ(decoded.height, 8);
+    const uint8_t* middle = decoded.At(8, 4);
+    EXPECT_GT(middle[0], 230) << "red, the first frame";
+    EXPECT_LT(middle[2], 25) << "not blue, the second";
+}
+
 TEST_F(JpegSave, PaletteBitmapsAreNotSaved) {
     TempDir dir;
     for (const int bitCount : {1, 4, 8}) {

@@ -23,6 +23,10 @@ w, h = 19, 11
 data = bytes(max(0, x * 255 // (w - 1) - y * 10) for y in range(h) for x in range(w))
 open("grey_19x11.pgm", "wb").write(b"P5\n%d %d\n255\n" % (w, h) + data)
 
+# red_16x8.ppm, blue_16x8.ppm: the two frames of the animation.
+open("red_16x8.ppm", "wb").write(b"P6\n16 8\n255\n" + bytes((255, 0, 0)) * 128)
+open("blue_16x8.ppm", "wb").write(b"P6\n16 8\n255\n" + bytes((0, 0, 255)) * 128)
+
 # patches_48x8.ppm: six 8x8 patches: red, green, blue, cyan, white, black.
 colours = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255), (255, 255, 255), (0, 0, 0)]
 w, h = 48, 8
@@ -39,3 +43,5 @@ djpeg -ppm -outfile rgb_37x23.ref.ppm rgb_37x23.jpg
 cjpeg -quality 90 -grayscale -outfile grey_19x11.jpg grey_19x11.pgm
 djpeg -pnm -outfile grey_19x11.ref.pgm grey_19x11.jpg
 "$CONVERT" patches_48x8.ppm -colorspace CMYK -quality 100 -sampling-factor 1x1 cmyk_adobe_48x8.jpg
+"$CONVERT" -delay 10 red_16x8.ppm blue_16x8.ppm -loop 0 anim_red_blue_16x8.gif
+rm red_16x8.ppm blue_16x8.ppm
