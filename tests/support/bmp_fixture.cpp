@@ -109,4 +109,39 @@ std::vector<uint8_t> MakeBmpFile(const BmpFixture& f) {
     return out;
 }
 
+std::vector<uint8_t> MakeRlePackedDib(const RleBmpFixture& f) {
+    std::vector<uint8_t> out;
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(f.width));
+    Put32(out, static_cast<uint32_t>(f.height));
+    Put16(out, 1);
+    Put16(out, static_cast<uint32_t>(f.bitsPerPixel));
+    Put32(out, f.bitsPerPixel == 4 ? BI_RLE4 : BI_RLE8);
+    Put32(out, f.storeImageSize ? static_cast<uint32_t>(f.stream.size()) : 0);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, static_cast<uint32_t>(f.palette.size()));
+    Put32(out, 0);
+    for (const RGBQUAD& c : f.palette) {
+        out.push_back(c.rgbBlue);
+        out.push_back(c.rgbGreen);
+        out.push_back(c.rgbRed);
+        out.push_back(0);
+    }
+    out.insert(out.end(), f.stream.begin(), f.stream.end());
+    return out;
+}
+
+std::vector<uint8_t> MakeRleBmpFile(const RleBmpFixture& f) {
+    const std::vector<uint8_t> dib = MakeRlePackedDib(f);
+    std::vector<uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, static_cast<uint32_t>(14 + dib.size()));
+    Put32(out, 0);
+    Put32(out, static_cast<uint32_t>(14 + dib.size() - f.stream.size()));
+    out.insert(out.end(), dib.begin(), dib.end());
+    return out;
+}
+
 }  // namespace zova::test

@@ -30,4 +30,20 @@ std::vector<uint8_t> MakeBmpFile(const BmpFixture& fixture);
 // The same without the 14-byte file header: a bitmap as a resource stores it.
 std::vector<uint8_t> MakePackedDib(const BmpFixture& fixture);
 
+// A run-length encoded bitmap (BI_RLE8 or BI_RLE4) with a 40-byte header.
+// The stream is written as given, so each case spells out its codes:
+//   n c (encoded run), 00 00 (end of line), 00 01 (end of bitmap),
+//   00 02 dx dy (delta), 00 n ... (absolute run, padded to 16 bits).
+struct RleBmpFixture {
+    int width = 0;
+    int height = 0;                 // positive: run-length bitmaps are bottom row first
+    int bitsPerPixel = 8;           // 8 for BI_RLE8, 4 for BI_RLE4
+    std::vector<RGBQUAD> palette;   // written whole; biClrUsed is its size
+    std::vector<uint8_t> stream;    // the pixel data
+    bool storeImageSize = true;     // biSizeImage = stream size, else 0
+};
+
+std::vector<uint8_t> MakeRleBmpFile(const RleBmpFixture& fixture);
+std::vector<uint8_t> MakeRlePackedDib(const RleBmpFixture& fixture);
+
 }  // namespace zova::test
