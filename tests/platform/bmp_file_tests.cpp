@@ -258,6 +258,8 @@ TEST_F(BmpFileTest, MissingFileAndOtherImageTypesGiveNull) {
     EXPECT_EQ(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, -1, 0, LR_LOADFROMFILE), nullptr);
     EXPECT_EQ(LoadImageW(nullptr, folder_.wideFile("").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr)
         << "a folder is not a picture";
+    EXPECT_EQ(LoadImageW(nullptr, MAKEINTRESOURCEW(1), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr)
+        << "an integer identifier names no file";
 }
 
 }  // namespace

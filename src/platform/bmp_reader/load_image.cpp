@@ -50,12 +50,14 @@ HBITMAP MakeBitmap(const DecodedImage& image, int width, int height, BitmapKind 
 }
 
 HANDLE LoadBitmapImage(HINSTANCE instance, LPCWSTR name, int width, int height, UINT flags) {
-    if (name == nullptr || width < 0 || height < 0) {
+    const bool fromFile = (flags & LR_LOADFROMFILE) != 0;
+    // A file is named by a string; an integer identifier names no file.
+    if (name == nullptr || width < 0 || height < 0 || (fromFile && IS_INTRESOURCE(name))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     DecodedImage image;
-    const bool decoded = (flags & LR_LOADFROMFILE) != 0 ? DecodeFromFile(name, image)
+    const bool decoded = fromFile ? DecodeFromFile(name, image)
                                                         : DecodeFromResource(instance, name, image);
     if (!decoded) return nullptr;
     const BitmapKind kind = (flags & LR_CREATEDIBSECTION) != 0 ? BitmapKind::DibSection : BitmapKind::Device;
