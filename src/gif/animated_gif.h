@@ -50,6 +50,9 @@ public:
     int32_t GetFrameCount() const noexcept { return framesUsed; }
     // The object's own bitmap of frame i, or null outside 0 .. count - 1.
     HBITMAP GetFrameBitmap(int32_t i) const noexcept;
+    // Hands the bitmap of frame i over to the caller, who owns it from then
+    // on; the frame keeps its delay but no bitmap. Null outside 0 .. count - 1.
+    HBITMAP ReleaseFrameBitmap(int32_t i) noexcept;
     // Milliseconds, or -1 outside 0 .. count - 1.
     int32_t GetFrameDelay(int32_t i) const noexcept;
 

@@ -21,8 +21,15 @@ HBITMAP CopyFrameBitmap(HBITMAP frame) {
 
 // Registers what the animated decoder composed. 0 when it has no frame 0 or
 // the record cannot be made; then the other decoders are tried.
-HZOVA RegisterComposedPicture(const CAnimatedGif& decoder, LPCWSTR path) {
-    BitmapObject mainBitmap(CopyFrameBitmap(decoder.GetFrameBitmap(0)));
+//
+// The decoder is destroyed right after, so the record takes the decoder's own
+// frame bitmaps over rather than copies of them: each frame is a device
+// bitmap of the screen's format either way, and the main bitmap is still a
+// copy of its own. Only a single image's frame becomes the main bitmap itself.
+HZOVA RegisterComposedPicture(CAnimatedGif& decoder, LPCWSTR path) {
+    const int32_t frameCount = decoder.GetFrameCount();
+    BitmapObject mainBitmap(frameCount >= 2 ? CopyFrameBitmap(decoder.GetFrameBitmap(0))
+                                            : decoder.ReleaseFrameBitmap(0));
     if (!mainBitmap) return 0;
 
     PictureRecord* record = NewPictureRecord();
@@ -30,15 +37,13 @@ HZOVA RegisterComposedPicture(const CAnimatedGif& decoder, LPCWSTR path) {
     record->bitmap = mainBitmap.release();
 
     // A single image is a still picture: no frame arrays.
-    const int32_t frameCount = decoder.GetFrameCount();
     if (frameCount >= 2) {
         if (!AllocateFrameArrays(record, frameCount)) {
             DestroyPictureRecord(record);
             return 0;
         }
         for (int32_t i = 0; i < frameCount; ++i) {
-            // A copy that fails leaves its entry null; the load goes on.
-            record->frameBitmaps[i] = CopyFrameBitmap(decoder.GetFrameBitmap(i));
+            record->frameBitmaps[i] = decoder.ReleaseFrameBitmap(i);
             record->frameDelays[i] = decoder.GetFrameDelay(i);
         }
     }
