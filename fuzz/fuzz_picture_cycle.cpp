@@ -1,0 +1,36 @@
+// Load, query, draw four ways, save both ways and free, on whatever loads.
+// The decoder is chosen by the input's first bytes, so that one corpus of
+// BMP, JPEG and GIF files feeds it and mutations cross between them:
+// "BM" a bitmap file, FF D8 a JPEG, anything else a GIF.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz_input_file.h"
+#include "gdi_balance.h"
+#include "picture_workout.h"
+#include "zova.h"
+
+namespace {
+
+const char* ExtensionFor(const uint8_t* data, size_t size) {
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return ".bmp";
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return ".jpg";
+    return ".gif";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto& path = zova::fuzz::WriteInputFile(data, size, ExtensionFor(data, size));
+    zova::fuzz::GdiBalance balance("a load, draw, save and free cycle");
+    const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());
+    if (picture <= 0) return 0;
+    // The quality varies with the input; the codec takes 1 to 100.
+    const int quality = size > 0 ? data[size - 1] % 101 : 75;
+    const zova::soak::WorkoutResult result = zova::soak::ExercisePicture(picture, zova::fuzz::ScratchFolder(), quality);
+    if (!result.ok) {
+        std::fprintf(stderr, "==zova fuzz== %s\n", result.problem.c_str());
+        std::abort();
+    }
+    return 0;
+}
