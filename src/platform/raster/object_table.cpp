@@ -10,7 +10,7 @@ namespace {
 constexpr int kIndexBits = 20;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kMaxGeneration = (1u << 11) - 1;
-// Windows' default per-process quota; a program that reaches it is leaking.
+// The most GDI handles Windows gives one process; a program that reaches it is leaking.
 constexpr size_t kMaxObjects = 65536;
 
 struct Slot {
@@ -25,6 +25,7 @@ public:
         auto bitmap = std::make_unique<BitmapRecord>();
         bitmap->stock = true;
         bitmap->surface = Surface::Allocate(1, 1, DeviceFormat(1), false);
+        if (!bitmap->surface) throw std::bad_alloc();  // the first call fails; a later one tries again
         stockBitmap_ = bitmap.get();
         auto brush = std::make_unique<BrushRecord>();
         brush->stock = true;
@@ -88,13 +89,14 @@ private:
     BrushRecord* stockBrush_ = nullptr;
 };
 
+// Never destroyed, like the table: static destructors of other libraries may
+// still release objects at exit.
 std::mutex& TableMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
 }
 
-// Created on first use, under the lock; lives until the process ends, since
-// objects may be released by other libraries' static destructors.
+// Created on first use, under the lock; lives until the process ends.
 ObjectTable& Table() {
     static ObjectTable* table = new ObjectTable();
     return *table;

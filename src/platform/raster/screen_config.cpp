@@ -25,8 +25,6 @@ bool ParseWholeNumber(const char* begin, const char* end, int* value) {
 
 bool PlausibleDpi(int dpi) { return dpi >= kMinDotsPerInch && dpi <= kMaxDotsPerInch; }
 
-}  // namespace
-
 ScreenConfig ParseScreenConfig(const char* bitsPerPixel, const char* dotsPerInch) {
     ScreenConfig config;
     if (bitsPerPixel) {
@@ -49,6 +47,8 @@ ScreenConfig ParseScreenConfig(const char* bitsPerPixel, const char* dotsPerInch
     }
     return config;
 }
+
+}  // namespace
 
 const ScreenConfig& Screen() {
     // A function-local static: initialised once, thread-safe, before first use.

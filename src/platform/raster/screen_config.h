@@ -20,7 +20,4 @@ struct ScreenConfig {
 // The configuration of this process; the environment is read on the first call.
 const ScreenConfig& Screen();
 
-// Parses the two settings; exposed so that the parsing rules are testable in isolation.
-ScreenConfig ParseScreenConfig(const char* bitsPerPixel, const char* dotsPerInch);
-
 }  // namespace zova::raster
