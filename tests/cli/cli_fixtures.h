@@ -46,7 +46,11 @@ struct PixelImage {
     SIZE size{0, 0};
     std::vector<COLORREF> pixels;
     bool loaded() const { return size.cx > 0 && size.cy > 0; }
-    COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * size.cx + x]; }
+    // CLR_INVALID outside the picture (or when it did not load).
+    COLORREF at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= size.cx || y >= size.cy) return CLR_INVALID;
+        return pixels[static_cast<size_t>(y) * size.cx + x];
+    }
 };
 PixelImage ReadPicture(const std::filesystem::path& file);
 

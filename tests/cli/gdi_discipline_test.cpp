@@ -66,8 +66,9 @@ TEST_F(ZovaGdiDisciplineTest, AComplaintStartsOnALineOfItsOwnAfterProgress) {
     zova::cli::Console console{out, err, true};
     EXPECT_EQ(zova::cli::RunZova({"frames", ThreeFrameGifFile(), PathOf("frames")}, console), 1);
     const std::string text = err.str();
-    const size_t complaint = text.find("zova: " + PathOf("frames/frame-001.bmp") + ": could not be written");
+    const size_t complaint = text.find("zova: " + PathOf("frames"));
     ASSERT_NE(complaint, std::string::npos) << text;
+    EXPECT_NE(text.find("frame-001.bmp: could not be written", complaint), std::string::npos) << text;
     EXPECT_EQ(text.substr(complaint - 2, 2), " \r") << text;
 }
 

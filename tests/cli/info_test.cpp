@@ -9,6 +9,16 @@ namespace {
 
 using ZovaInfoTest = ZovaCommandTest;
 
+// A path as a JSON string holds it: Windows paths have backslashes.
+std::string JsonPath(const std::string& path) {
+    std::string escaped;
+    for (char c : path) {
+        if (c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -40,23 +50,26 @@ TEST_F(ZovaInfoTest, JsonGivesOneObjectAFile) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
-                  "{\"file\":\"" + gif +
+                  "{\"file\":\"" + JsonPath(gif) +
                       "\",\"type\":2,\"typeName\":\"GIF\",\"width\":8,\"height\":6,\"frames\":3,"
                       "\"animated\":true,\"delays\":[100,200,50],\"duration\":350}",
-                  "{\"file\":\"" + bmp +
+                  "{\"file\":\"" + JsonPath(bmp) +
                       "\",\"type\":0,\"typeName\":\"BMP\",\"width\":5,\"height\":3,\"frames\":1,"
                       "\"animated\":false,\"delays\":[],\"duration\":0}",
               }));
 }
 
 // Quotes, backslashes and control characters in names are escaped; other
-// characters stay as UTF-8 (JSON text is UTF-8).
+// characters stay as UTF-8 (JSON text is UTF-8). The name is of no file
+// (Windows would not allow one), so it shows in the failure's object.
 TEST_F(ZovaInfoTest, JsonEscapesNamesAndKeepsNonAsciiCharacters) {
-    const std::string name = "quote\"back\\slash\ttab-caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC.bmp";
-    WriteBmp(FileOf(name), 2, 2, [](int, int) { return RGB(1, 2, 3); });
+    const std::string name = "quote\"back\\slash\ttab-caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC.gif";
     const ToolRun run = RunIn(Folder(), {"info", "--json", name});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("{\"file\":\"quote\\\"back\\\\slash\\ttab-caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC.bmp\",", 0), 0u)
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind("{\"file\":\"quote\\\"back\\\\slash\\ttab-caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC.gif\","
+                            "\"error\":\"",
+                            0),
+              0u)
         << run.out;
 }
 
@@ -102,8 +115,8 @@ TEST_F(ZovaInfoTest, FailedFilesAreNamedOnStandardErrorAndTheOthersStillRun) {
     EXPECT_EQ(json.status, 1);
     const std::vector<std::string> objects = Lines(json.out);
     ASSERT_EQ(objects.size(), 2u);
-    EXPECT_EQ(objects[0], "{\"file\":\"" + missing + "\",\"error\":\"not found\"}");
-    EXPECT_EQ(objects[1].rfind("{\"file\":\"" + gif + "\",\"type\":2,", 0), 0u);
+    EXPECT_EQ(objects[0], "{\"file\":\"" + JsonPath(missing) + "\",\"error\":\"not found\"}");
+    EXPECT_EQ(objects[1].rfind("{\"file\":\"" + JsonPath(gif) + "\",\"type\":2,", 0), 0u);
 }
 
 TEST_F(ZovaInfoTest, ReadsTheShippedSamples) {

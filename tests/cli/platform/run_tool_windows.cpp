@@ -1,8 +1,8 @@
-// Runs the tool through cmd.exe with a UTF-16 command line (_wsystem), so
-// arguments in any script reach the tool's wmain unchanged.
+// Runs the tool with CreateProcessW and a UTF-16 command line, no shell in
+// between (cmd.exe has quoting rules of its own that would mangle arguments
+// holding quotes), so arguments reach the tool's wmain as given.
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "../tool_runner.h"
@@ -19,8 +19,8 @@ std::wstring Wide(const std::string& utf8) {
     return wide;
 }
 
-// Quoting as the C runtime parses a command line: backslashes before a quote
-// are doubled, quotes escaped.
+// Quoted as the C runtime splits a command line: backslashes before a quote
+// are doubled, and the quote itself escaped.
 std::wstring Quoted(const std::wstring& text) {
     std::wstring quoted = L"\"";
     size_t backslashes = 0;
@@ -29,11 +29,7 @@ std::wstring Quoted(const std::wstring& text) {
             ++backslashes;
             continue;
         }
-        if (c == L'"') {
-            quoted.append(backslashes * 2 + 1, L'\\');
-        } else {
-            quoted.append(backslashes, L'\\');
-        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
         backslashes = 0;
         quoted += c;
     }
@@ -41,18 +37,45 @@ std::wstring Quoted(const std::wstring& text) {
     return quoted + L"\"";
 }
 
+HANDLE InheritableFile(const std::filesystem::path& file, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(file.wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 }  // namespace
 
 int RunCommandLine(const std::filesystem::path& tool, const std::vector<std::string>& arguments,
                    const std::filesystem::path& outFile, const std::filesystem::path& errFile,
                    const std::filesystem::path& workingFolder) {
-    std::wstring command;
-    if (!workingFolder.empty()) command = L"cd /d " + Quoted(workingFolder.wstring()) + L" && ";
-    command += Quoted(tool.wstring());
+    std::wstring command = Quoted(tool.wstring());
     for (const std::string& argument : arguments) command += L" " + Quoted(Wide(argument));
-    command += L" <NUL >" + Quoted(outFile.wstring()) + L" 2>" + Quoted(errFile.wstring());
-    // cmd.exe drops the first and last quote of a line that starts with one.
-    return _wsystem((L"\"" + command + L"\"").c_str());
+
+    HANDLE input = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE output = InheritableFile(outFile, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE error = InheritableFile(errFile, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    PROCESS_INFORMATION process{};
+    const std::wstring folder = workingFolder.wstring();
+    const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    int status = -1;
+    if (started) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD exitCode = 0;
+        if (GetExitCodeProcess(process.hProcess, &exitCode)) status = static_cast<int>(exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    for (HANDLE handle : {input, output, error}) {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+    return status;
 }
 
 }  // namespace zova::test

@@ -1,6 +1,9 @@
 // The entry point on Windows: the arguments arrive as UTF-16 (wmain) and are
 // handed on as UTF-8, and the console is told to show UTF-8 output, so names
-// in any script survive the round trip.
+// in any script survive the round trip. Output is written in binary mode: the
+// same bytes, lines ended by "\n", as on every other system, so scripts that
+// read it need no second case.
+#include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <windows.h>
@@ -26,6 +29,8 @@ std::string Utf8FromWide(const wchar_t* wide) {
 
 int wmain(int argc, wchar_t** argv) {
     SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     std::vector<std::string> arguments;
     for (int index = 1; index < argc; ++index) arguments.push_back(Utf8FromWide(argv[index]));
     zova::cli::Console console{std::cout, std::cerr, _isatty(_fileno(stderr)) != 0};
