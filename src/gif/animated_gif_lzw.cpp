@@ -23,6 +23,13 @@
 #include "gif/animated_gif.h"
 #include "gif/mask_colour.h"
 
+// The byte and code readers run once per code; they are kept inline in the decoder loop.
+#if defined(_MSC_VER)
+#define ZOVA_GIF_HOT __forceinline
+#else
+#define ZOVA_GIF_HOT inline __attribute__((always_inline))
+#endif
+
 namespace zova {
 namespace {
 
@@ -72,6 +79,56 @@ void CopyColourTable(RGBQUAD* destination, const uint8_t* table, int count) {
 }
 
 }  // namespace
+
+ZOVA_GIF_HOT uint8_t CAnimatedGif::ReadDataByte() noexcept {
+    uint8_t byte = 0xFF;
+    if (blockUsed < blockLength) {
+        ++blockUsed;
+        cursor.ReadByte(byte);
+        return byte;
+    }
+    blockUsed = 0;
+    uint8_t length = 0;
+    // The terminator, or a sub-block that would end beyond the data: nothing
+    // is open, and every later call lands here again.
+    if (!cursor.Peek(length) || length == 0 || position + length + 1 > dataSize ||
+        cursor.remaining() < static_cast<size_t>(length) + 1) {
+        blockLength = 0;
+        return 0xFF;
+    }
+    blockLength = length;
+    position += length + 1;  // the whole sub-block counts as consumed at once
+    cursor.Skip(1);
+    blockUsed = 1;
+    cursor.ReadByte(byte);
+    return byte;
+}
+
+ZOVA_GIF_HOT uint16_t CAnimatedGif::ReadCode() noexcept {
+    // Least significant bit first; bitBuffer holds the unused high bits of the
+    // last byte, moved down to bit 0.
+    if (bitCount >= codeSize) {
+        const unsigned code = bitBuffer & ((1u << codeSize) - 1);
+        bitBuffer = static_cast<uint8_t>(bitBuffer >> codeSize);
+        bitCount -= codeSize;
+        return static_cast<uint16_t>(code);
+    }
+    unsigned code = bitBuffer;
+    const unsigned b = ReadDataByte();
+    const int need = codeSize - bitCount;
+    if (need <= 8) {
+        code |= (b & ((1u << need) - 1)) << bitCount;
+        bitBuffer = static_cast<uint8_t>(b >> need);
+        bitCount = 8 - need;
+    } else {
+        code |= b << bitCount;
+        const unsigned b2 = ReadDataByte();
+        code |= (b2 & ((1u << (need - 8)) - 1)) << (bitCount + 8);
+        bitBuffer = static_cast<uint8_t>(b2 >> (need - 8));
+        bitCount = 16 - need;
+    }
+    return static_cast<uint16_t>(code);
+}
 
 HBITMAP CAnimatedGif::DecodeImage() noexcept {
     std::span<uint8_t> descriptor;
@@ -200,9 +257,11 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
         const bool known = code < nextCode;
         unsigned current = known ? code : prevCode;
         unsigned chain = 0;
+        int32_t length = known ? 1 : 2;  // pixels the code writes
         while (current >= firstFree) {
             table.setLink(current, chain);
             chain = current;
+            ++length;
             const unsigned prefix = table.prefix(current);
             // A table that refers to itself or forward: a known code keeps the
             // pixels so far, an unknown one refuses the image.
@@ -210,9 +269,20 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
             current = prefix;
         }
         const unsigned firstPixel = current;
-        PutPixel(firstPixel);
-        for (; chain != 0; chain = table.link(chain)) PutPixel(table.suffix(chain));
-        if (!known) PutPixel(firstPixel);
+        // A string that ends within the current row of the image goes straight
+        // into the row; others go pixel by pixel, which handles row changes.
+        const int32_t targetRow = (imageFlags & 0x40) ? passRow : row;
+        if (column + length <= imageWidth && targetRow < imageHeight && pass <= 4) {
+            uint8_t* out = pixels + static_cast<size_t>(targetRow) * static_cast<size_t>(rowStride) + column;
+            *out++ = static_cast<uint8_t>(firstPixel);
+            for (; chain != 0; chain = table.link(chain)) *out++ = table.suffix(chain);
+            if (!known) *out = static_cast<uint8_t>(firstPixel);
+            column += length;
+        } else {
+            PutPixel(firstPixel);
+            for (; chain != 0; chain = table.link(chain)) PutPixel(table.suffix(chain));
+            if (!known) PutPixel(firstPixel);
+        }
 
         // A full table takes no more entries; codes go on at 12 bits until a clear.
         if (nextCode < static_cast<unsigned>(kCodeTableEntries)) {
@@ -236,56 +306,6 @@ void CAnimatedGif::SkipRestOfImageData() noexcept {
         cursor.MoveToEnd();
         position = dataSize;
     }
-}
-
-uint8_t CAnimatedGif::ReadDataByte() noexcept {
-    uint8_t byte = 0xFF;
-    if (blockUsed < blockLength) {
-        ++blockUsed;
-        cursor.ReadByte(byte);
-        return byte;
-    }
-    blockUsed = 0;
-    uint8_t length = 0;
-    // The terminator, or a sub-block that would end beyond the data: nothing
-    // is open, and every later call lands here again.
-    if (!cursor.Peek(length) || length == 0 || position + length + 1 > dataSize ||
-        cursor.remaining() < static_cast<size_t>(length) + 1) {
-        blockLength = 0;
-        return 0xFF;
-    }
-    blockLength = length;
-    position += length + 1;  // the whole sub-block counts as consumed at once
-    cursor.Skip(1);
-    blockUsed = 1;
-    cursor.ReadByte(byte);
-    return byte;
-}
-
-uint16_t CAnimatedGif::ReadCode() noexcept {
-    // Least significant bit first; bitBuffer holds the unused high bits of the
-    // last byte, moved down to bit 0.
-    if (bitCount >= codeSize) {
-        const unsigned code = bitBuffer & ((1u << codeSize) - 1);
-        bitBuffer = static_cast<uint8_t>(bitBuffer >> codeSize);
-        bitCount -= codeSize;
-        return static_cast<uint16_t>(code);
-    }
-    unsigned code = bitBuffer;
-    const unsigned b = ReadDataByte();
-    const int need = codeSize - bitCount;
-    if (need <= 8) {
-        code |= (b & ((1u << need) - 1)) << bitCount;
-        bitBuffer = static_cast<uint8_t>(b >> need);
-        bitCount = 8 - need;
-    } else {
-        code |= b << bitCount;
-        const unsigned b2 = ReadDataByte();
-        code |= (b2 & ((1u << (need - 8)) - 1)) << (bitCount + 8);
-        bitBuffer = static_cast<uint8_t>(b2 >> (need - 8));
-        bitCount = 16 - need;
-    }
-    return static_cast<uint16_t>(code);
 }
 
 void CAnimatedGif::PutPixel(unsigned value) noexcept {
