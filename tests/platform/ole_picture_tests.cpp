@@ -221,23 +221,38 @@ TEST_F(OlePictureTest, CorpusGifsLoadAtTheirScreenSize) {
 }
 
 struct JpegCase {
-    const char* name;
+    const char* name = "";
     FlatJpegSpec spec;
     std::vector<COLORREF> blockColours;  // what each block shows
-    int tolerance;
+    int tolerance = 0;
 };
 
-TEST_F(OlePictureTest, JpegGreyColourAndCmyk) {
+// Flat-block files of each colour model, with the colours their blocks show.
+std::vector<JpegCase> JpegCases() {
     const std::array<uint8_t, 4> red = YCbCrOf(255, 0, 0), blue = YCbCrOf(0, 0, 255), olive = YCbCrOf(128, 128, 0);
-    const JpegCase cases[] = {
-        {"grey", {2, 1, 1, false, {{64, 0, 0, 0}, {200, 0, 0, 0}}}, {RGB(64, 64, 64), RGB(200, 200, 200)}, 0},
-        {"YCbCr", {3, 2, 3, false, {red, blue, olive, blue, olive, red}},
-         {RGB(255, 0, 0), RGB(0, 0, 255), RGB(128, 128, 0), RGB(0, 0, 255), RGB(128, 128, 0), RGB(255, 0, 0)}, 3},
-        {"CMYK as ink amounts", {2, 1, 4, false, {{0, 255, 255, 0}, {255, 0, 0, 128}}},
-         {RGB(255, 0, 0), RGB(0, 127, 127)}, 1},
-        {"CMYK inverted, with an Adobe marker", {2, 1, 4, true, {{255, 0, 0, 255}, {0, 255, 255, 127}}},
-         {RGB(255, 0, 0), RGB(0, 127, 127)}, 1},
-    };
+    std::vector<JpegCase> cases(4);
+    cases[0].name = "grey";
+    cases[0].spec = {2, 1, 1, false, {{64, 0, 0, 0}, {200, 0, 0, 0}}};
+    cases[0].blockColours = {RGB(64, 64, 64), RGB(200, 200, 200)};
+    cases[0].tolerance = 0;
+    cases[1].name = "YCbCr";
+    cases[1].spec = {3, 2, 3, false, {red, blue, olive, blue, olive, red}};
+    cases[1].blockColours = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(128, 128, 0),
+                             RGB(0, 0, 255), RGB(128, 128, 0), RGB(255, 0, 0)};
+    cases[1].tolerance = 3;
+    cases[2].name = "CMYK as ink amounts";
+    cases[2].spec = {2, 1, 4, false, {{0, 255, 255, 0}, {255, 0, 0, 128}}};
+    cases[2].blockColours = {RGB(255, 0, 0), RGB(0, 127, 127)};
+    cases[2].tolerance = 1;
+    cases[3].name = "CMYK inverted, with an Adobe marker";
+    cases[3].spec = {2, 1, 4, true, {{255, 0, 0, 255}, {0, 255, 255, 127}}};
+    cases[3].blockColours = {RGB(255, 0, 0), RGB(0, 127, 127)};
+    cases[3].tolerance = 1;
+    return cases;
+}
+
+TEST_F(OlePictureTest, JpegGreyColourAndCmyk) {
+    const std::vector<JpegCase> cases = JpegCases();
     for (const JpegCase& c : cases) {
         SCOPED_TRACE(c.name);
         PictureReference picture(LoadBytes("flat.jpg", MakeFlatJpeg(c.spec)));
