@@ -312,6 +312,24 @@ TEST(CodecLayer, AFileThatCannotBeCreatedIsAnErrorAndLeavesNothing) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken.jpg")));
 }
 
+TEST(CodecLayer, AnEncodingTheCodecGivesUpLeavesNoFile) {
+    // 70000 pixels wide is beyond what the codec encodes: it fails once the
+    // temporary file exists, and that file must go with the failure.
+    TempDir dir;
+    const std::string name = NarrowPath(dir.file("wide.jpg"));
+    std::vector<uint8_t> row(70000 * 3, 0x80);
+    CodecRecord props;
+    props->DIBBytes = row.data();
+    props->DIBWidth = 70000;
+    props->DIBHeight = 1;
+    props->DIBChannels = 3;
+    props->JPGFile = name.c_str();
+    props->JPGWidth = 70000;
+    props->JPGHeight = 1;
+    EXPECT_EQ(ijlWrite(props.get(), IJL_JFILE_WRITEWHOLEIMAGE), IJL_ENCODE_ERROR);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 TEST(CodecLayer, WriteRefusesInconsistentRecords) {
     TempDir dir;
     const std::string name = NarrowPath(dir.file("bad.jpg"));

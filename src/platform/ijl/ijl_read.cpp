@@ -118,8 +118,8 @@ void DecodeColourRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib
         const JDIMENSION wanted = std::min<JDIMENSION>(kRowsPerRead, codec.output_height - first);
         for (JDIMENSION i = 0; i < wanted; ++i) rows[i] = dib.Row(first + i);
         // The file source never suspends; a call that delivers nothing would loop forever.
-        if (jpeg_read_scanlines(&codec, rows, wanted) == 0) FailCodecCall(reinterpret_cast<j_common_ptr>(&codec),
-                                                                           IJL_DECODE_ERROR);
+        if (jpeg_read_scanlines(&codec, rows, wanted) == 0)
+            FailCodecCall(reinterpret_cast<j_common_ptr>(&codec), IJL_DECODE_ERROR);
     }
 }
 
