@@ -216,6 +216,20 @@ TEST_F(FirstImageTest, DamagedDataStillGivesTheImage) {
     }
 }
 
+TEST_F(FirstImageTest, DataEndingEarlyWithoutEndCodeRunsToTheEndOfTheRaster) {
+    // A few codes for a 300 x 200 image: once the data is exhausted every code
+    // is 0, the table fills and stays full, and decoding ends with the raster.
+    GifImage image = Image(0, 0, 300, 200, {});
+    image.minimumCodeSize = 3;
+    image.rawData = SubBlocks(PackCodes({{8, 4}, {2, 4}, {2, 4}, {1, 4}}));
+    GifWriter gif;
+    gif.Header(300, 200, kPalette).Image(image);
+    HeapBytes raster = Read(gif);
+    ASSERT_NE(raster, nullptr);
+    EXPECT_EQ(Rows(raster)[0].substr(0, 5), "bbgrr");
+    EXPECT_EQ(Rows(raster)[199].substr(295), "rrrrr");
+}
+
 TEST_F(FirstImageTest, EmptyImagesSucceedWithoutWritingAPixel) {
     for (const auto& [width, height] : {std::pair{0, 4}, std::pair{4, 0}}) {
         GifImage image = Image(0, 0, width, height, {});
