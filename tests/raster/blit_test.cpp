@@ -81,6 +81,38 @@ TEST_F(RasterBlit, RasterOperationsOnMonochromeBits) {
     }
 }
 
+// Monochrome rows are combined a byte at a time where they can be: every
+// bit offset of source and destination, and spans shorter and longer than a byte.
+TEST_F(RasterBlit, WideMonochromeRowsAtEveryBitOffset) {
+    const int width = 40;
+    const auto sourceBit = [](int x, int y) { return (x * 7 + y * 3) % 5 < 2; };
+    const auto destinationBit = [](int x, int y) { return (x + y) % 3 == 0; };
+    for (DWORD rop : {SRCCOPY, SRCINVERT}) {
+        for (int sourceX = 0; sourceX < 9; ++sourceX) {
+            for (int x = 0; x < 9; ++x) {
+                for (int span : {1, 7, 8, 9, 17, 30}) {
+                    SCOPED_TRACE((rop == SRCCOPY ? std::string("SRCCOPY") : std::string("SRCINVERT")) + " from " +
+                                 std::to_string(sourceX) + " to " + std::to_string(x) + " span " + std::to_string(span));
+                    SelectedBitmap source(CreateBitmap(width, 2, 1, 1, nullptr));
+                    source.Paint([&](int px, int py) { return sourceBit(px, py) ? kWhite : kBlack; });
+                    SelectedBitmap destination(CreateBitmap(width, 2, 1, 1, nullptr));
+                    destination.Paint([&](int px, int py) { return destinationBit(px, py) ? kWhite : kBlack; });
+                    ASSERT_TRUE(BitBlt(destination.dc(), x, 0, span, 2, source.dc(), sourceX, 0, rop));
+                    for (int py = 0; py < 2; ++py)
+                        for (int px = 0; px < width; ++px) {
+                            bool expected = destinationBit(px, py);
+                            if (px >= x && px < x + span) {
+                                const bool s = sourceBit(px - x + sourceX, py);
+                                expected = rop == SRCCOPY ? s : s != expected;
+                            }
+                            ASSERT_EQ(destination.Pixel(px, py), expected ? kWhite : kBlack) << "at " << px << "," << py;
+                        }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RasterBlit, OperationsWithoutSourceNeedNoSourceContext) {
     SelectedBitmap destination(MakeSection(2, 2, Dib32Rgb()));
     destination.Fill(kDestination);

@@ -72,10 +72,50 @@ void WriteRow(uint8_t* row, int x, int count, const uint32_t* values, const RopM
         for (int i = 0; i < count; ++i) Pixels::Write(row, x + i, values[i] & ValueMask);
         return;
     }
+    switch (rop.shortcut) {
+    case RopMasks::Shortcut::And:
+        for (int i = 0; i < count; ++i) Pixels::Write(row, x + i, Pixels::Read(row, x + i) & values[i] & ValueMask);
+        return;
+    case RopMasks::Shortcut::Or:
+        for (int i = 0; i < count; ++i) Pixels::Write(row, x + i, (Pixels::Read(row, x + i) | values[i]) & ValueMask);
+        return;
+    case RopMasks::Shortcut::None: break;
+    }
     for (int i = 0; i < count; ++i) {
         const uint32_t destination = Pixels::Read(row, x + i);
         Pixels::Write(row, x + i, rop.Apply(destination, values[i]) & ValueMask);
     }
+}
+
+// Monochrome rows carry every mask the library builds: whole bytes of eight
+// pixels are read and written at once, the partial bytes at either end pixel
+// by pixel.
+void ReadMonoRow(const uint8_t* row, int x, int count, uint32_t* values) {
+    using Bit = SubBytePixels<1>;
+    int i = 0;
+    for (; i < count && (x + i) % 8 != 0; ++i) values[i] = Bit::Read(row, x + i);
+    for (; i + 8 <= count; i += 8) {
+        const uint8_t byte = row[(x + i) / 8];
+        for (int bit = 0; bit < 8; ++bit) values[i + bit] = (byte >> (7 - bit)) & 1u;
+    }
+    for (; i < count; ++i) values[i] = Bit::Read(row, x + i);
+}
+
+void WriteMonoRow(uint8_t* row, int x, int count, const uint32_t* values, const RopMasks& rop) {
+    using Bit = SubBytePixels<1>;
+    const auto combine = [&](uint32_t destination, uint32_t source) {
+        return rop.plainCopy ? source : rop.Apply(destination, source);
+    };
+    int i = 0;
+    for (; i < count && (x + i) % 8 != 0; ++i) Bit::Write(row, x + i, combine(Bit::Read(row, x + i), values[i]) & 1u);
+    for (; i + 8 <= count; i += 8) {
+        uint32_t source = 0;
+        for (int bit = 0; bit < 8; ++bit) source = (source << 1) | (values[i + bit] & 1u);
+        uint8_t& byte = row[(x + i) / 8];
+        // The AND/XOR masks are all ones or all zeros per bit, so a whole byte combines at once.
+        byte = static_cast<uint8_t>(combine(byte, source));
+    }
+    for (; i < count; ++i) Bit::Write(row, x + i, combine(Bit::Read(row, x + i), values[i]) & 1u);
 }
 
 template <typename Pixels, int Bits, uint32_t ValueMask>
@@ -83,7 +123,8 @@ constexpr PixelAccess MakeAccess() {
     return PixelAccess{Bits, ValueMask, &ReadRow<Pixels>, &WriteRow<Pixels, ValueMask>, &Pixels::Read, &Pixels::Write};
 }
 
-constexpr PixelAccess kAccess1 = MakeAccess<SubBytePixels<1>, 1, 0x1u>();
+constexpr PixelAccess kAccess1 =
+    PixelAccess{1, 0x1u, &ReadMonoRow, &WriteMonoRow, &SubBytePixels<1>::Read, &SubBytePixels<1>::Write};
 constexpr PixelAccess kAccess4 = MakeAccess<SubBytePixels<4>, 4, 0xFu>();
 constexpr PixelAccess kAccess8 = MakeAccess<Pixels8, 8, 0xFFu>();
 constexpr PixelAccess kAccess16 = MakeAccess<Pixels16, 16, 0xFFFFu>();

@@ -20,6 +20,10 @@ struct RopMasks {
     uint32_t xorWhenSet = ~0u;
     uint32_t xorWhenClear = 0;
     bool plainCopy = true;  // the result is the source: no need to read the destination
+    // The two combinations masks are drawn with, recognised so that their
+    // rows run without the general form: d & s (SRCAND) and d | s (SRCPAINT).
+    enum class Shortcut : uint8_t { None, And, Or };
+    Shortcut shortcut = Shortcut::None;
 
     uint32_t Apply(uint32_t destination, uint32_t source) const {
         const uint32_t andMask = (source & andWhenSet) | (~source & andWhenClear);

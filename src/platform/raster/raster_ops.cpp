@@ -22,6 +22,8 @@ bool DecodeRasterOperation(uint32_t code, RasterOperation* operation) {
     result.masks.andWhenSet = AllOrNothing(setWithZero != setWithOne);
     result.masks.xorWhenSet = AllOrNothing(setWithZero);
     result.masks.plainCopy = table == 0xCC;
+    if (table == 0x88) result.masks.shortcut = RopMasks::Shortcut::And;
+    if (table == 0xEE) result.masks.shortcut = RopMasks::Shortcut::Or;
     result.usesSource = (clearWithZero != setWithZero) || (clearWithOne != setWithOne);
     *operation = result;
     return true;

@@ -1,5 +1,6 @@
 #include "raster/surface.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace zova::raster {
@@ -10,6 +11,8 @@ size_t CheckedBlockBytes(uint64_t stride, int64_t height) {
     return static_cast<size_t>(stride * static_cast<uint64_t>(height));
 }
 
+void Surface::FreeBlock::operator()(uint8_t* block) const { std::free(block); }
+
 std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp) {
     const PixelAccess* access = PixelAccessFor(format.bitsPerPixel);
     if (!access || width <= 0 || height <= 0) return nullptr;
@@ -18,7 +21,7 @@ std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceF
     if (bytes == 0) return nullptr;
     std::unique_ptr<Surface> surface(new (std::nothrow) Surface());
     if (!surface) return nullptr;
-    surface->storage_.reset(new (std::nothrow) uint8_t[bytes]());
+    surface->storage_.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
     if (!surface->storage_) return nullptr;
     surface->width_ = width;
     surface->height_ = height;

@@ -53,7 +53,10 @@ private:
     SurfaceFormat format_;
     const PixelAccess* access_ = nullptr;
     uint8_t* bits_ = nullptr;
-    std::unique_ptr<uint8_t[]> storage_;
+    struct FreeBlock {
+        void operator()(uint8_t* block) const;
+    };
+    std::unique_ptr<uint8_t, FreeBlock> storage_;  // from calloc: large blocks arrive zeroed by the system
 };
 
 // stride * height in size_t, or 0 when that overflows or exceeds kMaxSurfaceBytes.
