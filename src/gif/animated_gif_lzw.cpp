@@ -91,7 +91,7 @@ ZOVA_GIF_HOT uint8_t CAnimatedGif::ReadDataByte() noexcept {
     uint8_t length = 0;
     // The terminator, or a sub-block that would end beyond the data: nothing
     // is open, and every later call lands here again.
-    if (!cursor.Peek(length) || length == 0 || position + length + 1 > dataSize ||
+    if (!cursor.Peek(length) || length == 0 || static_cast<int64_t>(position) + length + 1 > dataSize ||
         cursor.remaining() < static_cast<size_t>(length) + 1) {
         blockLength = 0;
         return 0xFF;
