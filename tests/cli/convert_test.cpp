@@ -127,6 +127,18 @@ TEST_F(ZovaConvertTest, NamesOutsideAsciiWork) {
     EXPECT_EQ(copy.at(4, 2), SmallBmpColour(4, 2));
 }
 
+// The temporary file beside the target must not need a longer name than the
+// target's own. (Names of 255 units are the limit on the usual file systems.)
+TEST_F(ZovaConvertTest, ANameAsLongAsTheFileSystemAllowsIsWritten) {
+    if (std::filesystem::path::preferred_separator == '\\') {
+        GTEST_SKIP() << "Windows paths without long-path support stop at 260 units in all";
+    }
+    const std::string longName = std::string(250, 'n') + ".jpeg";
+    const ToolRun run = Run({"convert", SmallBmpFile(), PathOf(longName)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FolderNames(Folder()), (std::vector<std::string>{longName, "small.bmp"}));
+}
+
 TEST_F(ZovaConvertTest, RelativeNamesWriteInTheWorkingFolder) {
     SmallBmpFile();
     const ToolRun run = RunIn(Folder(), {"convert", "small.bmp", "here.jpg"});

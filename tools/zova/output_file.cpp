@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "picture.h"
 #include "wide_text.h"
 
 namespace zova::cli {
@@ -16,14 +17,15 @@ namespace {
 // total file size. A BMP whose stated size is not the size on disk was cut short.
 constexpr size_t kBmpHeaderPrefix = 6;
 
+// A short name of its own rather than one made from the target's, so a target
+// whose name is as long as the file system allows can still be written.
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
     static std::random_device random;
     static unsigned counter = 0;
     const std::filesystem::path folder = target.parent_path();
     for (;;) {
         std::filesystem::path candidate =
-            folder / PathFromUtf8("." + PathToUtf8(target.filename()) + "." + std::to_string(random()) + "-" +
-                                  std::to_string(counter++) + ".tmp");
+            folder / (".zova-" + std::to_string(random()) + "-" + std::to_string(counter++) + ".tmp");
         std::error_code error;
         if (!std::filesystem::exists(candidate, error)) return candidate;
     }

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "picture.h"
 #include "zova.h"
 #include "zova_gdi_guards.h"
 

@@ -29,8 +29,7 @@ LoadedPicture LoadPicture(const std::filesystem::path& file) {
         loaded.error = "the name is not valid UTF-8, so the library cannot be given it";
         return loaded;
     }
-    // The library tells types apart by the name alone; look at it first so an
-    // unsupported name is refused without touching the file system.
+    // The library tells types apart by the name alone.
     loaded.typeCode = ZOVA_GetPictureFileType(wideName->c_str());
 
     std::error_code error;
