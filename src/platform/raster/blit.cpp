@@ -69,6 +69,13 @@ void CopyBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_
     }
 
     const PixelConverter converter(sourceFormat, destination.format(), colours);
+    const DirectRowCopy direct = operation.masks.plainCopy && converter.identity() && !sameSurface
+                                     ? DirectRowCopyFor(sourceFormat.bitsPerPixel, bitsPerPixel)
+                                     : nullptr;
+    if (direct) {
+        for (int row = 0; row < h; ++row) direct(source->Row(sy + row), sx, destination.Row(dy + row), dx, w);
+        return;
+    }
     std::vector<uint32_t> values(static_cast<size_t>(w));
     const PixelAccess& in = source->access();
     const PixelAccess& out = destination.access();

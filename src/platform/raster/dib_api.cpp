@@ -154,13 +154,19 @@ int FetchLines(const Surface& bitmap, UINT first, UINT lines, void* bits, BITMAP
 
     const int count = ClipLines(first, lines, bitmap.height(), height);
     if (count == 0) return 0;
-    // Whole rows are written, padding included, so no byte of them is left undefined.
-    std::memset(bits, 0, static_cast<size_t>(stride) * static_cast<size_t>(count));
+    // Every byte of the rows is written: the pixels by the copy, the rest of
+    // each row (padding, columns beyond the bitmap, the partial last byte of
+    // sub-byte pixels) zeroed first.
+    const int copyWidth = std::min<int>(width, bitmap.width());
+    const size_t copiedBytes = static_cast<size_t>(copyWidth) * static_cast<size_t>(format.bitsPerPixel) / 8;
+    for (int row = 0; row < count; ++row)
+        std::memset(static_cast<uint8_t*>(bits) + static_cast<size_t>(stride) * static_cast<size_t>(row) + copiedBytes, 0,
+                    static_cast<size_t>(stride) - copiedBytes);
     auto destination =
         Surface::View(static_cast<uint8_t*>(bits), width, count, static_cast<size_t>(stride), format, !topDown);
     if (!destination) return 0;
-    CopyBlock(*destination, 0, 0, std::min<int>(width, bitmap.width()), count, &bitmap, 0,
-              TopBitmapRow(first, count, topDown, bitmap.height()), RasterOperation{}, ColourOnlyTransfer());
+    CopyBlock(*destination, 0, 0, copyWidth, count, &bitmap, 0, TopBitmapRow(first, count, topDown, bitmap.height()),
+              RasterOperation{}, ColourOnlyTransfer());
     writeColourInformation();
     return count;
 }
@@ -195,13 +201,15 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* 
         if (height == INT32_MIN) return nullptr;
         height = height < 0 ? -height : height;
         if (width <= 0 || height == 0) return nullptr;
-        auto surface = Surface::Allocate(width, height, format, false);
+        DibDescription dib;
+        const bool initialise = (init & CBM_INIT) != 0;
+        if (initialise && (!bits || !DescribeDib(info, usage, &dib))) return nullptr;
+        // Bits that cover the whole bitmap leave nothing to clear first.
+        const bool covered = initialise && dib.width >= width && dib.height >= height;
+        auto surface = Surface::Allocate(width, height, format, false,
+                                         covered ? Surface::Contents::Overwritten : Surface::Contents::Zeroed);
         if (!surface) return nullptr;
-        if (init & CBM_INIT) {
-            DibDescription dib;
-            if (!bits || !DescribeDib(info, usage, &dib)) return nullptr;
-            StoreLines(*surface, 0, static_cast<UINT>(dib.height), bits, dib);
-        }
+        if (initialise) StoreLines(*surface, 0, static_cast<UINT>(dib.height), bits, dib);
         return RegisterBitmap(std::move(surface), false);
     });
 }

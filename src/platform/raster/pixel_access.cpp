@@ -1,9 +1,13 @@
 #include "raster/pixel_access.h"
 
+#include <bit>
 #include <cstring>
 
 namespace zova::raster {
 namespace {
+
+// Multi-byte pixels are moved as host words: their little-endian layout is the host's.
+static_assert(std::endian::native == std::endian::little, "pixel words are little-endian");
 
 // Pixels narrower than a byte: 1 or 4 bits, leftmost pixel in the high bits.
 template <int Bits>
@@ -131,7 +135,44 @@ constexpr PixelAccess kAccess16 = MakeAccess<Pixels16, 16, 0xFFFFu>();
 constexpr PixelAccess kAccess24 = MakeAccess<Pixels24, 24, 0xFFFFFFu>();
 constexpr PixelAccess kAccess32 = MakeAccess<Pixels32, 32, 0xFFFFFFFFu>();
 
+void Copy24To32(const uint8_t* source, int sourceX, uint8_t* row, int x, int count) {
+    const uint8_t* in = source + 3 * static_cast<size_t>(sourceX);
+    uint8_t* out = row + 4 * static_cast<size_t>(x);
+    int i = 0;
+    // Four pixels from three words at a time, while a whole word can be read.
+    for (; i + 4 <= count; i += 4, in += 12, out += 16) {
+        uint32_t a, b, c;
+        std::memcpy(&a, in, 4);
+        std::memcpy(&b, in + 4, 4);
+        std::memcpy(&c, in + 8, 4);
+        const uint32_t pixels[4] = {a & 0xFFFFFF, (a >> 24) | ((b & 0xFFFF) << 8), (b >> 16) | ((c & 0xFF) << 16), c >> 8};
+        std::memcpy(out, pixels, 16);
+    }
+    for (; i < count; ++i, in += 3, out += 4) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = 0;
+    }
+}
+
+void Copy32To24(const uint8_t* source, int sourceX, uint8_t* row, int x, int count) {
+    const uint8_t* in = source + 4 * static_cast<size_t>(sourceX);
+    uint8_t* out = row + 3 * static_cast<size_t>(x);
+    for (int i = 0; i < count; ++i, in += 4, out += 3) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+    }
+}
+
 }  // namespace
+
+DirectRowCopy DirectRowCopyFor(int sourceBitsPerPixel, int destinationBitsPerPixel) {
+    if (sourceBitsPerPixel == 24 && destinationBitsPerPixel == 32) return &Copy24To32;
+    if (sourceBitsPerPixel == 32 && destinationBitsPerPixel == 24) return &Copy32To24;
+    return nullptr;
+}
 
 const PixelAccess* PixelAccessFor(int bitsPerPixel) {
     switch (bitsPerPixel) {

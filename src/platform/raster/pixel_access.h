@@ -43,6 +43,14 @@ struct PixelAccess {
     void (*writePixel)(uint8_t* row, int x, uint32_t value);
 };
 
+// Copies count pixels from pixel sourceX of one row to pixel x of another
+// whose values mean the same (8-8-8 at 24 and 32 bits), without the
+// intermediate values of the general path.
+using DirectRowCopy = void (*)(const uint8_t* source, int sourceX, uint8_t* row, int x, int count);
+
+// The direct copy between two depths with the same layout, or null.
+DirectRowCopy DirectRowCopyFor(int sourceBitsPerPixel, int destinationBitsPerPixel);
+
 // The entry for 1, 4, 8, 16, 24 or 32 bits per pixel; null for any other depth.
 const PixelAccess* PixelAccessFor(int bitsPerPixel);
 

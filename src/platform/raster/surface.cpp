@@ -13,7 +13,8 @@ size_t CheckedBlockBytes(uint64_t stride, int64_t height) {
 
 void Surface::FreeBlock::operator()(uint8_t* block) const { std::free(block); }
 
-std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp) {
+std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp,
+                                           Contents contents) {
     const PixelAccess* access = PixelAccessFor(format.bitsPerPixel);
     if (!access || width <= 0 || height <= 0) return nullptr;
     const uint64_t stride = RowBytes(width, format.bitsPerPixel, 4);
@@ -21,7 +22,8 @@ std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceF
     if (bytes == 0) return nullptr;
     std::unique_ptr<Surface> surface(new (std::nothrow) Surface());
     if (!surface) return nullptr;
-    surface->storage_.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    // calloc: large blocks come zeroed from the system without a pass over them.
+    surface->storage_.reset(static_cast<uint8_t*>(contents == Contents::Zeroed ? std::calloc(bytes, 1) : std::malloc(bytes)));
     if (!surface->storage_) return nullptr;
     surface->width_ = width;
     surface->height_ = height;

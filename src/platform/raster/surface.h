@@ -18,9 +18,12 @@ constexpr uint64_t kMaxSurfaceBytes = uint64_t{1} << 30;
 
 class Surface {
 public:
-    // A zero-filled surface with DWORD-aligned rows; null when the size is
-    // not positive, overflows, exceeds kMaxSurfaceBytes or cannot be allocated.
-    static std::unique_ptr<Surface> Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp);
+    // A surface with DWORD-aligned rows, zero-filled unless the caller is
+    // about to write every pixel itself; null when the size is not positive,
+    // overflows, exceeds kMaxSurfaceBytes or cannot be allocated.
+    enum class Contents { Zeroed, Overwritten };
+    static std::unique_ptr<Surface> Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp,
+                                             Contents contents = Contents::Zeroed);
     // A view of rows the caller owns (a DIB buffer): nothing is copied or freed.
     static std::unique_ptr<Surface> View(uint8_t* bits, int width, int height, size_t stride,
                                          const SurfaceFormat& format, bool bottomUp);
@@ -56,7 +59,7 @@ private:
     struct FreeBlock {
         void operator()(uint8_t* block) const;
     };
-    std::unique_ptr<uint8_t, FreeBlock> storage_;  // from calloc: large blocks arrive zeroed by the system
+    std::unique_ptr<uint8_t, FreeBlock> storage_;  // from malloc or calloc
 };
 
 // stride * height in size_t, or 0 when that overflows or exceeds kMaxSurfaceBytes.
