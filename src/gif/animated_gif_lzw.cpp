@@ -41,6 +41,8 @@ constexpr size_t kCodeEntryBytes = 5;
 constexpr size_t kCodeTableBytes = kCodeTableEntries * kCodeEntryBytes;
 constexpr size_t kScratchFixedBytes = kPixelOffset + kCodeTableBytes;  // 21 544
 constexpr int kMaxCodeSize = 12;
+// One row of one 8-bit pixel, for the bitmap that stands for an empty image.
+constexpr size_t kPlaceholderRowBytes = 4;
 // The largest minimum code size whose first free code still fits the table.
 constexpr int kMaxMinimumCodeSize = 11;
 
@@ -147,18 +149,25 @@ HBITMAP CAnimatedGif::DecodeImage() noexcept {
     rowStride = static_cast<int32_t>(stride);
     pixelBytes = static_cast<int32_t>(rowBytes);
 
+    // Named decision, EmptyImageAsPlaceholder: an image of width or height 0
+    // writes no pixel (pixelBytes is 0) but still becomes a frame, showing
+    // the canvas unchanged: it is made as a 1 x 1 bitmap that is drawn with
+    // the image's own empty size, so the animation goes on past it.
+    const bool empty = imageWidth == 0 || imageHeight == 0;
+    const size_t pixelArea = empty ? kPlaceholderRowBytes : rowBytes;
+
     // Zero-filled: pixels the data never reaches and colours above the table
     // in use are black, and the prefix and link fields start at 0.
-    ScratchBlock scratch(static_cast<uint8_t*>(std::calloc(1, kScratchFixedBytes + rowBytes)));
+    ScratchBlock scratch(static_cast<uint8_t*>(std::calloc(1, kScratchFixedBytes + pixelArea)));
     if (!scratch) return nullptr;
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(scratch.get());
     auto* colours = reinterpret_cast<RGBQUAD*>(scratch.get() + sizeof(BITMAPINFOHEADER));
     pixels = scratch.get() + kPixelOffset;
-    uint8_t* codeTable = pixels + rowBytes;
+    uint8_t* codeTable = pixels + pixelArea;
 
     header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = imageWidth;
-    header->biHeight = -imageHeight;  // top row first
+    header->biWidth = empty ? 1 : imageWidth;
+    header->biHeight = empty ? -1 : -imageHeight;  // top row first
     header->biPlanes = 1;
     header->biBitCount = 8;
     header->biCompression = BI_RGB;

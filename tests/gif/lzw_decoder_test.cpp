@@ -229,23 +229,31 @@ TEST_F(LzwTest, PlainPixelsBeyondTheLastRowAreDropped) {
     EXPECT_EQ(Frame(0), (std::vector<std::string>{"rr", "gg", "kk"}));
 }
 
-TEST_F(LzwTest, EmptyImagesWriteNoPixel) {
-    for (const auto& [width, height] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{0, 0}}) {
-        for (bool interlaced : {false, true}) {
-            GifImage image;
-            image.width = width;
-            image.height = height;
-            image.interlaced = interlaced;
-            image.minimumCodeSize = 3;
-            image.rawData = SubBlocks(LzwEncode(std::vector<uint8_t>(50, 2), 3));
-            GifWriter gif;
-            gif.Header(5, 1, kPalette).Image(PlainImage(5, 1, {"33333"})).Image(image).Trailer();
-            ASSERT_EQ(Load(gif), 1);
-            // Whether the platform makes a bitmap of no pixels decides if the
-            // empty image becomes a frame; either way it draws nothing.
-            ASSERT_GE(frames(), 1);
-            for (int i = 0; i < frames(); ++i) EXPECT_EQ(Frame(i), (std::vector<std::string>{"wwwww"}));
-        }
+TEST_F(LzwTest, EmptyImagesWriteNoPixelAndTheAnimationGoesOn) {
+    struct Case {
+        int width, height;
+        bool interlaced, transparent;
+    };
+    std::vector<Case> cases;
+    for (const auto& [width, height] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{0, 0}})
+        for (bool interlaced : {false, true})
+            for (bool transparent : {false, true}) cases.push_back({width, height, interlaced, transparent});
+    for (const Case& c : cases) {
+        GifImage image;
+        image.width = c.width;
+        image.height = c.height;
+        image.interlaced = c.interlaced;
+        image.minimumCodeSize = 3;
+        image.rawData = SubBlocks(LzwEncode(std::vector<uint8_t>(50, 2), 3));
+        GifWriter gif;
+        gif.Header(5, 1, kPalette).Image(PlainImage(5, 1, {"33333"}));
+        if (c.transparent) gif.GraphicControl(0, true, 0, 7);  // the mask path, with nothing to mask
+        gif.Image(image).Image(PlainImage(2, 1, {"55"})).Trailer();
+        ASSERT_EQ(Load(gif), 1);
+        // The empty image is a frame that shows the canvas unchanged.
+        ASSERT_EQ(frames(), 3) << c.width << " x " << c.height;
+        EXPECT_EQ(Frame(1), (std::vector<std::string>{"wwwww"}));
+        EXPECT_EQ(Frame(2), (std::vector<std::string>{"yywww"}));
     }
 }
 
