@@ -1,6 +1,9 @@
 // Handles, contexts, selection and object counting.
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "raster_fixtures.h"
 #include "test_support.h"
@@ -325,6 +328,37 @@ TEST_F(RasterObjects, ScreenContextIsReleasedNotDeleted) {
     EXPECT_EQ(ReleaseDC(nullptr, memory.get()), 0);
     EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
     EXPECT_EQ(ReleaseDC(nullptr, screen), 0) << "released once";
+}
+
+// Several threads making, drawing and releasing objects at once leave the
+// object table as they found it, and each thread sees only its own pixels.
+TEST_F(RasterObjects, ThreadsShareTheObjectTableSafely) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 300;
+    std::atomic<int> wrongPixels{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &wrongPixels] {
+            const COLORREF colour = RGB(40 * t, 255 - 40 * t, 7);
+            for (int round = 0; round < kRounds; ++round) {
+                HDC screen = GetDC(nullptr);
+                HDC dc = CreateCompatibleDC(screen);
+                HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+                HGDIOBJ previous = SelectObject(dc, bitmap);
+                HBRUSH brush = CreateSolidBrush(colour);
+                RECT all{0, 0, 8, 8};
+                FillRect(dc, &all, brush);
+                if (GetPixel(dc, 7, 7) != colour) ++wrongPixels;
+                DeleteObject(brush);
+                SelectObject(dc, previous);
+                DeleteObject(bitmap);
+                DeleteDC(dc);
+                ReleaseDC(nullptr, screen);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrongPixels.load(), 0);
 }
 
 }  // namespace
