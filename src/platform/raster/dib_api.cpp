@@ -59,11 +59,9 @@ int StoreLines(Surface& bitmap, UINT first, UINT lines, const void* bits, const 
     return count;
 }
 
-uint32_t* MasksOf(BITMAPINFO* info) { return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(info) + kMasksOffset); }
-
 void WriteMasks(BITMAPINFO* info, const ColourLayout& layout) {
     const uint32_t masks[3] = {layout.red.mask, layout.green.mask, layout.blue.mask};
-    std::memcpy(MasksOf(info), masks, sizeof(masks));
+    std::memcpy(reinterpret_cast<uint8_t*>(info) + kMasksOffset, masks, sizeof(masks));
 }
 
 void WriteColourTable(BITMAPINFO* info, DWORD headerSize, const std::vector<COLORREF>& palette) {
@@ -116,7 +114,7 @@ bool RequestedFormat(const Surface& bitmap, const BITMAPINFO* info, UINT usage, 
     }
     if (header.biCompression != BI_BITFIELDS || depth == 24) return false;
     uint32_t masks[3];
-    std::memcpy(masks, MasksOf(const_cast<BITMAPINFO*>(info)), sizeof(masks));
+    std::memcpy(masks, reinterpret_cast<const uint8_t*>(info) + kMasksOffset, sizeof(masks));
     if (masks[0] == 0 && masks[1] == 0 && masks[2] == 0) {
         if (own.bitsPerPixel == depth && !own.layout.indexed) format->layout = own.layout;
         else format->layout = depth == 16 ? MaskedLayout(0xF800, 0x07E0, 0x001F) : MaskedLayout(0xFF0000, 0x00FF00, 0x0000FF);

@@ -51,16 +51,6 @@ uint32_t PixelConverter::ViaColour(uint32_t value) const {
     return entry.value;
 }
 
-uint32_t PixelConverter::ConvertOne(uint32_t value) const {
-    switch (mode_) {
-    case Mode::Identity: return value;
-    case Mode::Table: return value < table_.size() ? table_[value] : table_[0];
-    case Mode::ToMonochrome: return value == sourceBackgroundValue_ ? 1u : 0u;
-    case Mode::ViaColour: return ViaColour(value);
-    }
-    return value;
-}
-
 void PixelConverter::Convert(const uint32_t* in, uint32_t* out, int count) const {
     switch (mode_) {
     case Mode::Identity:

@@ -38,7 +38,6 @@ public:
     PixelConverter(const SurfaceFormat& source, const SurfaceFormat& destination, const TransferColours& colours);
 
     void Convert(const uint32_t* in, uint32_t* out, int count) const;
-    uint32_t ConvertOne(uint32_t value) const;
     // The colour a source value stands for in the destination's terms, before
     // it is turned into a destination value (what halftoning averages).
     COLORREF ColourOf(uint32_t value) const;
