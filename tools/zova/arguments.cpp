@@ -10,7 +10,7 @@ const std::string* CommandLine::Value(std::string_view name) const {
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
-                                            const std::vector<OptionSpec>& specs, std::string& error) {
+                                            const std::vector<OptionSpec>& knownOptions, std::string& error) {
     CommandLine line;
     bool optionsEnded = false;
     for (size_t index = 0; index < arguments.size(); ++index) {
@@ -33,15 +33,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
         }
         const size_t equals = argument.find('=');
         const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : specs) {
-            if (candidate.name == name) spec = &candidate;
+        const OptionSpec* known = nullptr;
+        for (const OptionSpec& candidate : knownOptions) {
+            if (candidate.name == name) known = &candidate;
         }
-        if (!spec) {
+        if (!known) {
             error = "unknown option '--" + name + "'";
             return std::nullopt;
         }
-        if (!spec->takesValue) {
+        if (!known->takesValue) {
             if (equals != std::string::npos) {
                 error = "option '--" + name + "' takes no value";
                 return std::nullopt;

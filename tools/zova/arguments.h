@@ -29,7 +29,7 @@ struct CommandLine {
 
 // Null with `error` set when an option is unknown or lacks its value.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
-                                            const std::vector<OptionSpec>& specs, std::string& error);
+                                            const std::vector<OptionSpec>& knownOptions, std::string& error);
 
 // Whole decimal numbers from `minimum` to `maximum`; null for anything else.
 std::optional<int> ParseInteger(std::string_view text, int minimum, int maximum);
