@@ -84,7 +84,9 @@ std::string WriteFileWhole(const std::filesystem::path& target, const FileWriter
     }
     if (!MoveFileExW(wideTemporary->c_str(), wideTarget->c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileW(wideTemporary->c_str());
-        if (std::filesystem::is_directory(target, error)) return "could not be written: a folder of that name is in the way";
+        if (std::filesystem::is_directory(target, error)) {
+            return "could not be written: a folder of that name is in the way";
+        }
         return "could not be written: the finished file could not be moved into place";
     }
     return {};
