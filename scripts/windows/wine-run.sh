@@ -7,14 +7,15 @@
 #
 # The prefix is made on first use. A Wine session (wineserver and the system
 # processes it starts: services.exe, winedevice.exe, explorer.exe ...) stays up
-# for a while after the last program ends, which saves each test about 0.6 s.
-# Those system processes inherit the standard output of the program that
-# started them and hold it open as long as the session lasts, so a test whose
-# output is read through a pipe (ctest, gtest_discover_tests) would wait for
-# the whole session. The session is therefore always started here, by a
-# program writing to /dev/null, before the real one runs; several tests may
-# start at once, so making the prefix and starting the session is done under
-# a lock, by one of them.
+# for a while after the last program ends, which saves each program about
+# 0.6 s; several tests may start at once, so making the prefix and starting
+# the session happen under a lock, by one of them, with no output attached.
+#
+# System processes inherit the standard output and error of whichever program
+# made Wine start them, and hold them open as long as the session lasts. Were
+# that ctest's pipe, ctest (and gtest_discover_tests) would wait for the end of
+# the session, not of the test. So the program writes into files of its own,
+# which are copied out once it has ended.
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
@@ -52,4 +53,11 @@ mkdir -p "$(dirname "$prefix")"
   fi
 ) 9>"$prefix.lock"
 
-exec wine "$@"
+output="$(mktemp "${TMPDIR:-/tmp}/zova-wine-out.XXXXXX")"
+errors="$(mktemp "${TMPDIR:-/tmp}/zova-wine-err.XXXXXX")"
+trap 'rm -f "$output" "$errors"' EXIT
+status=0
+wine "$@" >"$output" 2>"$errors" || status=$?
+cat "$output"
+cat "$errors" >&2
+exit $status

@@ -22,7 +22,10 @@
 #  define ZOVA_CALL WINAPI
    /* A WCHAR string literal: wchar_t on Windows. */
 #  define ZOVA_W(text) L##text
-#  if defined(ZOVA_BUILDING_LIBRARY)
+   /* The DLL's exports come from its module-definition file. Programs that
+    * link the library's static archive (the internal tests) call the
+    * functions directly, not through an import. */
+#  if defined(ZOVA_BUILDING_LIBRARY) || defined(ZOVA_LINKED_STATICALLY)
 #    define ZOVA_EXPORT
 #  else
 #    define ZOVA_EXPORT __declspec(dllimport)

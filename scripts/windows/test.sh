@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Cross-builds Zova10 for Windows and runs its tests under Wine:
+#   scripts/windows/test.sh i686|x86_64 [extra ctest arguments...]
+# Build folder: build-win-ARCH (or $ZOVA_WINDOWS_BUILD_DIR). Its deps/ keeps
+# libjpeg-turbo between runs; the Wine prefix is made fresh by every run.
+# Each step prints how long it took.
+set -euo pipefail
+
+if [ $# -lt 1 ]; then
+  echo "usage: $0 i686|x86_64 [ctest arguments...]" >&2
+  exit 2
+fi
+arch="$1"
+shift
+case "$arch" in
+  i686) wine_arch=win32 ;;
+  x86_64) wine_arch=win64 ;;
+  *) echo "windows/test: unknown architecture '$arch' (i686 or x86_64)" >&2; exit 2 ;;
+esac
+
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${ZOVA_WINDOWS_BUILD_DIR:-$top/build-win-$arch}"
+deps="$build/deps/libjpeg-turbo"
+prefix="$build/wine-prefix"
+jobs="$(nproc)"
+
+step_started=$SECONDS
+step() {
+  echo "windows/test $arch: $1" >&2
+  step_started=$SECONDS
+}
+step_done() {
+  echo "windows/test $arch: $1 took $((SECONDS - step_started)) s" >&2
+}
+
+step "installing what is missing"
+"$top/scripts/windows/setup.sh"
+step_done "setup"
+
+step "libjpeg-turbo"
+"$top/scripts/windows/build-libjpeg-turbo.sh" "$arch" "$deps"
+step_done "libjpeg-turbo"
+
+# A fresh prefix: nothing a previous run left in the Wine registry or its
+# C: drive can make a test pass or fail. The build's test discovery makes it
+# anew through wine-run.sh.
+stop_wine() {
+  if [ -d "$prefix" ]; then
+    WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+  fi
+}
+stop_wine
+rm -rf "$prefix" "$prefix.lock"
+trap stop_wine EXIT
+
+generator=()
+if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
+  generator=(-G Ninja)
+fi
+mkdir -p "$build"
+step "configuring $build"
+cmake -S "$top" -B "$build" "${generator[@]}" \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-w64-$arch.cmake" \
+  -DZOVA_WINDOWS_DEPS_PREFIX="$deps" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build/configure.log" 2>&1 \
+  || { cat "$build/configure.log" >&2; exit 1; }
+step_done "configure"
+
+step "building"
+cmake --build "$build" --parallel "$jobs"
+step_done "build"
+
+step "testing under Wine ($wine_arch)"
+status=0
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" "$@" || status=$?
+step_done "tests"
+exit $status

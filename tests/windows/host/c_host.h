@@ -1,0 +1,24 @@
+/* The C host's functions, callable from the C++ tests. */
+#ifndef ZOVA_TESTS_WINDOWS_C_HOST_H
+#define ZOVA_TESTS_WINDOWS_C_HOST_H
+
+#include <wchar.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Any function's address, as C converts function pointers among themselves. */
+typedef void (*CHostFunction)(void);
+
+int CHostTypeOf(const wchar_t* fileName);
+int CHostRefresh(void);
+/* Calls ZOVA_GetPictureSize for handle 0 with the given size record. */
+int CHostSizeOfNoPicture(int* width, int* height);
+void CHostExportAddresses(CHostFunction addresses[16]);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
