@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
 
     std::printf("Animated GIFs: load and compose every frame, composed megapixels per second\n");
-    std::printf("%-32s %7s %9s %12s %12s %7s %8s\n", "file", "frames", "screen", "Zova10", "giflib+loop", "ratio",
+    std::printf("(frames: ours/giflib's; frame 0: our first frame against giflib's, pixel for pixel)\n");
+    std::printf("%-32s %11s %9s %12s %12s %7s %8s\n", "file", "frames", "screen", "Zova10", "giflib+loop", "ratio",
                 "frame 0");
     std::vector<double> ratios;
     for (const auto& path : files) {
@@ -219,7 +220,8 @@ int main(int argc, char** argv) {
             [&] { theirsResult.reset(); });
         const double ratio = (megapixels / ours) / (giflibMegapixels / theirs);
         ratios.push_back(ratio);
-        std::printf("%-32s %7d %4ldx%-4ld %12.1f %12.1f %7.2f %8s\n", name.c_str(), frames, static_cast<long>(size.cx),
+        std::printf("%-32s %5d/%-5d %4ldx%-4ld %12.1f %12.1f %7.2f %8s\n", name.c_str(), frames, giflibFrames,
+                    static_cast<long>(size.cx),
                     static_cast<long>(size.cy), megapixels / ours, giflibMegapixels / theirs, ratio,
                     same ? "same" : "DIFFERS");
     }
