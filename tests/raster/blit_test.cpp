@@ -214,7 +214,6 @@ const BlitCase kClipCases[] = {
     {"source left and top outside", 0, 0, 4, 4, -2, -1},
     {"source right and bottom outside", 0, 0, 5, 4, 4, 3},
     {"both origins negative", -1, 0, 3, 3, -1, -2},
-    {"huge extents", -1, -1, INT_MAX, INT_MAX, 0, 0},
     {"destination entirely outside", 9, 9, 2, 2, 0, 0},
     {"source entirely outside", 0, 0, 2, 2, -5, 0},
     {"zero width", 0, 0, 0, 3, 0, 0},
@@ -252,6 +251,18 @@ TEST_F(RasterBlit, ClipsAtEveryEdgeOfBothSurfaces) {
             ExpectClippedCopy(destination, before, source.Pixels(), 6, 5, c);
         }
     }
+}
+
+// GDI on Windows limits coordinates to fewer bits; here any int is clipped.
+TEST_F(RasterLayerChoice, HugeExtentsAreClipped) {
+    const BlitCase huge{"huge extents", -1, -1, INT_MAX, INT_MAX, 0, 0};
+    SelectedBitmap source(MakeSection(6, 5, Dib32Rgb()));
+    source.Paint([&](int x, int y) { return PatternColour(Dib32Rgb(), x, y); });
+    SelectedBitmap destination(MakeSection(5, 4, Dib32Rgb()));
+    destination.Fill(RGB(1, 2, 3));
+    const std::vector<COLORREF> before = destination.Pixels();
+    EXPECT_TRUE(BitBlt(destination.dc(), huge.x, huge.y, huge.width, huge.height, source.dc(), 0, 0, SRCCOPY));
+    ExpectClippedCopy(destination, before, source.Pixels(), 6, 5, huge);
 }
 
 TEST_F(RasterBlit, ClipsBetweenFormatsToo) {
@@ -311,7 +322,7 @@ TEST_F(RasterBlit, CopiesConvertBetweenEveryColourFormat) {
     }
 }
 
-TEST_F(RasterBlit, CopiesBetweenScreenAndMemory) {
+TEST_F(RasterLayerChoice, TheScreenIsASurfaceOfItsOwn) {
     ScreenDC screen;
     SelectedBitmap picture(MakeSection(3, 2, Dib32Rgb()));
     picture.Paint([](int x, int y) { return RGB(40 * x, 80 * y, 120); });

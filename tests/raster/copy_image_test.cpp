@@ -18,30 +18,43 @@ BITMAP Describe(HANDLE bitmap) {
 
 COLORREF Pattern(int x, int y) { return kPalette16[static_cast<size_t>(x + 3 * y) % 16]; }
 
+// All pixels of a bitmap as 32-bit values, top row first.
+std::vector<uint32_t> AllPixels(HBITMAP bitmap, int width, int height) {
+    DibInfo info(width, -height, Dib32Rgb());
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xDEADBEEF);
+    ScreenDC screen;
+    EXPECT_EQ(GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), info.get(), DIB_RGB_COLORS),
+              height);
+    return pixels;
+}
+
 TEST_F(RasterCopyImage, PlainCopyKeepsSizeFormatAndPixels) {
-    struct Case {
-        const char* name;
-        UINT bitsPerPixel;
-    };
-    for (const Case c : {Case{"32-bit", 32}, Case{"24-bit", 24}, Case{"16-bit", 16}, Case{"monochrome", 1}}) {
-        SCOPED_TRACE(c.name);
-        HBITMAP original = CreateBitmap(3, 2, 1, c.bitsPerPixel, nullptr);
-        SelectedBitmap source(original);
-        source.Paint([&](int x, int y) { return c.bitsPerPixel == 1 ? ((x + y) % 2 ? RGB(255, 255, 255) : 0) : Pattern(x, y); });
-        BitmapObject copy(static_cast<HBITMAP>(CopyImage(original, IMAGE_BITMAP, 0, 0, 0)));
+    for (UINT depth : {32u, 24u, 16u, 1u}) {
+        SCOPED_TRACE(std::to_string(depth) + " bits");
+        BitmapObject original(CreateBitmap(3, 2, 1, depth, nullptr));
+        // The pixels go in as a 32-bit DIB, so the bitmap need not be selected anywhere.
+        std::vector<uint32_t> pattern;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const COLORREF c = depth == 1 ? ((x + y) % 2 ? RGB(255, 255, 255) : 0) : Pattern(x, y);
+                pattern.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+            }
+        DibInfo info(3, -2, Dib32Rgb());
+        ScreenDC screen;
+        ASSERT_EQ(SetDIBits(screen.get(), original.get(), 0, 2, pattern.data(), info.get(), DIB_RGB_COLORS), 2);
+        BitmapObject copy(static_cast<HBITMAP>(CopyImage(original.get(), IMAGE_BITMAP, 0, 0, 0)));
         ASSERT_TRUE(copy);
-        EXPECT_NE(copy.get(), original);
+        EXPECT_NE(copy.get(), original.get());
         const BITMAP d = Describe(copy.get());
         EXPECT_EQ(d.bmWidth, 3);
         EXPECT_EQ(d.bmHeight, 2);
-        EXPECT_EQ(d.bmBitsPixel, c.bitsPerPixel);
+        EXPECT_EQ(d.bmBitsPixel, depth);
         EXPECT_EQ(d.bmBits, nullptr) << "a device bitmap, not a section";
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x) EXPECT_EQ(BitmapPixel(copy.get(), x, y), source.Pixel(x, y)) << x << "," << y;
+        EXPECT_EQ(AllPixels(copy.get(), 3, 2), AllPixels(original.get(), 3, 2));
     }
 }
 
-TEST_F(RasterCopyImage, PlainCopyOfASectionIsADeviceBitmap) {
+TEST_F(RasterLayerChoice, PlainCopyOfASectionIsADeviceBitmap) {
     HBITMAP sectionHandle = MakeSection(3, 2, Dib8());
     SelectedBitmap section(sectionHandle);
     section.Paint(Pattern);
@@ -78,7 +91,7 @@ TEST_F(RasterCopyImage, SectionOfAGivenSizeHoldsTheSourceScaled) {
     }
 }
 
-TEST_F(RasterCopyImage, MonochromeCopyKeepsOnlyWhite) {
+TEST_F(RasterLayerChoice, MonochromeCopyKeepsOnlyWhite) {
     HBITMAP original = CreateBitmap(3, 1, 1, 32, nullptr);
     SelectedBitmap source(original);
     const COLORREF row[3] = {RGB(255, 255, 255), RGB(250, 250, 250), RGB(0, 0, 255)};

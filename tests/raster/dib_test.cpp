@@ -217,25 +217,20 @@ TEST_F(RasterDib, FetchingPixelsFillsMasksAndColourTables) {
     EXPECT_EQ(eight.get()->bmiColors[12].rgbBlue, GetBValue(kPalette16[12]));
 }
 
-TEST_F(RasterDib, PartialLineRanges) {
-    // Rows of a 1 x 4 32-bit bitmap, top row first, told apart by their blue channel.
+struct LineRangeCase {
+    const char* name;
+    bool topDown;
+    UINT first, lines;
+    int expectedLines;
+    std::vector<int> rowsInBuffer;  // bitmap rows (top = 0), in buffer order
+};
+
+// Reads and writes line ranges of a 1 x 4 32-bit bitmap whose rows are told
+// apart by their blue channel.
+void ExpectLineRanges(const std::vector<LineRangeCase>& cases) {
     SelectedBitmap bitmap(MakeSection(1, 4, Dib32Rgb()));
     bitmap.Paint([](int, int y) { return RGB(0, 0, 10 * (y + 1)); });
-    struct Case {
-        const char* name;
-        bool topDown;
-        UINT first, lines;
-        int expectedLines;
-        std::vector<int> rowsInBuffer;  // bitmap rows (top = 0), in buffer order
-    };
-    const Case cases[] = {
-        {"bottom-up scan lines 1..2", false, 1, 2, 2, {2, 1}},
-        {"top-down scan lines 1..2", true, 1, 2, 2, {1, 2}},
-        {"bottom-up past the end", false, 3, 5, 1, {0}},
-        {"top-down past the end", true, 2, 9, 2, {2, 3}},
-        {"first line beyond", false, 4, 1, 0, {}},
-    };
-    for (const Case& c : cases) {
+    for (const LineRangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         DibInfo info(1, c.topDown ? -4 : 4, Dib32Rgb());
         std::vector<uint32_t> buffer(4, 0xDEADBEEF);
@@ -256,14 +251,29 @@ TEST_F(RasterDib, PartialLineRanges) {
     }
 }
 
+TEST_F(RasterDib, BottomUpLineRangesCountFromTheBottomRow) {
+    ExpectLineRanges({
+        {"scan lines 1..2", false, 1, 2, 2, {2, 1}},
+        {"past the end", false, 3, 5, 1, {0}},
+        {"first line beyond", false, 4, 1, 0, {}},
+    });
+}
+
+TEST_F(RasterLayerChoice, TopDownLineRangesCountFromTheTopRow) {
+    ExpectLineRanges({
+        {"scan lines 1..2", true, 1, 2, 2, {1, 2}},
+        {"past the end", true, 2, 9, 2, {2, 3}},
+    });
+}
+
 TEST_F(RasterDib, SetDIBitsReadsOnlyTheLinesItIsGiven) {
     // A buffer of exactly one 8-byte row for a 2 x 3 DIB: the other rows are never read
-    // (a sanitizer build reports any read beyond the vector).
+    // (a sanitizer build reports any read beyond the vector). Scan line 0 is the bottom row.
     SelectedBitmap bitmap(MakeSection(2, 3, Dib32Rgb()));
     bitmap.Fill(RGB(9, 9, 9));
-    DibInfo info(2, -3, Dib32Rgb());
+    DibInfo info(2, 3, Dib32Rgb());
     const std::vector<uint32_t> oneRow = {0x00FF0000, 0x0000FF00};
-    EXPECT_EQ(SetDIBits(nullptr, bitmap.bitmap(), 2, 1, oneRow.data(), info.get(), DIB_RGB_COLORS), 1);
+    EXPECT_EQ(SetDIBits(nullptr, bitmap.bitmap(), 0, 1, oneRow.data(), info.get(), DIB_RGB_COLORS), 1);
     EXPECT_EQ(bitmap.Pixel(0, 2), RGB(255, 0, 0));
     EXPECT_EQ(bitmap.Pixel(1, 2), RGB(0, 255, 0));
     EXPECT_EQ(bitmap.Pixel(0, 0), RGB(9, 9, 9));
@@ -366,27 +376,16 @@ TEST_F(RasterDib, SelectedBitmapsCanStillBeRead) {
     EXPECT_EQ(row[2], 1);
 }
 
-TEST_F(RasterDib, UnusableDescriptionsAreRefused) {
-    struct Case {
-        const char* name;
-        std::function<void(BITMAPINFOHEADER&, std::array<DWORD, 3>&)> damage;
-    };
-    const Case cases[] = {
-        {"7 bits", [](BITMAPINFOHEADER& h, auto&) { h.biBitCount = 7; }},
-        {"0 bits", [](BITMAPINFOHEADER& h, auto&) { h.biBitCount = 0; }},
-        {"run-length", [](BITMAPINFOHEADER& h, auto&) { h.biCompression = BI_RLE8; }},
-        {"bit fields at 24 bits", [](BITMAPINFOHEADER& h, auto&) { h.biBitCount = 24; h.biCompression = BI_BITFIELDS; }},
-        {"gap in a mask", [](BITMAPINFOHEADER& h, auto& m) { h.biBitCount = 16; h.biCompression = BI_BITFIELDS; m = {0xF0F0, 0x0F00, 0x000F}; }},
-        {"mask beyond the depth", [](BITMAPINFOHEADER& h, auto& m) { h.biBitCount = 16; h.biCompression = BI_BITFIELDS; m = {0x1F0000, 0x07E0, 0x001F}; }},
-        {"zero width", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = 0; }},
-        {"negative width", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = -4; }},
-        {"zero height", [](BITMAPINFOHEADER& h, auto&) { h.biHeight = 0; }},
-        {"most negative height", [](BITMAPINFOHEADER& h, auto&) { h.biHeight = INT32_MIN; }},
-        {"rows too large", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = 0x7FFFFFFF; h.biHeight = 0x7FFFFFFF; }},
-        {"row too wide", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = 0x7FFFFFFF; h.biHeight = 1; }},
-        {"unknown header size", [](BITMAPINFOHEADER& h, auto&) { h.biSize = 20; }},
-    };
-    for (const Case& c : cases) {
+using HeaderDamage = std::function<void(BITMAPINFOHEADER&, std::array<DWORD, 3>&)>;
+
+struct DamageCase {
+    const char* name;
+    HeaderDamage damage;
+};
+
+// Each damaged description is refused by every function that reads one.
+void ExpectRefused(const std::vector<DamageCase>& cases) {
+    for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
         DibInfo info(2, 2, Dib24());
         std::array<DWORD, 3> masks{};
@@ -405,6 +404,29 @@ TEST_F(RasterDib, UnusableDescriptionsAreRefused) {
             EXPECT_EQ(GetDIBits(screen.get(), target.get(), 0, 2, bits.data(), info.get(), DIB_RGB_COLORS), 0);
         }
     }
+}
+
+TEST_F(RasterDib, UnusableDescriptionsAreRefused) {
+    ExpectRefused({
+        {"7 bits", [](BITMAPINFOHEADER& h, auto&) { h.biBitCount = 7; }},
+        {"0 bits", [](BITMAPINFOHEADER& h, auto&) { h.biBitCount = 0; }},
+        {"run-length", [](BITMAPINFOHEADER& h, auto&) { h.biCompression = BI_RLE8; }},
+        {"bit fields at 24 bits", [](BITMAPINFOHEADER& h, auto&) { h.biBitCount = 24; h.biCompression = BI_BITFIELDS; }},
+        {"zero width", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = 0; }},
+        {"negative width", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = -4; }},
+        {"zero height", [](BITMAPINFOHEADER& h, auto&) { h.biHeight = 0; }},
+        {"most negative height", [](BITMAPINFOHEADER& h, auto&) { h.biHeight = INT32_MIN; }},
+        {"rows too large", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = 0x7FFFFFFF; h.biHeight = 0x7FFFFFFF; }},
+        {"row too wide", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = 0x7FFFFFFF; h.biHeight = 1; }},
+        {"unknown header size", [](BITMAPINFOHEADER& h, auto&) { h.biSize = 20; }},
+    });
+}
+
+TEST_F(RasterLayerChoice, MasksMustBeContiguousAndFitTheDepth) {
+    ExpectRefused({
+        {"gap in a mask", [](BITMAPINFOHEADER& h, auto& m) { h.biBitCount = 16; h.biCompression = BI_BITFIELDS; m = {0xF0F0, 0x0F00, 0x000F}; }},
+        {"mask beyond the depth", [](BITMAPINFOHEADER& h, auto& m) { h.biBitCount = 16; h.biCompression = BI_BITFIELDS; m = {0x1F0000, 0x07E0, 0x001F}; }},
+    });
 }
 
 }  // namespace

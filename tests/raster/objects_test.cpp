@@ -80,10 +80,14 @@ TEST_F(RasterObjects, CompatibleBitmapTakesTheFormatOfTheSelectedBitmap) {
     ScreenDC screen;
     const int screenDepth = GetDeviceCaps(screen.get(), BITSPIXEL);
     BitmapObject fromScreen(CreateCompatibleBitmap(screen.get(), 3, 3));
-    BitmapObject fromNull(CreateCompatibleBitmap(nullptr, 3, 3));
     EXPECT_EQ(Describe(fromScreen.get()).bmBitsPixel, screenDepth);
-    EXPECT_EQ(Describe(fromNull.get()).bmBitsPixel, screenDepth);
     EXPECT_EQ(GetDeviceCaps(dc.get(), BITSPIXEL), screenDepth) << "memory contexts report the screen's depth";
+}
+
+TEST_F(RasterLayerChoice, CompatibleBitmapOfNoContextHasTheScreensFormat) {
+    ScreenDC screen;
+    BitmapObject fromNull(CreateCompatibleBitmap(nullptr, 3, 3));
+    EXPECT_EQ(Describe(fromNull.get()).bmBitsPixel, GetDeviceCaps(screen.get(), BITSPIXEL));
 }
 
 struct SizeCase {
@@ -115,6 +119,9 @@ TEST_F(RasterObjects, ImpossibleBitmapsAreRefused) {
     EXPECT_EQ(CreateCompatibleBitmap(screen.get(), 1 << 20, 1 << 20), nullptr);
     EXPECT_EQ(CreateBitmap(-3, 3, 1, 8, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(0x7FFFFFFF, 2, 1, 32, nullptr), nullptr);
+}
+
+TEST_F(RasterLayerChoice, CreateBitmapTakesOnePlaneAndTheSixDepthsOnly) {
     EXPECT_EQ(CreateBitmap(4, 4, 1, 3, nullptr), nullptr) << "no 3-bit format";
     EXPECT_EQ(CreateBitmap(4, 4, 2, 1, nullptr), nullptr) << "one plane only";
 }
@@ -132,14 +139,18 @@ TEST_F(RasterObjects, CreateBitmapReadsWordAlignedTopDownRows) {
     EXPECT_EQ(mono.Pixel(7, 1), black);
     EXPECT_EQ(mono.Pixel(8, 1), white);
 
-    // 3 pixels of 24 bits: 9 bytes and one pad byte per row.
+    // 3 pixels of 24 bits: 9 bytes and one pad byte per row; read back as a
+    // top-down 24-bit DIB, whose rows are padded to 12 bytes instead.
     const uint8_t colourRows[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0xEE,
                                   0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0xEE};
-    SelectedBitmap colour(CreateBitmap(3, 2, 1, 24, colourRows));
-    EXPECT_EQ(colour.Pixel(0, 0), RGB(0x03, 0x02, 0x01)) << "blue, green, red in memory";
-    EXPECT_EQ(colour.Pixel(2, 0), RGB(0x09, 0x08, 0x07));
-    EXPECT_EQ(colour.Pixel(0, 1), RGB(0x13, 0x12, 0x11)) << "the second row starts after the pad byte";
-    EXPECT_EQ(colour.Pixel(2, 1), RGB(0x19, 0x18, 0x17));
+    BitmapObject colour(CreateBitmap(3, 2, 1, 24, colourRows));
+    DibInfo info(3, -2, Dib24());
+    std::vector<uint8_t> rows(info.imageBytes());
+    ScreenDC screen;
+    ASSERT_EQ(GetDIBits(screen.get(), colour.get(), 0, 2, rows.data(), info.get(), DIB_RGB_COLORS), 2);
+    const std::vector<uint8_t> expected = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0, 0, 0,
+                                           0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0, 0, 0};
+    EXPECT_EQ(rows, expected) << "the second row starts after the WORD pad byte";
 }
 
 TEST_F(RasterObjects, SelectObjectReturnsTheReplacedBitmap) {
@@ -234,7 +245,7 @@ TEST_F(RasterObjects, GetObjectDescribesBitmaps) {
     }
 }
 
-TEST_F(RasterObjects, GetObjectBufferSizes) {
+TEST_F(RasterLayerChoice, GetObjectBufferSizes) {
     BitmapObject bitmap(CreateBitmap(2, 2, 1, 32, nullptr));
     BITMAP description{};
     EXPECT_EQ(GetObjectW(bitmap.get(), 0, nullptr), static_cast<int>(sizeof(BITMAP)));
@@ -279,7 +290,7 @@ TEST_F(RasterObjects, UnusableHandlesFailCleanly) {
         {"null", nullptr, nullptr, nullptr},
         {"deleted", deletedBitmap, deletedDC, deletedBrush},
         {"foreign small value", reinterpret_cast<void*>(uintptr_t{0x12345}), reinterpret_cast<void*>(uintptr_t{0x777}),
-         reinterpret_cast<void*>(uintptr_t{6})},
+         reinterpret_cast<void*>(uintptr_t{0x5555})},
         {"foreign pointer", &local, &local, &local},
         {"wrong type", goodDC.get(), goodBitmap.get(), goodBitmap.get()},
     };
@@ -317,11 +328,12 @@ TEST_F(RasterObjects, UnusableHandlesFailCleanly) {
             EXPECT_EQ(GetObjectType(bitmap), 0u);
         }
     }
-    EXPECT_FALSE(DeleteObject(goodDC.get())) << "contexts are released with DeleteDC";
-    EXPECT_EQ(GetObjectType(goodDC.get()), static_cast<DWORD>(OBJ_MEMDC));
 }
 
-TEST_F(RasterObjects, ScreenContextIsReleasedNotDeleted) {
+TEST_F(RasterLayerChoice, ContextsAreReleasedOnlyByTheirOwnCalls) {
+    MemoryDC goodDC(nullptr);
+    EXPECT_FALSE(DeleteObject(goodDC.get())) << "contexts are released with DeleteDC";
+    EXPECT_EQ(GetObjectType(goodDC.get()), static_cast<DWORD>(OBJ_MEMDC));
     HDC screen = GetDC(nullptr);
     EXPECT_FALSE(DeleteDC(screen));
     MemoryDC memory(nullptr);

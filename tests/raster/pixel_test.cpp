@@ -67,7 +67,6 @@ TEST_F(RasterPixels, FillRectFillsTheClippedRectangle) {
         {"over every edge", {-5, -5, 50, 50}},
         {"left of the surface", {-3, 0, -1, 3}},
         {"empty", {2, 2, 2, 3}},
-        {"inverted", {3, 2, 1, 0}},
     };
     for (const DibFormat& format : {Dib32Rgb(), Dib16Rgb(), Dib4(), Dib1()}) {
         for (const Case& c : cases) {
@@ -82,6 +81,14 @@ TEST_F(RasterPixels, FillRectFillsTheClippedRectangle) {
                 }
         }
     }
+}
+
+TEST_F(RasterLayerChoice, FillRectFillsNothingForAnInvertedRectangle) {
+    SelectedBitmap bitmap(MakeSection(4, 3, Dib32Rgb()));
+    BrushObject brush(CreateSolidBrush(RGB(255, 255, 255)));
+    const RECT inverted{3, 2, 1, 0};
+    EXPECT_NE(FillRect(bitmap.dc(), &inverted, brush.get()), 0);
+    for (COLORREF pixel : bitmap.Pixels()) EXPECT_EQ(pixel, RGB(0, 0, 0));
 }
 
 TEST_F(RasterPixels, BrushesAreObjectsOfTheirOwn) {

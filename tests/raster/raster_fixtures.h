@@ -8,9 +8,16 @@
 #include <functional>
 #include <vector>
 
+#include "test_support.h"
 #include "zova_platform.h"
 
 namespace zova::test {
+
+// Behaviour where Windows leaves room, pinned the way this layer chose it
+// (the choices are listed with the layer's functions). Every other suite
+// holds on real Windows GDI as well; a run there excludes this one with
+// --gtest_filter=-RasterLayerChoice.*
+class RasterLayerChoice : public GdiLeakCheck {};
 
 // A DIB format: depth, compression, masks (BI_BITFIELDS) and colour table.
 struct DibFormat {

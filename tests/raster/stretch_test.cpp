@@ -60,7 +60,6 @@ TEST_F(RasterStretch, ShrinkingColourCombinesValuesByMode) {
         {"BLACKONWHITE ands", BLACKONWHITE, {a & b, c1 & c2}},
         {"WHITEONBLACK ors", WHITEONBLACK, {a | b, c1 | c2}},
         {"COLORONCOLOR drops", COLORONCOLOR, {a, c1}},
-        {"HALFTONE averages", HALFTONE, {RGB(0x96, 0x99, 0x08), RGB(150, 25, 100)}},
     };
     for (const ModeCase& c : cases) {
         ExpectHorizontalShrink(Dib32Rgb(), row, c);
@@ -68,7 +67,16 @@ TEST_F(RasterStretch, ShrinkingColourCombinesValuesByMode) {
     }
 }
 
-TEST_F(RasterStretch, UnevenShrinkGathersEverySourcePixel) {
+// Windows halftoning filters as it likes; this layer averages the colours
+// each destination pixel gathers, rounded to nearest.
+TEST_F(RasterLayerChoice, HalftoneAveragesTheGatheredColours) {
+    const COLORREF row[4] = {RGB(0xF0, 0x33, 0x0F), RGB(0x3C, 0xFF, 0x00), RGB(100, 0, 200), RGB(200, 50, 0)};
+    const ModeCase halftone{"HALFTONE averages", HALFTONE, {RGB(0x96, 0x99, 0x08), RGB(150, 25, 100)}};
+    ExpectHorizontalShrink(Dib32Rgb(), row, halftone);
+    ExpectHorizontalShrink(Dib24(), row, halftone);
+}
+
+TEST_F(RasterLayerChoice, UnevenShrinkGathersEverySourcePixel) {
     // Seven pixels onto two: the first destination pixel gathers 0..2, the second 3..6.
     for (int black = 0; black < 7; ++black) {
         SCOPED_TRACE("black at " + std::to_string(black));
@@ -123,7 +131,7 @@ TEST_F(RasterStretch, EqualExtentsBehaveLikeBitBlt) {
             const_cast<SelectedBitmap*>(target)->Fill(RGB(90, 160, 30));
             SetBkColor(target->dc(), RGB(200, 100, 50));
             SetTextColor(target->dc(), RGB(20, 40, 250));
-            SetStretchBltMode(target->dc(), HALFTONE);
+            SetStretchBltMode(target->dc(), COLORONCOLOR);
         }
         ASSERT_TRUE(BitBlt(viaBitBlt.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sourceX, c.sourceY, c.rop));
         ASSERT_TRUE(StretchBlt(viaStretch.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sourceX, c.sourceY, c.width,
@@ -132,7 +140,7 @@ TEST_F(RasterStretch, EqualExtentsBehaveLikeBitBlt) {
     }
 }
 
-TEST_F(RasterStretch, OppositeSignsMirror) {
+TEST_F(RasterLayerChoice, OppositeSignsMirror) {
     struct Case {
         const char* name;
         int x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight;
@@ -177,7 +185,12 @@ TEST_F(RasterStretch, ClipsTheDestinationAndTheSource) {
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(ColourText(destination.Pixel(x, y)), ColourText(source.Pixel((x + 1) / 2, (y + 1) / 2)))
                 << "at " << x << "," << y;
+}
 
+TEST_F(RasterLayerChoice, StretchFromOutsideTheSourceDrawsNothingThere) {
+    SelectedBitmap source(MakeSection(3, 2, Dib32Rgb()));
+    source.Paint([](int x, int y) { return kPalette16[static_cast<size_t>(2 + x + 3 * y)]; });
+    const COLORREF untouched = RGB(1, 2, 3);
     // A source rectangle starting left of the source: what maps there is not drawn.
     SelectedBitmap row(MakeSection(4, 1, Dib32Rgb()));
     row.Fill(untouched);
@@ -188,7 +201,7 @@ TEST_F(RasterStretch, ClipsTheDestinationAndTheSource) {
     EXPECT_EQ(row.Pixel(3, 0), source.Pixel(0, 0));
 }
 
-TEST_F(RasterStretch, ScalingWithinOneSurfaceReadsTheOriginalPixels) {
+TEST_F(RasterLayerChoice, ScalingWithinOneSurfaceReadsTheOriginalPixels) {
     SelectedBitmap surface(MakeSection(4, 2, Dib32Rgb()));
     surface.Paint([](int x, int y) { return kPalette16[static_cast<size_t>(x + 4 * y)]; });
     const std::vector<COLORREF> before = surface.Pixels();
