@@ -38,7 +38,7 @@ protected:
             for (int x = 0; x < size.cx; ++x) {
                 char symbol = '?';
                 for (const auto& [c, colour] : kLegend)
-                    if (canvas.Pixel(x, y) == colour) symbol = c;
+                    if (canvas.Pixel(x, y) == ScreenColour(colour)) symbol = c;
                 row.push_back(symbol);
             }
             rows.push_back(row);
@@ -128,9 +128,9 @@ TEST_F(GifLoadTest, ScreenOf800By600LoadsThroughTheSystemPictureLoader) {
     HBITMAP bitmap = ZOVA_GetBitmap(h, 0);
     EXPECT_EQ(BitmapSize(bitmap).cx, size.cx);
     if (size.cx == 800) {
-        EXPECT_EQ(BitmapPixel(bitmap, 10, 20), ToColour(kRed));
-        EXPECT_EQ(BitmapPixel(bitmap, 11, 20), ToColour(kGreen));
-        EXPECT_EQ(BitmapPixel(bitmap, 0, 0), ToColour(kWhite));
+        EXPECT_EQ(BitmapPixel(bitmap, 10, 20), Shown(kRed));
+        EXPECT_EQ(BitmapPixel(bitmap, 11, 20), Shown(kGreen));
+        EXPECT_EQ(BitmapPixel(bitmap, 0, 0), Shown(kWhite));
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(GifLoadTest, GifOnlyTheLenientReaderAcceptsLoadsWithItsFirstImagesSize) {
     EXPECT_EQ(size.cx, 50);
     EXPECT_EQ(size.cy, 40);
     EXPECT_EQ(ZOVA_GetFrameCount(h), 0);
-    EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(h, 0), 0, 0), ToColour(kGreen));
+    EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(h, 0), 0, 0), Shown(kGreen));
 }
 
 TEST_F(GifLoadTest, NamesEndingInGifThatAreNoPictureGiveZero) {

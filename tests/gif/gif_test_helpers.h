@@ -12,6 +12,28 @@ namespace zova::test {
 
 inline COLORREF ToColour(GifColour c) { return RGB(c.red, c.green, c.blue); }
 
+// The colour as a screen-compatible bitmap holds it (the same colour on a
+// screen of 24 or 32 bits; rounded on a screen of 16 bits), so that pixel
+// expectations hold at every screen depth.
+inline COLORREF ScreenColour(COLORREF colour) {
+    static std::vector<std::pair<COLORREF, COLORREF>> known;
+    for (const auto& [asked, held] : known)
+        if (asked == colour) return held;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 1, 1);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    SetPixel(dc, 0, 0, colour);
+    const COLORREF held = GetPixel(dc, 0, 0);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    known.emplace_back(colour, held);
+    return held;
+}
+inline COLORREF Shown(GifColour c) { return ScreenColour(ToColour(c)); }
+
 // Writes the bytes as a file of the temporary folder; its UTF-16 path.
 inline WideString WriteGif(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
     WriteFileBytes(dir.file(name), bytes);
@@ -41,7 +63,8 @@ inline std::vector<COLORREF> BitmapPixels(HBITMAP bitmap) {
 }
 
 // A bitmap's pixels as rows of characters, one per pixel, by a legend of
-// colours, for readable comparisons; '?' marks a colour outside the legend.
+// colours (as the screen holds them), for readable comparisons; '?' marks a
+// colour outside the legend.
 inline std::vector<std::string> PixelRows(HBITMAP bitmap, const std::vector<std::pair<char, COLORREF>>& legend) {
     const SIZE size = BitmapSize(bitmap);
     const std::vector<COLORREF> pixels = BitmapPixels(bitmap);
@@ -52,7 +75,7 @@ inline std::vector<std::string> PixelRows(HBITMAP bitmap, const std::vector<std:
         for (int x = 0; x < size.cx; ++x) {
             char symbol = '?';
             for (const auto& [c, colour] : legend)
-                if (pixels[static_cast<size_t>(y) * size.cx + x] == colour) symbol = c;
+                if (pixels[static_cast<size_t>(y) * size.cx + x] == ScreenColour(colour)) symbol = c;
             row.push_back(symbol);
         }
         rows.push_back(row);

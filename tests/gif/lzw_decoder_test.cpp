@@ -28,7 +28,7 @@ std::vector<uint8_t> RandomIndices(size_t count, int colours, unsigned seed) {
 // The colours a decoder should show for indices into a palette.
 std::vector<COLORREF> Expected(const std::vector<uint8_t>& indices, const GifPalette& palette) {
     std::vector<COLORREF> out;
-    for (uint8_t i : indices) out.push_back(ToColour(palette[i]));
+    for (uint8_t i : indices) out.push_back(Shown(palette[i]));
     return out;
 }
 
@@ -101,7 +101,7 @@ TEST_F(LzwTest, EncodedStreamsDecodeToTheirPixels) {
         ASSERT_EQ(Load(gif), 1) << c.name;
         ASSERT_EQ(frames(), 2) << c.name;
         EXPECT_EQ(BitmapPixels(decoder().GetFrameBitmap(0)), Expected(image.pixels, palette)) << c.name;
-        EXPECT_EQ(BitmapPixels(decoder().GetFrameBitmap(1))[0], ToColour(palette[5])) << c.name;
+        EXPECT_EQ(BitmapPixels(decoder().GetFrameBitmap(1))[0], Shown(palette[5])) << c.name;
     }
 }
 
@@ -205,8 +205,8 @@ TEST_F(LzwTest, ColourIndicesAbove255TakeTheirLowByte) {
     gif.Header(2, 1, palette).Image(wide).Image(firstFree).Trailer();
     ASSERT_EQ(Load(gif), 1);
     ASSERT_EQ(frames(), 2);
-    EXPECT_EQ(BitmapPixels(decoder().GetFrameBitmap(0)), (std::vector<COLORREF>{ToColour(palette[44]), ToColour(palette[45])}));
-    EXPECT_EQ(BitmapPixels(decoder().GetFrameBitmap(1)), (std::vector<COLORREF>{ToColour(palette[2]), ToColour(palette[3])}));
+    EXPECT_EQ(BitmapPixels(decoder().GetFrameBitmap(0)), (std::vector<COLORREF>{Shown(palette[44]), Shown(palette[45])}));
+    EXPECT_EQ(BitmapPixels(decoder().GetFrameBitmap(1)), (std::vector<COLORREF>{Shown(palette[2]), Shown(palette[3])}));
 }
 
 TEST_F(LzwTest, InterlacedPixelsBeyondTheLastPassAreDropped) {
@@ -274,7 +274,7 @@ TEST_F(LzwTest, FileEndingInsideTheImageDataKeepsThePixelsDecoded) {
     ASSERT_EQ(got.size(), want.size());
     // The first rows decoded; the last ones never came.
     EXPECT_TRUE(std::equal(want.begin(), want.begin() + 400, got.begin()));
-    EXPECT_EQ(got.back(), ToColour(kRed));
+    EXPECT_EQ(got.back(), Shown(kRed));
 }
 
 }  // namespace

@@ -66,7 +66,9 @@ TEST_F(StandardToolFilesTest, FramesDelaysAndPixelsMatchTheToolsOwnComposition) 
             ZOVA_GetPictureSize(h, &size);
             EXPECT_EQ(size.cx, width) << file.name;
             EXPECT_EQ(size.cy, height) << file.name;
-            EXPECT_EQ(BitmapPixels(ZOVA_GetBitmap(h, i)), want) << file.name << " frame " << i;
+            std::vector<COLORREF> shown;
+            for (COLORREF c : want) shown.push_back(ScreenColour(c));
+            EXPECT_EQ(BitmapPixels(ZOVA_GetBitmap(h, i)), shown) << file.name << " frame " << i;
         }
         EXPECT_EQ(ZOVA_FreePicture(h), 1);
     }
