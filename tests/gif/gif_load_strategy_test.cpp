@@ -111,23 +111,25 @@ GifWriter LargeScreen(const GifImage& image, const GifPalette& global = kPalette
 }
 
 TEST_F(GifLoadTest, ScreenOf800By600LoadsThroughTheSystemPictureLoader) {
-    const HZOVA h = Load(LargeScreen(ImageAt(10, 20, 2, 1, {"01"})).bytes());
+    const std::vector<uint8_t> bytes = LargeScreen(ImageAt(10, 20, 2, 1, {"01"})).bytes();
+    // The size is the system loader's: its picture of this file, in screen pixels.
+    int32_t oleWidth = -7, oleHeight = -7;
+    const WideString probe = WriteGif(dir_, "probe.gif", bytes);
+    HBITMAP oleBitmap = LoadOlePictureFile(probe.c_str(), &oleWidth, &oleHeight);
+    ASSERT_NE(oleBitmap, nullptr) << "the system loader does not read this file";
+    DeleteObject(oleBitmap);
+
+    const HZOVA h = Load(bytes);
     ASSERT_GT(h, 0);
     EXPECT_EQ(ZOVA_GetFrameCount(h), 0);
     SIZE size{};
     ZOVA_GetPictureSize(h, &size);
-    HDC screen = GetDC(nullptr);
-    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-    const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    if (dpiX == 96 && dpiY == 96) {
-        EXPECT_EQ(size.cx, 800);
-        EXPECT_EQ(size.cy, 600);
-    }
-    EXPECT_GT(size.cx, 0);
+    EXPECT_EQ(size.cx, oleWidth);
+    EXPECT_EQ(size.cy, oleHeight);
     HBITMAP bitmap = ZOVA_GetBitmap(h, 0);
     EXPECT_EQ(BitmapSize(bitmap).cx, size.cx);
-    if (size.cx == 800) {
+    // A loader that shows the whole logical screen (at 96 dots per inch).
+    if (size.cx == 800 && size.cy == 600) {
         EXPECT_EQ(BitmapPixel(bitmap, 10, 20), Shown(kRed));
         EXPECT_EQ(BitmapPixel(bitmap, 11, 20), Shown(kGreen));
         EXPECT_EQ(BitmapPixel(bitmap, 0, 0), Shown(kWhite));
