@@ -8,8 +8,11 @@
 // decoder); a file without a line, or a line without a file, fails.
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <cctype>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,9 +30,18 @@ const std::filesystem::path& RegressionsFolder() {
 
 constexpr const char* kManifest = "expected_results.txt";
 
-// The manifest's lines, by file name; a line that does not parse is a failure.
-std::map<std::string, Expected> ReadManifest() {
-    std::map<std::string, Expected> out;
+struct RegressionFile {
+    std::string name;
+    Expected expected;
+};
+
+struct Manifest {
+    std::vector<RegressionFile> files;
+    std::vector<std::string> errors;  // lines that do not parse
+};
+
+Manifest ReadManifest() {
+    Manifest out;
     std::ifstream in(RegressionsFolder() / kManifest);
     std::string line;
     int number = 0;
@@ -40,53 +52,62 @@ std::map<std::string, Expected> ReadManifest() {
         std::string file, result;
         if (!(words >> file)) continue;
         words >> result;
-        Expected expected;
+        const std::string where = std::string(kManifest) + ":" + std::to_string(number) + ": ";
         if (result == "refused") {
-            expected = Refused();
+            out.files.push_back({file, Refused()});
         } else if (result == "loaded-or-refused") {
-            expected = LoadedOrRefused();
+            out.files.push_back({file, LoadedOrRefused()});
         } else if (result == "loaded") {
             std::string framesWord;
             int width = 0, height = 0, frames = -1;
             char by = 0;
             if (!(words >> width >> by >> height) || by != 'x' || !(words >> framesWord >> frames) ||
-                framesWord != "frames") {
-                ADD_FAILURE() << kManifest << ":" << number << ": want 'loaded <w>x<h> frames <n>': " << line;
-                continue;
-            }
-            expected = Loaded(width, height, frames);
+                framesWord != "frames")
+                out.errors.push_back(where + "want 'loaded <w>x<h> frames <n>': " + line);
+            else
+                out.files.push_back({file, Loaded(width, height, frames)});
         } else {
-            ADD_FAILURE() << kManifest << ":" << number << ": unknown result '" << result << "'";
-            continue;
+            out.errors.push_back(where + "unknown result '" + result + "'");
         }
-        out[file] = expected;
     }
     return out;
 }
 
-class RegressionFiles : public GdiLeakCheck {};
+// Test names and failure messages show the file's name.
+void PrintTo(const RegressionFile& file, std::ostream* out) { *out << file.name; }
 
-TEST_F(RegressionFiles, EveryFileIsListedAndEveryListedFileExists) {
-    const auto manifest = ReadManifest();
+// Test names from file names: letters, digits and underscores only.
+std::string TestName(const std::string& file) {
+    std::string name;
+    for (char c : file) name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+    return name;
+}
+
+TEST(RegressionManifest, ParsesAndListsExactlyTheFilesThere) {
+    const Manifest manifest = ReadManifest();
+    for (const std::string& error : manifest.errors) ADD_FAILURE() << error;
+    std::set<std::string> listed;
+    for (const RegressionFile& file : manifest.files) {
+        EXPECT_TRUE(listed.insert(file.name).second) << file.name << " is listed twice";
+        EXPECT_TRUE(std::filesystem::exists(RegressionsFolder() / file.name)) << file.name << " is listed but missing";
+    }
     for (const auto& entry : std::filesystem::directory_iterator(RegressionsFolder())) {
         const std::string name = entry.path().filename().string();
         if (name == kManifest || name == "README.md") continue;
-        EXPECT_TRUE(manifest.count(name)) << name << " has no line in " << kManifest;
+        EXPECT_TRUE(listed.count(name)) << name << " has no line in " << kManifest;
     }
-    for (const auto& [name, expected] : manifest)
-        EXPECT_TRUE(std::filesystem::exists(RegressionsFolder() / name)) << name << " is listed but missing";
 }
 
-TEST_F(RegressionFiles, EachGivesItsDefinedResultAndLeavesNothingBehind) {
-    for (const auto& [name, expected] : ReadManifest()) {
-        const std::filesystem::path file = RegressionsFolder() / name;
-        if (!std::filesystem::exists(file)) continue;
-        SCOPED_TRACE(name);
-        const int objectsBefore = GdiObjectCount();
-        CheckLoad(file, expected, name + ": want " + Describe(expected));
-        EXPECT_EQ(GdiObjectCount(), objectsBefore) << name << " left GDI objects behind";
-    }
+class RegressionFileLoad : public GdiLeakCheck, public ::testing::WithParamInterface<RegressionFile> {};
+
+TEST_P(RegressionFileLoad, GivesItsDefinedResultAndLeavesNothingBehind) {
+    const RegressionFile& file = GetParam();
+    CheckLoad(RegressionsFolder() / file.name, file.expected, file.name + ": want " + Describe(file.expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kept, RegressionFileLoad, ::testing::ValuesIn(ReadManifest().files),
+                         [](const ::testing::TestParamInfo<RegressionFile>& info) { return TestName(info.param.name); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RegressionFileLoad);
 
 }  // namespace
 }  // namespace zova::test
