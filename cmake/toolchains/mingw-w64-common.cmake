@@ -48,9 +48,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "${ZOVA_MINGW_STATIC_RUNTIME}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${ZOVA_MINGW_STATIC_RUNTIME}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${ZOVA_MINGW_STATIC_RUNTIME}")
 
-# Programs built here run under Wine: CTest, gtest_discover_tests and
-# add_custom_command all go through this wrapper, which keeps one Wine prefix
-# per build folder (made on first use, or fresh by scripts/windows/test.sh).
+# Programs built here run under Wine: CTest and gtest_discover_tests start
+# them through this wrapper, which keeps one Wine prefix per build folder
+# (made on first use, or fresh by scripts/windows/test.sh).
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   get_filename_component(ZOVA_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR
