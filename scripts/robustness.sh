@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Robustness checks, in three parts; the script fails when any part finds something:
+#   1. fuzzing: builds the libFuzzer targets (build-fuzz/, clang with AddressSanitizer and
+#      UndefinedBehaviorSanitizer) and runs each for ZOVA_FUZZ_SECONDS (default 60) with
+#      -timeout=10 and -rss_limit_mb=2048. Any crash, sanitizer report, leak, time-out or
+#      out-of-memory fails it; the input is kept under build-fuzz/artifacts/<target>/.
+#   2. the whole ctest suite built with -DZOVA_SANITIZE=address,undefined (build-asan/).
+#   3. the soak program (build-soak/): 10 000 load-draw-save-free cycles, steady GDI objects
+#      and memory.
+# Environment: ZOVA_FUZZ_SECONDS, ZOVA_ROBUSTNESS_PARTS (default "fuzz asan soak").
+set -uo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${ZOVA_FUZZ_SECONDS:-60}"
+parts="${ZOVA_ROBUSTNESS_PARTS:-fuzz asan soak}"
+jobs="$(nproc)"
+fuzz_build="$top/build-fuzz"
+asan_build="$top/build-asan"
+soak_build="$top/build-soak"
+shared_corpus="$top/../shared/corpus"
+
+failures=()
+note() { printf '\n== robustness: %s\n' "$*"; }
+
+want() { [[ " $parts " == *" $1 "* ]]; }
+
+# ---- what the build needs: clang and its libFuzzer runtime, besides the usual packages
+install_needs() {
+  local packages=()
+  if want fuzz; then
+    command -v clang++ >/dev/null 2>&1 || packages+=(clang)
+  fi
+  "$top/scripts/setup.sh" "${packages[@]}" || return 1
+  if want fuzz; then
+    local version
+    version="$(clang++ -dumpversion | cut -d. -f1)"
+    "$top/scripts/setup.sh" "libclang-rt-${version}-dev" || return 1
+  fi
+}
+
+# ---- 1. fuzzing
+
+# The seed corpus of each target: the fixture files, the files the tests build in code
+# (written by zova_fuzz_seeds), every regression file, and the shared sample pictures when
+# they are present (used where they lie, never copied into the project).
+seed_dirs() {
+  local target="$1" seeds="$fuzz_build/seeds"
+  local gif=("$seeds/gif" "$top/samples" "$seeds/regressions/gif")
+  local bmp=("$seeds/bmp" "$top/tools/example" "$top/tests/data/resources" "$seeds/regressions/bmp")
+  local jpeg=("$seeds/jpeg" "$top/tests/data/jpeg" "$seeds/regressions/jpeg")
+  [ -d "$seeds/shared/gif" ] && gif+=("$seeds/shared/gif")
+  [ -d "$seeds/shared/jpeg" ] && jpeg+=("$seeds/shared/jpeg")
+  case "$target" in
+    zova_fuzz_bmp_load) printf '%s\n' "${bmp[@]}" ;;
+    zova_fuzz_jpeg_load) printf '%s\n' "${jpeg[@]}" ;;
+    zova_fuzz_picture_cycle) printf '%s\n' "${gif[@]}" "${bmp[@]}" "${jpeg[@]}" ;;
+    *) printf '%s\n' "${gif[@]}" ;;
+  esac
+}
+
+write_seeds() {
+  local seeds="$fuzz_build/seeds"
+  rm -rf "$seeds"
+  mkdir -p "$seeds/regressions/gif" "$seeds/regressions/bmp" "$seeds/regressions/jpeg"
+  "$fuzz_build/fuzz/zova_fuzz_seeds" "$seeds" "$top"/tests/data/jpeg/*.jpg || return 1
+  local file
+  for file in "$top"/tests/regressions/*; do
+    case "$file" in
+      *.gif) ln -s "$file" "$seeds/regressions/gif/" ;;
+      *.bmp) ln -s "$file" "$seeds/regressions/bmp/" ;;
+      *.jpg | *.jpeg) ln -s "$file" "$seeds/regressions/jpeg/" ;;
+    esac
+  done
+  if [ -d "$shared_corpus" ]; then
+    mkdir -p "$seeds/shared/gif" "$seeds/shared/jpeg"
+    for file in "$shared_corpus"/*.gif; do [ -e "$file" ] && ln -s "$file" "$seeds/shared/gif/"; done
+    for file in "$shared_corpus"/*.jpg; do [ -e "$file" ] && ln -s "$file" "$seeds/shared/jpeg/"; done
+  fi
+}
+
+# What libFuzzer's log says went wrong, in a word.
+finding_kind() {
+  local log="$1"
+  if grep -q "ERROR: libFuzzer: timeout" "$log"; then echo "time-out"
+  elif grep -q "out-of-memory" "$log"; then echo "out of memory"
+  elif grep -q "ERROR: LeakSanitizer" "$log"; then echo "heap leak"
+  elif grep -q "==zova fuzz==" "$log"; then grep -m1 "==zova fuzz==" "$log" | sed 's/^==zova fuzz== //'
+  elif grep -q "runtime error:" "$log"; then echo "undefined behaviour: $(grep -m1 'runtime error:' "$log")"
+  elif grep -q "ERROR: AddressSanitizer" "$log"; then grep -m1 "ERROR: AddressSanitizer" "$log"
+  else echo "crash"
+  fi
+}
+
+run_fuzzing() {
+  note "fuzz: building the targets in $fuzz_build"
+  cmake -S "$top" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DZOVA_BUILD_FUZZ=ON -DZOVA_SANITIZE=address,undefined \
+    -DZOVA_BUILD_TESTS=OFF -DZOVA_BUILD_TOOLS=OFF -DZOVA_BUILD_BENCH=OFF >/dev/null || return 1
+  cmake --build "$fuzz_build" --parallel "$jobs" --target zova_fuzz >/dev/null || return 1
+  write_seeds || return 1
+
+  local targets=() target
+  for target in "$fuzz_build"/fuzz/zova_fuzz_*; do
+    [ -x "$target" ] && [ "$(basename "$target")" != zova_fuzz_seeds ] && targets+=("$(basename "$target")")
+  done
+  note "fuzz: ${#targets[@]} targets, ${seconds} s each, side by side"
+  local pids=()
+  for target in "${targets[@]}"; do
+    local corpus="$fuzz_build/corpus/$target" artifacts="$fuzz_build/artifacts/$target"
+    mkdir -p "$corpus" "$artifacts"
+    local seeds=()
+    mapfile -t seeds < <(seed_dirs "$target")
+    (
+      cd "$artifacts" &&
+      ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
+      "$fuzz_build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        "$corpus" "${seeds[@]}" >"$fuzz_build/$target.log" 2>&1
+    ) &
+    pids+=($!)
+  done
+
+  local i status executions kind clean=1
+  printf '\n%-28s %12s  %s\n' "target" "executions" "result"
+  for i in "${!targets[@]}"; do
+    target="${targets[$i]}"
+    wait "${pids[$i]}"
+    status=$?
+    executions="$(grep -m1 'stat::number_of_executed_units:' "$fuzz_build/$target.log" | awk '{print $2}')"
+    if [ "$status" -eq 0 ]; then
+      printf '%-28s %12s  %s\n' "$target" "${executions:-?}" "clean"
+    else
+      kind="$(finding_kind "$fuzz_build/$target.log")"
+      printf '%-28s %12s  FINDING: %s (log %s, input in %s)\n' "$target" "${executions:-?}" "$kind" \
+        "$fuzz_build/$target.log" "$fuzz_build/artifacts/$target/"
+      clean=0
+    fi
+  done
+  [ "$clean" -eq 1 ]
+}
+
+# ---- 2. the test suite under the sanitizers
+
+run_sanitized_tests() {
+  note "asan: building and running every test with -DZOVA_SANITIZE=address,undefined in $asan_build"
+  cmake -S "$top" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOVA_SANITIZE=address,undefined \
+    -DZOVA_BUILD_BENCH=OFF >/dev/null || return 1
+  cmake --build "$asan_build" --parallel "$jobs" >/dev/null || return 1
+  ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
+    ctest --test-dir "$asan_build" --output-on-failure --parallel "$jobs" 2>&1 | tail -n 40
+  return "${PIPESTATUS[0]}"
+}
+
+# ---- 3. the soak
+
+run_soak() {
+  note "soak: building zova_soak in $soak_build"
+  cmake -S "$top" -B "$soak_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+  cmake --build "$soak_build" --parallel "$jobs" --target zova_soak >/dev/null || return 1
+  # Without glibc's per-thread cache of freed blocks its heap count is exact, so the soak
+  # allows no heap growth at all.
+  GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "$soak_build/tools/soak/zova_soak"
+}
+
+started=$SECONDS
+install_needs || { echo "robustness: cannot install what the build needs" >&2; exit 1; }
+if want fuzz; then run_fuzzing || failures+=("fuzzing"); fi
+if want asan; then run_sanitized_tests || failures+=("tests under the sanitizers"); fi
+if want soak; then run_soak || failures+=("soak"); fi
+
+note "done in $((SECONDS - started)) s"
+if [ ${#failures[@]} -gt 0 ]; then
+  printf 'robustness: FAILED: %s\n' "${failures[*]}" >&2
+  exit 1
+fi
+echo "robustness: all clean"
