@@ -33,8 +33,8 @@ Bytes ReadAll(const fs::path& path) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-const GifPalette kEight = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
-                           {0, 0, 0},     {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+const GifPalette kEight = {{255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
+                           {0, 0, 0},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
 
 std::vector<uint8_t> Indices(int width, int height, int colours, int seed) {
     std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -75,16 +75,22 @@ std::vector<std::pair<std::string, Bytes>> GoodGifs() {
     }
     {
         GifImage noise = Image(0, 0, 64, 64, 256, 7);
-        for (size_t i = 0; i < noise.pixels.size(); ++i) noise.pixels[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+        for (size_t i = 0; i < noise.pixels.size(); ++i)
+            noise.pixels[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
         GifPalette full(256);
-        for (int i = 0; i < 256; ++i) full[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
-        out.push_back({"noise_256_colours_full_table", GifWriter().Header(64, 64, full).Image(noise).Trailer().bytes()});
+        for (int i = 0; i < 256; ++i)
+            full[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
+        out.push_back(
+            {"noise_256_colours_full_table", GifWriter().Header(64, 64, full).Image(noise).Trailer().bytes()});
         noise.lzw.clearWhenFull = false;
         out.push_back({"noise_table_full_no_clear", GifWriter().Header(64, 64, full).Image(noise).Trailer().bytes()});
     }
-    out.push_back({"screen_640x480", GifWriter().Header(640, 480, kEight).Image(Image(0, 0, 640, 2, 8, 8)).Trailer().bytes()});
-    out.push_back({"screen_641x480", GifWriter().Header(641, 480, kEight).Image(Image(0, 0, 641, 3, 8, 9)).Trailer().bytes()});
-    out.push_back({"gif87a", GifWriter().Header(5, 5, kEight, 0, "GIF87a").Image(Image(0, 0, 5, 5, 8, 10)).Trailer().bytes()});
+    out.push_back(
+        {"screen_640x480", GifWriter().Header(640, 480, kEight).Image(Image(0, 0, 640, 2, 8, 8)).Trailer().bytes()});
+    out.push_back(
+        {"screen_641x480", GifWriter().Header(641, 480, kEight).Image(Image(0, 0, 641, 3, 8, 9)).Trailer().bytes()});
+    out.push_back(
+        {"gif87a", GifWriter().Header(5, 5, kEight, 0, "GIF87a").Image(Image(0, 0, 5, 5, 8, 10)).Trailer().bytes()});
     return out;
 }
 
@@ -137,7 +143,8 @@ int main(int argc, char** argv) {
         const fs::path baseline = argv[i];
         const Bytes bytes = ReadAll(baseline);
         if (bytes.size() < 4) continue;
-        for (const BadInput& c : JpegBadInputs(bytes, 0, 0, baseline.stem().string())) put("jpeg", c.name, c.extension, c.bytes);
+        for (const BadInput& c : JpegBadInputs(bytes, 0, 0, baseline.stem().string()))
+            put("jpeg", c.name, c.extension, c.bytes);
     }
     std::printf("zova_fuzz_seeds: %zu files under %s\n", written, root.string().c_str());
     return ok ? 0 : 1;

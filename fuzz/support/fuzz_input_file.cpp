@@ -44,8 +44,7 @@ WideString WidePath(const std::filesystem::path& path) {
     const std::string narrow(utf8.begin(), utf8.end());
     const int units = MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), nullptr, 0);
     WideString wide(static_cast<size_t>(units > 0 ? units : 0), WCHAR{});
-    if (units > 0)
-        MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), wide.data(), units);
+    if (units > 0) MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), wide.data(), units);
     return wide;
 }
 

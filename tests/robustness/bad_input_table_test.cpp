@@ -13,16 +13,16 @@
 #include "test_support.h"
 
 namespace zova::test {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Test names and failure messages show the case's name, not its bytes.
 void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
 
 namespace {
 
-std::filesystem::path JpegFixture(const char* name) { return std::filesystem::path(ZOVA_TEST_DATA_DIR) / "jpeg" / name; }
+std::filesystem::path JpegFixture(const char* name) {
+    return std::filesystem::path(ZOVA_TEST_DATA_DIR) / "jpeg" / name;
+}
 
 std::vector<BadInput> AllBadInputs() {
     std::vector<BadInput> all = GifBadInputs();

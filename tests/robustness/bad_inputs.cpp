@@ -10,7 +10,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Cut(const Bytes& bytes, size_t length) { return Bytes(bytes.begin(), bytes.begin() + std::min(length, bytes.size())); }
+Bytes Cut(const Bytes& bytes, size_t length) {
+    return Bytes(bytes.begin(), bytes.begin() + std::min(length, bytes.size()));
+}
 
 void Put16(Bytes& bytes, size_t offset, unsigned value) {
     bytes[offset] = static_cast<uint8_t>(value);
@@ -52,8 +54,8 @@ struct ReferenceGif {
     Bytes bytes;
     size_t afterGlobalTable = 0;
     size_t afterControl1 = 0;
-    size_t image1 = 0;         // its separator
-    size_t image1Data = 0;     // first data sub-block
+    size_t image1 = 0;      // its separator
+    size_t image1Data = 0;  // first data sub-block
     size_t afterImage1 = 0;
     size_t afterComment = 0;
     size_t afterControl2 = 0;
@@ -249,7 +251,8 @@ void AddGifColours(std::vector<BadInput>& out) {
     {
         GifImage image = PlainImage(0, 0, kSmall, kSmall);
         image.minimumCodeSize = 2;
-        Bytes bytes = GifWriter().Header(kSmall, kSmall, {}).GraphicControl(0, true, 0, 1).Image(image).Trailer().bytes();
+        Bytes bytes =
+            GifWriter().Header(kSmall, kSmall, {}).GraphicControl(0, true, 0, 1).Image(image).Trailer().bytes();
         out.push_back({"gif_transparent_without_any_table", ".gif", bytes, Loaded(kSmall, kSmall),
                        "no table to choose a mask colour from"});
     }
@@ -296,8 +299,8 @@ void AddGifCodeStreams(std::vector<BadInput>& out) {
         out.push_back({"gif_lzw_full_table_never_cleared", ".gif", SmallGif(image), small,
                        "a full table takes no entries; the data's end ends the image"});
         image.blockSize = 1;
-        out.push_back({"gif_lzw_one_byte_sub_blocks", ".gif", SmallGif(image), small,
-                       "12-bit codes across one-byte sub-blocks"});
+        out.push_back(
+            {"gif_lzw_one_byte_sub_blocks", ".gif", SmallGif(image), small, "12-bit codes across one-byte sub-blocks"});
     }
     {
         // Minimum code size 2: clear 4, end 5, first free code 6.
@@ -343,8 +346,7 @@ void AddGifBlocks(std::vector<BadInput>& out) {
     }
     {
         Bytes bytes = screen().Bytes({0x21, 0xFF, 0x0B, 'N', 'E', 'T'}).bytes();
-        out.push_back({"gif_application_extension_runs_past_end", ".gif", bytes, Refused(),
-                       "no image before the end"});
+        out.push_back({"gif_application_extension_runs_past_end", ".gif", bytes, Refused(), "no image before the end"});
     }
     {
         // A graphic control extension with a 2-byte block: a reader that takes
@@ -366,13 +368,19 @@ void AddGifBlocks(std::vector<BadInput>& out) {
 }
 
 // ---------------------------------------------------------------- BMP
+//
+// Truncations, bad header fields and run-length streams out of bounds are
+// tested where the reader lives (tests/platform); here are the cases whose
+// outcome only the whole load shows, and the reference they are cut from.
 
-// The reference bitmap: 4 x 3, 8 bits, 4 colours. Layout:
-//   file header (14) | info header (40) | colour table (16) | rows, 3 x 4 bytes
-constexpr size_t kFileHeader = 14;
+constexpr size_t kOffBits = 10;
+constexpr size_t kBiWidth = 18;
+constexpr size_t kBiHeight = 22;
+constexpr size_t kBiCompression = 30;
 constexpr size_t kInfoEnd = 54;
-constexpr size_t kTableEnd = 70;
 
+// 4 x 3, 8 bits, 4 colours: file header (14) | info header (40) | colour
+// table (16) | rows, 3 x 4 bytes.
 BmpFixture ReferenceBmp() {
     BmpFixture f;
     f.width = 4;
@@ -383,106 +391,16 @@ BmpFixture ReferenceBmp() {
     return f;
 }
 
-std::vector<RGBQUAD> FourQuads() { return {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}}; }
-
-// Info header fields, as offsets in the file.
-constexpr size_t kOffBits = 10;
-constexpr size_t kBiSize = 14;
-constexpr size_t kBiWidth = 18;
-constexpr size_t kBiHeight = 22;
-constexpr size_t kBiBitCount = 28;
-constexpr size_t kBiCompression = 30;
-constexpr size_t kBiSizeImage = 34;
-constexpr size_t kBiClrUsed = 46;
-
-void AddBmpCuts(std::vector<BadInput>& out) {
-    const Bytes bmp = MakeBmpFile(ReferenceBmp());
-    const struct {
-        const char* name;
-        size_t length;
-    } cuts[] = {
-        {"bmp_cut_empty_file", 0},
-        {"bmp_cut_inside_signature", 1},
-        {"bmp_cut_after_signature", 2},
-        {"bmp_cut_inside_file_header", 9},
-        {"bmp_cut_after_file_header", kFileHeader},
-        {"bmp_cut_inside_info_header", kFileHeader + 20},
-        {"bmp_cut_after_info_header", kInfoEnd},
-        {"bmp_cut_inside_colour_table", kInfoEnd + 6},
-        {"bmp_cut_after_colour_table", kTableEnd},
-        {"bmp_cut_inside_pixel_rows", kTableEnd + 5},
-        {"bmp_cut_one_byte_short", bmp.size() - 1},
-    };
-    for (const auto& cut : cuts)
-        out.push_back({cut.name, ".bmp", Cut(bmp, cut.length), Refused(), "a bitmap file must be there in full"});
-    out.push_back({"bmp_reference_whole", ".bmp", bmp, Loaded(4, 3), "the uncut reference"});
-}
-
-void AddBmpHeaders(std::vector<BadInput>& out) {
-    const Bytes bmp = MakeBmpFile(ReferenceBmp());
-    auto with = [&](const char* name, auto change, Expected expected, const char* reason) {
-        Bytes bytes = bmp;
-        change(bytes);
-        out.push_back({name, ".bmp", bytes, expected, reason});
-    };
-    const Expected refused = Refused();
-    with("bmp_signature_reversed", [](Bytes& b) { b[0] = 'M'; b[1] = 'B'; }, refused, "not a bitmap file");
-    with("bmp_pixel_offset_beyond_file", [](Bytes& b) { Put32(b, kOffBits, 5000); }, refused, "no pixels there");
-    with("bmp_pixel_offset_inside_header", [](Bytes& b) { Put32(b, kOffBits, 20); }, refused,
-         "pixels cannot start inside the header");
-    with("bmp_pixel_offset_zero", [](Bytes& b) { Put32(b, kOffBits, 0); }, Loaded(4, 3),
-         "zero means right after the colour table");
-    for (uint32_t size : {0u, 16u, 41u, 200u, 0xFFFFFFFFu}) {
-        const std::string name = "bmp_header_size_" + std::to_string(size);
-        Bytes bytes = bmp;
-        Put32(bytes, kBiSize, size);
-        out.push_back({name, ".bmp", bytes, refused, "no information header has that size"});
-    }
-    with("bmp_width_zero", [](Bytes& b) { Put32(b, kBiWidth, 0); }, refused, "no pixels in a row");
-    with("bmp_width_negative", [](Bytes& b) { Put32(b, kBiWidth, static_cast<uint32_t>(-4)); }, refused,
-         "widths are positive");
-    with("bmp_height_zero", [](Bytes& b) { Put32(b, kBiHeight, 0); }, refused, "no rows");
-    with("bmp_height_most_negative", [](Bytes& b) { Put32(b, kBiHeight, 0x80000000u); }, refused,
-         "a height with no positive counterpart");
-    with("bmp_width_beyond_side_limit", [](Bytes& b) { Put32(b, kBiWidth, (1u << 24) + 1); }, refused,
-         "beyond the largest side");
-    with("bmp_area_beyond_limit", [](Bytes& b) { Put32(b, kBiWidth, 100000); Put32(b, kBiHeight, 100000); },
-         refused, "beyond the largest area");
-    for (unsigned bits : {0u, 3u, 64u}) {
-        Bytes bytes = bmp;
-        Put16(bytes, kBiBitCount, bits);
-        out.push_back({"bmp_bit_count_" + std::to_string(bits), ".bmp", bytes, refused, "no such depth"});
-    }
-    for (uint32_t compression : {4u, 5u, 99u}) {
-        Bytes bytes = bmp;
-        Put32(bytes, kBiCompression, compression);
-        out.push_back({"bmp_compression_" + std::to_string(compression), ".bmp", bytes, refused,
-                       "embedded JPEG, PNG and unknown methods are not read"});
-    }
-    with("bmp_bit_fields_with_8_bits", [](Bytes& b) { Put32(b, kBiCompression, BI_BITFIELDS); }, refused,
-         "bit fields need 16 or 32 bits");
-    with("bmp_colours_used_257", [](Bytes& b) { Put32(b, kBiClrUsed, 257); }, refused,
-         "no depth indexes more than 256 colours");
-    with("bmp_colours_used_all_bits", [](Bytes& b) { Put32(b, kBiClrUsed, 0xFFFFFFFFu); }, refused,
-         "no depth indexes more than 256 colours");
-    {
-        BmpFixture f = ReferenceBmp();
-        f.palette.resize(2);
-        f.pixels = {0, 1, 200, 255, 2, 3, 4, 5, 1, 0, 1, 0};
-        out.push_back({"bmp_indices_beyond_colour_table", ".bmp", MakeBmpFile(f), Loaded(4, 3),
-                       "indices beyond the table are black"});
-    }
+void AddBmpCases(std::vector<BadInput>& out) {
+    out.push_back({"bmp_reference_whole", ".bmp", MakeBmpFile(ReferenceBmp()), Loaded(4, 3), "the reference"});
     {
         BmpFixture f;
         f.width = 5;
         f.height = 2;
         f.bitsPerPixel = 16;
-        f.redMask = 0;
-        f.greenMask = 0;
-        f.blueMask = 0;
         f.pixels.assign(10, 0xFFFF);
-        Bytes bytes = MakeBmpFile(f);
-        Put32(bytes, kBiCompression, BI_BITFIELDS);  // with masks of zero after the header
+        Bytes bytes = MakeBmpFile(f);  // BI_RGB; made BI_BITFIELDS with three zero masks behind the header
+        Put32(bytes, kBiCompression, BI_BITFIELDS);
         bytes.insert(bytes.begin() + kInfoEnd, 12, 0);
         Put32(bytes, kOffBits, kInfoEnd + 12);
         out.push_back({"bmp_bit_fields_all_zero_masks", ".bmp", bytes, LoadedOrRefused(),
@@ -500,17 +418,7 @@ void AddBmpHeaders(std::vector<BadInput>& out) {
                        "one-bit and full-width masks: the reader's call"});
     }
     {
-        BmpFixture f = ReferenceBmp();
-        f.headerSize = 12;
-        f.bitsPerPixel = 24;
-        f.palette.clear();
-        f.pixels.assign(12, 0x123456);
-        Bytes bytes = MakeBmpFile(f);
-        Put16(bytes, kFileHeader + 10, 16);  // bcBitCount
-        out.push_back({"bmp_core_header_16_bits", ".bmp", bytes, refused, "core headers have no 16-bit form"});
-    }
-    {
-        // A 1-bit bitmap as wide as allowed: its rows are far longer than the file.
+        // A 1-bit bitmap as wide as the reader allows: its rows are far longer than the file.
         BmpFixture f;
         f.width = 1;
         f.height = 1;
@@ -520,68 +428,25 @@ void AddBmpHeaders(std::vector<BadInput>& out) {
         Bytes bytes = MakeBmpFile(f);
         Put32(bytes, kBiWidth, 1u << 24);
         Put32(bytes, kBiHeight, 4);
-        out.push_back({"bmp_long_rows_short_file", ".bmp", bytes, refused, "the rows are not in the file"});
+        out.push_back({"bmp_long_rows_short_file", ".bmp", bytes, Refused(), "the rows are not in the file"});
     }
-}
-
-RleBmpFixture ReferenceRle(int bits = 8) {
-    RleBmpFixture f;
-    f.width = 4;
-    f.height = 3;
-    f.bitsPerPixel = bits;
-    f.palette = FourQuads();
-    return f;
-}
-
-void AddBmpRunLength(std::vector<BadInput>& out) {
-    const Expected refused = Refused();
-    auto rle = [&](const char* name, int bits, std::vector<uint8_t> stream, Expected expected, const char* reason,
-                   bool storeSize = true) {
-        RleBmpFixture f = ReferenceRle(bits);
-        f.stream = std::move(stream);
-        f.storeImageSize = storeSize;
-        out.push_back({name, ".bmp", MakeRleBmpFile(f), expected, reason});
-    };
-    // Three rows of four: 4 x 1, end of line, 2 x 2 2 x 3, end of line, absolute 0 1 2 3, end of bitmap.
-    const std::vector<uint8_t> good = {4, 1, 0, 0, 2, 2, 2, 3, 0, 0, 0, 4, 0, 1, 2, 3, 0, 1};
-    rle("bmp_rle8_reference", 8, good, Loaded(4, 3), "the well-formed stream");
-    rle("bmp_rle8_run_past_row_end", 8, {5, 1, 0, 1}, refused, "a run longer than the row");
-    rle("bmp_rle8_delta_past_right_edge", 8, {0, 2, 10, 0, 0, 1}, refused, "a delta off the raster");
-    rle("bmp_rle8_delta_past_top", 8, {0, 2, 0, 9, 0, 1}, refused, "a delta off the raster");
-    rle("bmp_rle8_absolute_run_past_data", 8, {0, 4, 1, 2}, refused, "the literal pixels are not there");
-    rle("bmp_rle8_end_of_line_past_top", 8, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, refused,
-        "more lines than the raster has");
-    rle("bmp_rle8_stops_before_last_row", 8, {4, 1, 0, 0}, refused, "rows the stream never reached");
-    rle("bmp_rle8_lone_escape_byte", 8, {4, 1, 0}, refused, "half a code");
-    rle("bmp_rle8_ends_after_last_row", 8, {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0}, Loaded(4, 3),
-        "every row is there; the end-of-bitmap code is not needed");
-    rle("bmp_rle8_indices_beyond_table", 8, {4, 200, 0, 0, 4, 255, 0, 0, 4, 9, 0, 1}, Loaded(4, 3),
-        "indices beyond the table are black");
-    rle("bmp_rle4_reference", 4, {4, 0x12, 0, 0, 0, 3, 0x12, 0x30, 0, 0, 4, 0x33, 0, 1}, Loaded(4, 3),
-        "an odd absolute run, padded");
-    rle("bmp_rle4_run_past_row_end", 4, {6, 0x12, 0, 1}, refused, "a run longer than the row");
-    rle("bmp_rle4_absolute_run_past_data", 4, {0, 8, 0x12}, refused, "the literal pixels are not there");
     {
-        RleBmpFixture f = ReferenceRle();
-        f.stream = good;
-        Bytes bytes = MakeRleBmpFile(f);
-        Put32(bytes, kBiSizeImage, 1000);
-        out.push_back({"bmp_rle8_image_size_beyond_file", ".bmp", bytes, refused, "the stream is not there in full"});
-        bytes = MakeRleBmpFile(f);
-        Put32(bytes, kBiHeight, static_cast<uint32_t>(-3));
-        out.push_back({"bmp_rle8_top_down", ".bmp", bytes, refused, "run-length bitmaps are bottom row first"});
-        bytes = MakeRleBmpFile(f);
-        Put16(bytes, kBiBitCount, 24);
-        out.push_back({"bmp_rle8_with_24_bits", ".bmp", bytes, refused, "run-length 8 needs 8 bits"});
+        RleBmpFixture f;
+        f.width = 4;
+        f.height = 3;
+        f.palette = {{0, 0, 255, 0}, {0, 255, 0, 0}};
+        f.stream = {4, 200, 0, 0, 0, 4, 255, 7, 9, 3, 0, 0, 4, 9, 0, 1};
+        out.push_back({"bmp_rle8_indices_beyond_table", ".bmp", MakeRleBmpFile(f), Loaded(4, 3),
+                       "indices beyond the table are black"});
     }
 }
 
 // ---------------------------------------------------------------- JPEG
 
 struct JpegSegment {
-    size_t offset;   // of its 0xFF
+    size_t offset;  // of its 0xFF
     uint8_t marker;
-    size_t length;   // the length field: the segment's bytes after the marker
+    size_t length;  // the length field: the segment's bytes after the marker
 };
 
 // The segments before the first scan, where that scan's data begins and
@@ -625,17 +490,25 @@ JpegLayout ParseJpeg(const Bytes& bytes) {
 
 std::string MarkerName(uint8_t marker) {
     switch (marker) {
-    case 0xC0: return "sof0";
-    case 0xC1: return "sof1";
-    case 0xC2: return "sof2";
-    case 0xC4: return "dht";
-    case 0xDA: return "sos";
-    case 0xDB: return "dqt";
-    case 0xDD: return "dri";
-    case 0xFE: return "com";
-    default:
-        if (marker >= 0xE0 && marker <= 0xEF) return "app" + std::to_string(marker - 0xE0);
-        return "marker" + std::to_string(marker);
+        case 0xC0:
+            return "sof0";
+        case 0xC1:
+            return "sof1";
+        case 0xC2:
+            return "sof2";
+        case 0xC4:
+            return "dht";
+        case 0xDA:
+            return "sos";
+        case 0xDB:
+            return "dqt";
+        case 0xDD:
+            return "dri";
+        case 0xFE:
+            return "com";
+        default:
+            if (marker >= 0xE0 && marker <= 0xEF) return "app" + std::to_string(marker - 0xE0);
+            return "marker" + std::to_string(marker);
     }
 }
 
@@ -662,9 +535,7 @@ std::vector<BadInput> GifBadInputs() {
 
 std::vector<BadInput> BmpBadInputs() {
     std::vector<BadInput> out;
-    AddBmpCuts(out);
-    AddBmpHeaders(out);
-    AddBmpRunLength(out);
+    AddBmpCases(out);
     return out;
 }
 
@@ -681,11 +552,11 @@ std::vector<BadInput> JpegBadInputs(const Bytes& baseline, int width, int height
         const std::string name = prefix + MarkerName(s.marker) + "_at_" + std::to_string(s.offset);
         out.push_back({name + "_cut_inside_marker", ".jpg", Cut(baseline, s.offset + 1), Refused(), noImage});
         out.push_back({name + "_cut_inside_length", ".jpg", Cut(baseline, s.offset + 3), Refused(), noImage});
-        out.push_back({name + "_cut_inside_segment", ".jpg", Cut(baseline, s.offset + 2 + s.length / 2), Refused(),
-                       noImage});
+        out.push_back(
+            {name + "_cut_inside_segment", ".jpg", Cut(baseline, s.offset + 2 + s.length / 2), Refused(), noImage});
         if (s.marker != 0xDA)
-            out.push_back({name + "_cut_after_segment", ".jpg", Cut(baseline, s.offset + 2 + s.length), Refused(),
-                           noImage});
+            out.push_back(
+                {name + "_cut_after_segment", ".jpg", Cut(baseline, s.offset + 2 + s.length), Refused(), noImage});
     }
     const size_t scanBytes = layout.scanEnd - layout.scanData;
     const std::string partial = "the scan decodes as far as its data goes; the codec fills the rest";
@@ -709,47 +580,78 @@ std::vector<BadInput> JpegBadInputs(const Bytes& baseline, int width, int height
         change(bytes);
         out.push_back({prefix + name, ".jpg", bytes, expected, reason});
     };
-    damaged("no_start_marker", [](Bytes& b) { b[0] = 0; b[1] = 0; }, Refused(), "not a JPEG file");
-    damaged("scan_bytes_scrambled",
-            [&](Bytes& b) {
-                for (size_t i = layout.scanData + 3; i + 1 < layout.endMarker; i += 7) b[i] ^= 0x5A;
-                // Scrambling must not make markers: keep no 0xFF in the scan unstuffed.
-                for (size_t i = layout.scanData; i + 1 < layout.endMarker; ++i)
-                    if (b[i] == 0xFF) b[i + 1] = 0x00;
-            },
-            loaded, "damaged entropy data decodes to wrong pixels, not to a failure");
+    damaged(
+        "no_start_marker",
+        [](Bytes& b) {
+            b[0] = 0;
+            b[1] = 0;
+        },
+        Refused(), "not a JPEG file");
+    damaged(
+        "scan_bytes_scrambled",
+        [&](Bytes& b) {
+            for (size_t i = layout.scanData + 3; i + 1 < layout.endMarker; i += 7) b[i] ^= 0x5A;
+            // Scrambling must not make markers: keep no 0xFF in the scan unstuffed.
+            for (size_t i = layout.scanData; i + 1 < layout.endMarker; ++i)
+                if (b[i] == 0xFF) b[i + 1] = 0x00;
+        },
+        loaded, "damaged entropy data decodes to wrong pixels, not to a failure");
     if (const JpegSegment* sof = FindSegment(layout, {0xC0, 0xC1, 0xC2})) {
         const size_t at = sof->offset + 4;  // precision, height (2), width (2), components
-        damaged("frame_width_zero", [&](Bytes& b) { b[at + 3] = 0; b[at + 4] = 0; }, Refused(), "no pixels in a row");
-        damaged("frame_height_zero", [&](Bytes& b) { b[at + 1] = 0; b[at + 2] = 0; }, Refused(),
-                "no rows (a later height marker is not read)");
-        damaged("frame_size_65535_squared", [&](Bytes& b) { b[at + 1] = b[at + 2] = b[at + 3] = b[at + 4] = 0xFF; },
-                Refused(), "a pixel buffer beyond any bitmap");
-        damaged("frame_precision_12", [&](Bytes& b) { b[at] = 12; }, Refused(), "8-bit samples only");
-        damaged("frame_components_zero", [&](Bytes& b) { b[at + 5] = 0; }, Refused(), "no components");
+        damaged(
+            "frame_width_zero",
+            [&](Bytes& b) {
+                b[at + 3] = 0;
+                b[at + 4] = 0;
+            },
+            Refused(), "no pixels in a row");
+        damaged(
+            "frame_height_zero",
+            [&](Bytes& b) {
+                b[at + 1] = 0;
+                b[at + 2] = 0;
+            },
+            Refused(), "no rows (a later height marker is not read)");
+        damaged(
+            "frame_size_65535_squared", [&](Bytes& b) { b[at + 1] = b[at + 2] = b[at + 3] = b[at + 4] = 0xFF; },
+            Refused(), "a pixel buffer beyond any bitmap");
+        damaged(
+            "frame_precision_12", [&](Bytes& b) { b[at] = 12; }, Refused(), "8-bit samples only");
+        damaged(
+            "frame_components_zero", [&](Bytes& b) { b[at + 5] = 0; }, Refused(), "no components");
     }
     if (const JpegSegment* dqt = FindSegment(layout, {0xDB}))
-        damaged("quantisation_table_index_5", [&](Bytes& b) { b[dqt->offset + 4] = 0x05; }, Refused(),
-                "tables 0 to 3 only");
+        damaged(
+            "quantisation_table_index_5", [&](Bytes& b) { b[dqt->offset + 4] = 0x05; }, Refused(),
+            "tables 0 to 3 only");
     if (const JpegSegment* dht = FindSegment(layout, {0xC4}))
-        damaged("huffman_counts_overflow", [&](Bytes& b) { std::fill(b.begin() + dht->offset + 5, b.begin() + dht->offset + 21, 0xFF); },
-                Refused(), "more codes than a table holds");
+        damaged(
+            "huffman_counts_overflow",
+            [&](Bytes& b) { std::fill(b.begin() + dht->offset + 5, b.begin() + dht->offset + 21, 0xFF); }, Refused(),
+            "more codes than a table holds");
     if (const JpegSegment* sos = FindSegment(layout, {0xDA}))
-        damaged("scan_unknown_component", [&](Bytes& b) { b[sos->offset + 5] = 0x77; }, Refused(),
-                "the scan names a component the frame lacks");
-    damaged("second_start_marker",
-            [&](Bytes& b) { b.insert(b.begin() + 2, {0xFF, 0xD8}); }, Refused(), "two start markers");
+        damaged(
+            "scan_unknown_component", [&](Bytes& b) { b[sos->offset + 5] = 0x77; }, Refused(),
+            "the scan names a component the frame lacks");
+    damaged(
+        "second_start_marker",
+        [&](Bytes& b) {
+            b.insert(b.begin() + 2, {0xFF, 0xD8});
+        },
+        Refused(), "two start markers");
     return out;
 }
 
 std::string Describe(const Expected& expected) {
     switch (expected.outcome) {
-    case Outcome::Refused: return "refused";
-    case Outcome::LoadedOrRefused: return "loaded or refused";
-    case Outcome::Loaded:
-        return "loaded " + std::to_string(expected.width) + "x" + std::to_string(expected.height) +
-               (expected.frames < 0 ? std::string(", any frame count")
-                                    : ", " + std::to_string(expected.frames) + " frames");
+        case Outcome::Refused:
+            return "refused";
+        case Outcome::LoadedOrRefused:
+            return "loaded or refused";
+        case Outcome::Loaded:
+            return "loaded " + std::to_string(expected.width) + "x" + std::to_string(expected.height) +
+                   (expected.frames < 0 ? std::string(", any frame count")
+                                        : ", " + std::to_string(expected.frames) + " frames");
     }
     return "?";
 }

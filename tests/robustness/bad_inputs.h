@@ -34,7 +34,7 @@ struct BadInput {
     std::string extension;  // ".gif", ".bmp", ".jpg": picks the decoder
     std::vector<uint8_t> bytes;
     Expected expected;
-    std::string reason;     // why that is the result
+    std::string reason;  // why that is the result
 };
 
 std::vector<BadInput> GifBadInputs();

@@ -58,15 +58,15 @@ void CheckLoad(const std::filesystem::path& file, const Expected& expected, cons
     const WideString path = WidePath(file);
     const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());
     switch (expected.outcome) {
-    case Outcome::Refused:
-        EXPECT_EQ(picture, 0) << what << ": have handle " << picture << ", want refused";
-        break;
-    case Outcome::Loaded:
-        EXPECT_GT(picture, 0) << what << ": have handle " << picture << ", want " << Describe(expected);
-        break;
-    case Outcome::LoadedOrRefused:
-        EXPECT_GE(picture, 0) << what << ": have handle " << picture << ", want a picture or 0";
-        break;
+        case Outcome::Refused:
+            EXPECT_EQ(picture, 0) << what << ": have handle " << picture << ", want refused";
+            break;
+        case Outcome::Loaded:
+            EXPECT_GT(picture, 0) << what << ": have handle " << picture << ", want " << Describe(expected);
+            break;
+        case Outcome::LoadedOrRefused:
+            EXPECT_GE(picture, 0) << what << ": have handle " << picture << ", want a picture or 0";
+            break;
     }
     if (picture <= 0) return;
     CheckPicture(picture, expected, what);

@@ -106,7 +106,9 @@ TEST_P(RegressionFileLoad, GivesItsDefinedResultAndLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, RegressionFileLoad, ::testing::ValuesIn(ReadManifest().files),
-                         [](const ::testing::TestParamInfo<RegressionFile>& info) { return TestName(info.param.name); });
+                         [](const ::testing::TestParamInfo<RegressionFile>& info) {
+                             return TestName(info.param.name);
+                         });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RegressionFileLoad);
 
 }  // namespace

@@ -38,9 +38,7 @@ constexpr int64_t kResidentTolerance = 2 << 20;
 // the soak so), no growth at all. Otherwise its cache of freed blocks makes the
 // count vary by a few kilobytes; allow less than one byte per iteration, so a
 // block leaked on every round of the mix still shows.
-int64_t HeapTolerance(long measuredIterations) {
-    return zova::soak::HeapCountIsExact() ? 0 : measuredIterations;
-}
+int64_t HeapTolerance(long measuredIterations) { return zova::soak::HeapCountIsExact() ? 0 : measuredIterations; }
 
 struct Snapshot {
     int gdiObjects;
@@ -119,8 +117,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("zova_soak: %ld iterations over %zu pictures (%zu damaged), warm-up %ld, heap count %s\n", iterations,
-                mix.size(), damaged.size(),
-                kWarmUpIterations, zova::soak::HeapCountIsExact() ? "exact" : "with the allocator's cache");
+                mix.size(), damaged.size(), kWarmUpIterations,
+                zova::soak::HeapCountIsExact() ? "exact" : "with the allocator's cache");
     Print("start", 0, start);
 
     Snapshot warm{};
@@ -144,7 +142,8 @@ int main(int argc, char** argv) {
         if (i % kHandOverEvery == 0) {
             const HZOVA handedOver = HZOVAFromHBITMAP(HostBitmap(i));
             const auto result = zova::soak::ExercisePicture(handedOver, folder.path());
-            if (!result.ok && failures++ < 10) std::fprintf(stderr, "zova_soak: handed-over bitmap: %s\n", result.problem.c_str());
+            if (!result.ok && failures++ < 10)
+                std::fprintf(stderr, "zova_soak: handed-over bitmap: %s\n", result.problem.c_str());
         }
     }
     const Snapshot end = Measure();
@@ -155,11 +154,12 @@ int main(int argc, char** argv) {
     const int64_t residentGrowth = end.resident - warm.resident;
     const int64_t heapGrowth = end.heap - warm.heap;
     std::printf("loads: %ld pictures, %ld refused; broken promises: %ld\n", loaded, refused, failures);
-    std::printf("growth over the last %ld iterations: GDI objects %+d (tolerance 0), resident %+lld KiB (tolerance "
-                "%lld KiB), heap %+lld bytes (tolerance %lld)\n",
-                measured, gdiGrowth, static_cast<long long>(residentGrowth / 1024),
-                static_cast<long long>(kResidentTolerance / 1024), static_cast<long long>(heapGrowth),
-                static_cast<long long>(HeapTolerance(measured)));
+    std::printf(
+        "growth over the last %ld iterations: GDI objects %+d (tolerance 0), resident %+lld KiB (tolerance "
+        "%lld KiB), heap %+lld bytes (tolerance %lld)\n",
+        measured, gdiGrowth, static_cast<long long>(residentGrowth / 1024),
+        static_cast<long long>(kResidentTolerance / 1024), static_cast<long long>(heapGrowth),
+        static_cast<long long>(HeapTolerance(measured)));
     bool ok = failures == 0 && gdiGrowth == 0 && end.gdiObjects == start.gdiObjects;
     if (warm.resident >= 0 && end.resident >= 0) ok = ok && residentGrowth <= kResidentTolerance;
     if (warm.heap >= 0 && end.heap >= 0) ok = ok && heapGrowth <= HeapTolerance(measured);

@@ -44,21 +44,23 @@ GifImage Image(int left, int top, int width, int height, int colours, int seed) 
 }
 
 std::vector<std::pair<std::string, Bytes>> BuiltPictures() {
-    const GifPalette palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255},
+    const GifPalette palette = {{255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
                                 {0, 0, 0},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
     std::vector<std::pair<std::string, Bytes>> out;
     {
         GifWriter w;
         w.Header(40, 30, palette, 3).LoopCount(0);
         for (int frame = 0; frame < 6; ++frame)
-            w.GraphicControl(frame % 4, frame % 2 == 0, 4 + frame, 6).Image(Image(frame * 3, frame * 2, 20, 15, 8, frame));
+            w.GraphicControl(frame % 4, frame % 2 == 0, 4 + frame, 6)
+                .Image(Image(frame * 3, frame * 2, 20, 15, 8, frame));
         out.push_back({"animation_six_frames.gif", w.Trailer().bytes()});
     }
     {
         GifImage interlaced = Image(0, 0, 33, 17, 8, 9);
         interlaced.interlaced = true;
         interlaced.localTable = palette;
-        out.push_back({"still_interlaced_local_table.gif", GifWriter().Header(33, 17).Image(interlaced).Trailer().bytes()});
+        out.push_back(
+            {"still_interlaced_local_table.gif", GifWriter().Header(33, 17).Image(interlaced).Trailer().bytes()});
     }
     // Beyond the animated decoder's screen limit: the other two routes.
     out.push_back({"still_wide_screen.gif",
@@ -122,6 +124,12 @@ std::vector<SoakPicture> WriteSoakMix(const fs::path& sourceDir, const fs::path&
     }
     for (const BadInput& input : damaged)
         if (input.name.find("_cut_") != std::string::npos) add(input.name + input.extension, input.bytes, true);
+    // Bitmap files cut inside the file header, the information header, the colour table and the rows.
+    const Bytes sample = ReadAll(sourceDir / "tools/example/sample.bmp");
+    for (size_t length : {size_t{9}, size_t{30}, size_t{60}, sample.size() - 1})
+        if (length < sample.size())
+            add("bmp_cut_at_" + std::to_string(length) + ".bmp",
+                Bytes(sample.begin(), sample.begin() + static_cast<long>(length)), true);
     return mix;
 }
 
