@@ -1,7 +1,10 @@
 // Device bitmaps: CreateCompatibleBitmap and CreateBitmap.
 //
 // A device bitmap's format is DeviceFormat(depth), or the format of the
-// bitmap it is made compatible with. New pixels are 0 (black). A zero width or
+// bitmap it is made compatible with. A compatible bitmap's first contents are
+// undefined, as on Windows: its memory is not cleared, since its makers draw
+// over it before they read it (a canvas is filled, a copy is blitted over
+// the whole of it). CreateBitmap without bits gives 0 (black). A zero width or
 // height gives a new 1x1 monochrome bitmap, as on Windows; negative sizes and
 // blocks beyond kMaxSurfaceBytes give null. A bitmap made compatible with a
 // context holding a DIB section gets the section's format but is a device
@@ -20,7 +23,7 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int h
         SurfaceFormat format;
         if (!CompatibleFormat(dc, &format) || width < 0 || height < 0) return nullptr;
         if (width == 0 || height == 0) return NewEmptyBitmap();
-        return RegisterBitmap(Surface::Allocate(width, height, format, false), false);
+        return RegisterBitmap(Surface::Allocate(width, height, format, false, Surface::Contents::Undefined), false);
     });
 }
 

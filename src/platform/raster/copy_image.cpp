@@ -32,7 +32,8 @@ ZOVA_PLATFORM_API HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, in
         if (flags & LR_MONOCHROME) format = DeviceFormat(1);
         else if (!section && source->dibSection) format = from.format().IsMonochrome() ? DeviceFormat(1) : ScreenFormat();
 
-        auto surface = Surface::Allocate(copyWidth, copyHeight, format, section);
+        // The scaled copy below writes every pixel of the new surface.
+        auto surface = Surface::Allocate(copyWidth, copyHeight, format, section, Surface::Contents::Undefined);
         if (!surface) return nullptr;
         // Colour-to-monochrome as a blit from a context with a white background.
         const TransferColours colours;

@@ -205,7 +205,7 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* 
         // Bits that cover the whole bitmap leave nothing to clear first.
         const bool covered = initialise && dib.width >= width && dib.height >= height;
         auto surface = Surface::Allocate(width, height, format, false,
-                                         covered ? Surface::Contents::Overwritten : Surface::Contents::Zeroed);
+                                         covered ? Surface::Contents::Undefined : Surface::Contents::Zeroed);
         if (!surface) return nullptr;
         if (initialise) StoreLines(*surface, 0, static_cast<UINT>(dib.height), bits, dib);
         return RegisterBitmap(std::move(surface), false);

@@ -22,7 +22,9 @@ std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceF
     if (bytes == 0) return nullptr;
     std::unique_ptr<Surface> surface(new (std::nothrow) Surface());
     if (!surface) return nullptr;
-    // calloc: large blocks come zeroed from the system without a pass over them.
+    // calloc: large blocks come zeroed from the system without a pass over
+    // them. malloc otherwise: memory that is about to be written, or that a
+    // bitmap leaves undefined, is not cleared first.
     surface->storage_.reset(static_cast<uint8_t*>(contents == Contents::Zeroed ? std::calloc(bytes, 1) : std::malloc(bytes)));
     if (!surface->storage_) return nullptr;
     surface->width_ = width;

@@ -18,10 +18,12 @@ constexpr uint64_t kMaxSurfaceBytes = uint64_t{1} << 30;
 
 class Surface {
 public:
-    // A surface with DWORD-aligned rows, zero-filled unless the caller is
-    // about to write every pixel itself; null when the size is not positive,
+    // A surface with DWORD-aligned rows; null when the size is not positive,
     // overflows, exceeds kMaxSurfaceBytes or cannot be allocated.
-    enum class Contents { Zeroed, Overwritten };
+    //   Zeroed: every pixel 0;
+    //   Undefined: whatever the memory held, for a caller that writes every
+    //     pixel itself or whose bitmap has no defined first contents.
+    enum class Contents { Zeroed, Undefined };
     static std::unique_ptr<Surface> Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp,
                                              Contents contents = Contents::Zeroed);
     // A view of rows the caller owns (a DIB buffer): nothing is copied or freed.
