@@ -273,6 +273,9 @@ def write_lakeside_jpeg(path):
 
 
 def main():
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
+        sys.exit("usage: make_samples.py [FOLDER]   (writes bouncing-ball.gif and lakeside.jpg; "
+                 "default: the folder of this script)")
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "bouncing-ball.gif"), "wb") as out:
