@@ -59,6 +59,17 @@ void CopyBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_
     if (operation.masks.plainCopy && sourceFormat == destination.format() && bitsPerPixel >= 8) {
         // Same format at 1:1: plain row copies (memmove, as rows of one surface may overlap).
         const size_t bytesPerPixel = static_cast<size_t>(bitsPerPixel / 8);
+        const size_t rowBytes = bytesPerPixel * static_cast<size_t>(w);
+        if (rowBytes == destination.stride() && rowBytes == source->stride() &&
+            destination.bottomUp() == source->bottomUp()) {
+            // Whole rows without padding, in the same order on both sides:
+            // one block, which the system copies faster than row by row.
+            const int lowestDestinationRow = destination.bottomUp() ? dy + h - 1 : dy;
+            const int lowestSourceRow = source->bottomUp() ? sy + h - 1 : sy;
+            std::memmove(destination.Row(lowestDestinationRow), source->Row(lowestSourceRow),
+                         rowBytes * static_cast<size_t>(h));
+            return;
+        }
         for (int i = 0; i < h; ++i) {
             const int row = bottomFirst ? h - 1 - i : i;
             std::memmove(destination.Row(dy + row) + bytesPerPixel * static_cast<size_t>(dx),
@@ -99,6 +110,19 @@ void FillBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_
     if (width <= 0 || height <= 0) return;
     const int w = static_cast<int>(width);
     const std::vector<uint32_t> values(static_cast<size_t>(w), value);
+    const int bitsPerPixel = destination.format().bitsPerPixel;
+    if (rop.plainCopy && bitsPerPixel >= 8) {
+        // Every row of a plain fill holds the same bytes: the first is
+        // written, the others copied from it.
+        const int top = static_cast<int>(y);
+        uint8_t* first = destination.Row(top);
+        destination.access().writeRow(first, static_cast<int>(x), w, values.data(), rop);
+        const size_t offset = static_cast<size_t>(x) * static_cast<size_t>(bitsPerPixel / 8);
+        const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(bitsPerPixel / 8);
+        for (int row = top + 1; row < top + static_cast<int>(height); ++row)
+            std::memcpy(destination.Row(row) + offset, first + offset, bytes);
+        return;
+    }
     for (int64_t row = y; row < y + height; ++row)
         destination.access().writeRow(destination.Row(static_cast<int>(row)), static_cast<int>(x), w, values.data(), rop);
 }

@@ -37,6 +37,8 @@ public:
     const PixelAccess& access() const { return *access_; }
     // The lowest address of the pixel block (what a DIB section hands out).
     uint8_t* bits() const { return bits_; }
+    // Rows lie in memory bottom row first.
+    bool bottomUp() const { return bottomUp_; }
 
     uint8_t* Row(int y) const {
         const size_t memoryRow = bottomUp_ ? static_cast<size_t>(height_ - 1 - y) : static_cast<size_t>(y);
