@@ -7,6 +7,8 @@
 //   and ReleaseDC refuses a memory context (0).
 // - Any bitmap can be selected into a memory context, whatever its format;
 //   nothing can be selected into a screen context's bitmap slot.
+// - Nothing is batched: every call has done its drawing when it returns, so
+//   GdiFlush has nothing to wait for.
 #include <memory>
 
 #include "raster/dc_surface.h"
@@ -178,5 +180,7 @@ ZOVA_PLATFORM_API int WINAPI GetStretchBltMode(HDC dc) {
         return record ? record->stretchMode : 0;
     });
 }
+
+ZOVA_PLATFORM_API BOOL WINAPI GdiFlush(void) { return TRUE; }
 
 }  // extern "C"
