@@ -82,6 +82,13 @@ std::vector<std::pair<std::string, Bytes>> GoodGifs() {
             full[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
         out.push_back(
             {"noise_256_colours_full_table", GifWriter().Header(64, 64, full).Image(noise).Trailer().bytes()});
+        // Sub-blocks of one byte under 9- to 12-bit codes, for both decoders (a
+        // screen above 640 pixels leaves the image to the other routes).
+        noise.blockSize = 1;
+        out.push_back({"noise_one_byte_sub_blocks", GifWriter().Header(64, 64, full).Image(noise).Trailer().bytes()});
+        out.push_back({"noise_one_byte_sub_blocks_wide_screen",
+                       GifWriter().Header(641, 64, full).Image(noise).Trailer().bytes()});
+        noise.blockSize = 255;
         noise.lzw.clearWhenFull = false;
         out.push_back({"noise_table_full_no_clear", GifWriter().Header(64, 64, full).Image(noise).Trailer().bytes()});
     }
