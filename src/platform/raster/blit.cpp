@@ -1,5 +1,7 @@
 #include "raster/transfer.h"
 
+#include "raster/row_transfer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -86,6 +88,13 @@ void CopyBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_
     if (direct) {
         for (int row = 0; row < h; ++row) direct(source->Row(sy + row), sx, destination.Row(dy + row), dx, w);
         return;
+    }
+    if (!source->SharesMemoryWith(destination)) {
+        const RowTransfer transfer(sourceFormat, destination.format(), converter, operation.masks);
+        if (transfer) {
+            for (int row = 0; row < h; ++row) transfer(source->Row(sy + row), sx, destination.Row(dy + row), dx, w);
+            return;
+        }
     }
     std::vector<uint32_t> values(static_cast<size_t>(w));
     const PixelAccess& in = source->access();

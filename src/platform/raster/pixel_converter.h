@@ -42,6 +42,14 @@ public:
     // it is turned into a destination value (what halftoning averages).
     COLORREF ColourOf(uint32_t value) const;
     bool identity() const { return mode_ == Mode::Identity; }
+    // Table conversions (colour-table and monochrome sources): the
+    // destination value of each source value; empty for the others.
+    const std::vector<uint32_t>& lookup() const { return table_; }
+    // Colour to monochrome: true, with the source value that becomes 1.
+    bool MonochromeKey(uint32_t* key) const {
+        *key = sourceBackgroundValue_;
+        return mode_ == Mode::ToMonochrome;
+    }
 
 private:
     enum class Mode { Identity, Table, ToMonochrome, ViaColour };

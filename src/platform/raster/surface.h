@@ -39,6 +39,12 @@ public:
     uint8_t* bits() const { return bits_; }
     // Rows lie in memory bottom row first.
     bool bottomUp() const { return bottomUp_; }
+    // The pixel block shares memory with the other's (a caller's buffer
+    // viewed over a DIB section's bits, say).
+    bool SharesMemoryWith(const Surface& other) const {
+        return bits_ < other.bits_ + other.stride_ * static_cast<size_t>(other.height_) &&
+               other.bits_ < bits_ + stride_ * static_cast<size_t>(height_);
+    }
 
     uint8_t* Row(int y) const {
         const size_t memoryRow = bottomUp_ ? static_cast<size_t>(height_ - 1 - y) : static_cast<size_t>(y);
