@@ -49,6 +49,7 @@ std::vector<LoadCase> LoadCases() {
         {"24-bit, bottom row first", TrueColour(24, false)},
         {"24-bit, top row first", TrueColour(24, true)},
         {"32-bit", TrueColour(32, false)},
+        {"32-bit, top row first", TrueColour(32, true)},
         {"8-bit palette", Palette(8, kFourColours, {0, 1, 2, 3, 3, 2, 1, 0}, 4)},
         {"4-bit palette, odd width", Palette(4, kFourColours, {3, 2, 1, 0, 1, 2}, 3)},
         {"1-bit palette", Palette(1, {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}}, {1, 0, 0, 1, 1, 1, 0, 0, 0}, 9)},
@@ -71,6 +72,7 @@ class LoadBitmapFile : public zova::test::GdiLeakCheck, public ::testing::WithPa
 
 TEST_P(LoadBitmapFile, KeepsSizeAndPixels) {
     const BmpFixture& f = GetParam().file;
+    if (f.topDown && zova::test::RunningUnderWine()) GTEST_SKIP() << zova::test::wine::kLoadsTopDownBmpFilesBlack;
     TempDir folder;
     zova::test::WriteFileBytes(folder.file("picture.bmp"), zova::test::MakeBmpFile(f));
     ScopedPicture picture(ZOVA_LoadPictureFile(folder.wideFile("picture.bmp").c_str()));

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "bmp_fixture.h"
+#include "bmp_reader.h"
 #include "picture_helpers.h"
 
 namespace {
@@ -143,33 +144,43 @@ TEST_F(SavePicture, ThirtyTwoBitStaysThirtyTwoBit) {
 }
 
 // A palette bitmap gives a valid file: its colour table behind the 52-byte
-// header, the pixels behind the table, and it loads back as it was drawn.
+// header, the pixels behind the table, and it reads back as it was drawn.
+const uint8_t kMonochromeRows[] = {0b10110000, 0b10000000, 0b01001111, 0b00000000, 0b11111111, 0b10000000};
+
+// 9 x 3, rows of 2 bytes (word aligned), top row first; 1 is white.
+HBITMAP MakeMonochrome() { return CreateBitmap(9, 3, 1, 1, kMonochromeRows); }
+
+bool MonochromeIsWhite(int x, int y) { return (kMonochromeRows[2 * y + x / 8] >> (7 - x % 8)) & 1; }
+
+const Section kEightBit{3, 2, 8, BI_RGB, {}, {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0x40, 0x80, 0xC0, 0}}};
+const uint8_t kEightBitIndices[2][3] = {{0, 1, 2}, {3, 2, 1}};  // top row first
+const COLORREF kEightBitColours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0xC0, 0x80, 0x40)};
+
+HBITMAP MakeEightBit() {
+    return MakeSection(kEightBit, [](uint8_t* rows, size_t stride) {
+        for (int y = 0; y < 2; ++y) std::memcpy(rows + (1 - y) * stride, kEightBitIndices[y], 3);
+    });
+}
+
+COLORREF ScreenPainted(int x, int y) { return RGB(30 * x, 200 - 40 * y, 90 + 10 * x * y); }
+
 TEST_F(SavePicture, MonochromeBitmapCarriesItsColourTable) {
-    // 9 x 3, rows of 2 bytes (word aligned), top row first; 1 is white.
-    const uint8_t rows[] = {0b10110000, 0b10000000, 0b01001111, 0b00000000, 0b11111111, 0b10000000};
-    ScopedPicture picture(HZOVAFromHBITMAP(CreateBitmap(9, 3, 1, 1, rows)));
+    ScopedPicture picture(HZOVAFromHBITMAP(MakeMonochrome()));
     const std::vector<uint8_t> file = Save(picture.get());
     ASSERT_GE(file.size(), 74u);
     ExpectHeaders(file, {74 + 12, 74, 9, 3, 1, BI_RGB, 12});
     EXPECT_EQ(U32(file, 66), 0x000000u) << "entry 0: black";
     EXPECT_EQ(U32(file, 70), 0xFFFFFFu) << "entry 1: white";
 
-    ScopedPicture loaded(ZOVA_LoadPictureFile(folder_.wideFile("saved.bmp").c_str()));
-    ASSERT_GT(loaded.get(), 0) << "the saved file must be a bitmap the platform reads";
+    const zova::test::BmpPicture saved = zova::test::ReadBmpBytes(file);
+    ASSERT_TRUE(saved.valid()) << "the saved file must be a bitmap file a reader understands";
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 9; ++x) {
-            const bool white = (rows[2 * y + x / 8] >> (7 - x % 8)) & 1;
-            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), white ? RGB(255, 255, 255) : RGB(0, 0, 0))
-                << x << ", " << y;
-        }
+        for (int x = 0; x < 9; ++x)
+            EXPECT_EQ(saved.at(x, y), MonochromeIsWhite(x, y) ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x << ", " << y;
 }
 
 TEST_F(SavePicture, EightBitSectionCarriesItsColourTable) {
-    Section s{3, 2, 8, BI_RGB, {}, {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0x40, 0x80, 0xC0, 0}}};
-    const uint8_t indices[2][3] = {{0, 1, 2}, {3, 2, 1}};  // top row first
-    ScopedPicture picture(HZOVAFromHBITMAP(MakeSection(s, [&](uint8_t* rows, size_t stride) {
-        for (int y = 0; y < 2; ++y) std::memcpy(rows + (1 - y) * stride, indices[y], 3);
-    })));
+    ScopedPicture picture(HZOVAFromHBITMAP(MakeEightBit()));
     const std::vector<uint8_t> file = Save(picture.get());
     ASSERT_GE(file.size(), 66u);
     const uint32_t entries = U32(file, 46) ? U32(file, 46) : 256;
@@ -179,31 +190,56 @@ TEST_F(SavePicture, EightBitSectionCarriesItsColourTable) {
     for (size_t offset : {54u, 58u, 62u}) EXPECT_EQ(U32(file, offset), 0u) << "no masks for palette pixels";
     EXPECT_EQ(U32(file, 66 + 12), 0xC08040u) << "entry 3 as 0x00RRGGBB";
 
-    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0xC0, 0x80, 0x40)};
-    ScopedPicture loaded(ZOVA_LoadPictureFile(folder_.wideFile("saved.bmp").c_str()));
-    ASSERT_GT(loaded.get(), 0);
+    const zova::test::BmpPicture saved = zova::test::ReadBmpBytes(file);
+    ASSERT_TRUE(saved.valid());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), zova::test::ScreenColour(colours[indices[y][x]]))
-                << x << ", " << y;
+            EXPECT_EQ(saved.at(x, y), kEightBitColours[kEightBitIndices[y][x]]) << x << ", " << y;
 }
 
 TEST_F(SavePicture, ScreenBitmapRoundTrips) {
-    auto colourAt = [](int x, int y) { return RGB(30 * x, 200 - 40 * y, 90 + 10 * x * y); };
-    ScopedPicture picture = zova::test::PaintedPicture(6, 4, colourAt);
-    Save(picture.get());
-    ScopedPicture loaded(ZOVA_LoadPictureFile(folder_.wideFile("saved.bmp").c_str()));
-    ASSERT_GT(loaded.get(), 0);
-    SIZE size{};
-    ZOVA_GetPictureSize(loaded.get(), &size);
-    EXPECT_EQ(size.cx, 6);
-    EXPECT_EQ(size.cy, 4);
+    ScopedPicture picture = zova::test::PaintedPicture(6, 4, ScreenPainted);
+    const zova::test::BmpPicture saved = zova::test::ReadBmpBytes(Save(picture.get()));
+    ASSERT_TRUE(saved.valid());
+    EXPECT_EQ(saved.width, 6);
+    EXPECT_EQ(saved.height, 4);
+    // The file holds the colours as the screen's format stored them.
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), zova::test::ScreenColour(colourAt(x, y)))
+            EXPECT_EQ(zova::test::ScreenColour(saved.at(x, y)), zova::test::ScreenColour(ScreenPainted(x, y)))
                 << x << ", " << y;
     // The picture's bitmap is free again: the host can still read it.
-    EXPECT_EQ(zova::test::PicturePixel(picture.get(), 5, 3), zova::test::ScreenColour(colourAt(5, 3)));
+    EXPECT_EQ(zova::test::PicturePixel(picture.get(), 5, 3), zova::test::ScreenColour(ScreenPainted(5, 3)));
+}
+
+// What was saved loads back through the platform's own BMP loader, as a
+// host would open the file, with the pixels the file holds.
+TEST_F(SavePicture, SavedFilesLoadThroughThePlatform) {
+    if (zova::test::RunningUnderWine()) GTEST_SKIP() << zova::test::wine::kRefusesBmpHeadersOf52And56Bytes;
+    struct Case {
+        const char* name;
+        HBITMAP (*make)();
+    };
+    const Case cases[] = {
+        {"monochrome", MakeMonochrome},
+        {"8-bit section", MakeEightBit},
+        {"screen bitmap", [] { return zova::test::MakeBitmap(6, 4, ScreenPainted); }},
+    };
+    for (const Case& c : cases) {
+        ScopedPicture picture(HZOVAFromHBITMAP(c.make()));
+        const zova::test::BmpPicture saved = zova::test::ReadBmpBytes(Save(picture.get()));
+        ASSERT_TRUE(saved.valid()) << c.name;
+        ScopedPicture loaded(ZOVA_LoadPictureFile(folder_.wideFile("saved.bmp").c_str()));
+        ASSERT_GT(loaded.get(), 0) << c.name << ": the saved file must be a bitmap the platform reads";
+        SIZE size{};
+        ZOVA_GetPictureSize(loaded.get(), &size);
+        EXPECT_EQ(size.cx, saved.width) << c.name;
+        EXPECT_EQ(size.cy, saved.height) << c.name;
+        for (int y = 0; y < saved.height; ++y)
+            for (int x = 0; x < saved.width; ++x)
+                EXPECT_EQ(zova::test::PicturePixel(loaded.get(), x, y), zova::test::ScreenColour(saved.at(x, y)))
+                    << c.name << " at " << x << ", " << y;
+    }
 }
 
 TEST_F(SavePicture, ReplacesAnExistingFileEntirely) {

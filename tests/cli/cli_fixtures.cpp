@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bmp_fixture.h"
+#include "bmp_reader.h"
 #include "zova.h"
 #include "zova_gdi_guards.h"
 
@@ -77,6 +78,13 @@ COLORREF ThreeFrameExpected(int frame, int x, int y) {
 
 PixelImage ReadPicture(const std::filesystem::path& file) {
     PixelImage image;
+    if (ZOVA_GetPictureFileType(WidePath(file).c_str()) == 0) {
+        BmpPicture bmp = ReadBmpFile(file);
+        if (!bmp.valid()) return image;
+        image.size = SIZE{bmp.width, bmp.height};
+        image.pixels = std::move(bmp.pixels);
+        return image;
+    }
     const HZOVA picture = ZOVA_LoadPictureFile(WidePath(file).c_str());
     if (picture <= 0) return image;
     SIZE size{0, 0};

@@ -41,7 +41,10 @@ inline constexpr COLORREF kRed = RGB(255, 0, 0);
 inline constexpr COLORREF kGreen = RGB(0, 255, 0);
 inline constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-// A picture file read back through the library: its size and every pixel.
+// A picture file read back: its size and every pixel. BMP files are read by
+// the tests' own reader (the platform's loader need not accept the header the
+// library writes: wine::kRefusesBmpHeadersOf52And56Bytes), others through the
+// library.
 struct PixelImage {
     SIZE size{0, 0};
     std::vector<COLORREF> pixels;

@@ -14,6 +14,7 @@ namespace {
 using ZovaGdiDisciplineTest = ZovaCommandTest;
 
 TEST_F(ZovaGdiDisciplineTest, EveryCommandLeavesTheObjectCountAsItFoundIt) {
+    if (RunningUnderWine()) GTEST_SKIP() << wine::kCountsNoGdiObjects;
     const std::string gif = ThreeFrameGifFile();
     const std::string bmp = SmallBmpFile();
     std::filesystem::create_directories(FileOf("blocked.bmp/inside"));

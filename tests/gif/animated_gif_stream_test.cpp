@@ -143,21 +143,20 @@ TEST_F(StreamTest, GraphicControlBeforeTheFirstImageHoldsForAllThatFollow) {
 }
 
 TEST_F(StreamTest, LoadingAgainReleasesTheFirstFilesFrames) {
-    const int objectsBefore = GdiObjectCount();
     ASSERT_EQ(Load(ThreeImages({})), 1);
     ASSERT_EQ(frames(), 3);
     const int objectsWithThreeFrames = GdiObjectCount();
     const WideString second = WriteGif(dir_, "second.gif", OneImageFile(1, 1).bytes());
     ASSERT_EQ(decoder().LoadFile(second.c_str()), 1);
     EXPECT_EQ(frames(), 1);
-    // Where the platform counts GDI objects, two of the three frames are gone.
-    if (objectsWithThreeFrames > objectsBefore) {
-        EXPECT_EQ(GdiObjectCount(), objectsWithThreeFrames - 2);
-    }
+    const int objectsWithOneFrame = GdiObjectCount();
     const WideString refused = WriteGif(dir_, "refused.gif", OneImageFile(1, 1, "GIF88a").bytes());
     EXPECT_EQ(decoder().LoadFile(refused.c_str()), 0);
     EXPECT_EQ(frames(), 0);
     EXPECT_EQ(decoder().GetFrameBitmap(0), nullptr);
+    // Two of the three frames are gone once the second file holds one.
+    if (RunningUnderWine()) GTEST_SKIP() << wine::kCountsNoGdiObjects;
+    EXPECT_EQ(objectsWithOneFrame, objectsWithThreeFrames - 2);
 }
 
 }  // namespace

@@ -33,18 +33,18 @@ const CorpusFile kCorpus[] = {
 class CorpusTest : public GdiLeakCheck {
 protected:
     void SetUp() override {
-        if (!std::filesystem::is_directory(ZOVA_SHARED_CORPUS_DIR)) GTEST_SKIP() << "no corpus folder";
+        if (!std::filesystem::is_directory(SharedCorpusDir())) GTEST_SKIP() << "no corpus folder";
         GdiLeakCheck::SetUp();
     }
     static WideString PathOf(const char* name) {
-        return WidePath(std::filesystem::path(ZOVA_SHARED_CORPUS_DIR) / name);
+        return WidePath(SharedCorpusDir() / name);
     }
 };
 
 TEST_F(CorpusTest, EveryGifLoadsWithItsFramesAndSize) {
     for (const CorpusFile& file : kCorpus) {
         const WideString path = PathOf(file.name);
-        if (!std::filesystem::exists(std::filesystem::path(ZOVA_SHARED_CORPUS_DIR) / file.name)) continue;
+        if (!std::filesystem::exists(SharedCorpusDir() / file.name)) continue;
         const HZOVA h = ZOVA_LoadPictureFile(path.c_str());
         ASSERT_GT(h, 0) << file.name;
         EXPECT_EQ(ZOVA_GetFrameCount(h), file.frames) << file.name;
@@ -63,22 +63,28 @@ TEST_F(CorpusTest, EveryGifLoadsWithItsFramesAndSize) {
 }
 
 TEST_F(CorpusTest, FirstFrameMatchesTheSystemPictureLoadersPicture) {
-    // Our platform's system loader shows the logical screen with the first
-    // image on its background: what the first composed frame is too. Other
-    // systems' loaders may show less (the first image alone) or refuse a
-    // file; such files are not compared.
+    // The system loader shows the logical screen with the first image on its
+    // background: what the first composed frame is too.
+    //
+    // Both read a copy of their own: other test processes read the corpus at
+    // the same time, and a system loader may refuse a file that another
+    // process has open (wine::kOleLoaderRefusesFilesOpenElsewhere).
+    TempDir copies;
     for (const CorpusFile& file : kCorpus) {
-        if (!std::filesystem::exists(std::filesystem::path(ZOVA_SHARED_CORPUS_DIR) / file.name)) continue;
-        const WideString path = PathOf(file.name);
+        if (!std::filesystem::exists(SharedCorpusDir() / file.name)) continue;
+        std::filesystem::copy_file(SharedCorpusDir() / file.name, copies.file(file.name));
+        const WideString path = copies.wideFile(file.name);
         const HZOVA h = ZOVA_LoadPictureFile(path.c_str());
         ASSERT_GT(h, 0) << file.name;
         int32_t width = 0, height = 0;
         HBITMAP reference = LoadOlePictureFile(path.c_str(), &width, &height);
         const std::vector<COLORREF> ours = BitmapPixels(ZOVA_GetBitmap(h, 0));
-        const std::vector<COLORREF> theirs = reference ? BitmapPixels(reference) : std::vector<COLORREF>{};
-        if (reference) DeleteObject(reference);
+        const bool systemLoaded = reference != nullptr;
+        const std::vector<COLORREF> theirs = systemLoaded ? BitmapPixels(reference) : std::vector<COLORREF>{};
+        if (systemLoaded) DeleteObject(reference);
         ZOVA_FreePicture(h);
-        if (theirs.size() != ours.size()) continue;
+        EXPECT_TRUE(systemLoaded) << file.name << ": the system loader refuses it";
+        ASSERT_EQ(ours.size(), theirs.size()) << file.name;
         size_t differing = 0;
         for (size_t i = 0; i < ours.size(); ++i) differing += ours[i] != theirs[i];
         EXPECT_EQ(differing, 0u) << file.name;

@@ -128,12 +128,20 @@ TEST_F(GifLoadTest, ScreenOf800By600LoadsThroughTheSystemPictureLoader) {
     EXPECT_EQ(size.cy, oleHeight);
     HBITMAP bitmap = ZOVA_GetBitmap(h, 0);
     EXPECT_EQ(BitmapSize(bitmap).cx, size.cx);
-    // A loader that shows the whole logical screen (at 96 dots per inch).
-    if (size.cx == 800 && size.cy == 600) {
-        EXPECT_EQ(BitmapPixel(bitmap, 10, 20), Shown(kRed));
-        EXPECT_EQ(BitmapPixel(bitmap, 11, 20), Shown(kGreen));
-        EXPECT_EQ(BitmapPixel(bitmap, 0, 0), Shown(kWhite));
-    }
+
+    // The system loader shows the whole logical screen, the image on the
+    // background, at the screen's resolution.
+    if (RunningUnderWine()) GTEST_SKIP() << wine::kOlePictureOfAGifIsItsFirstImage;
+    HDC screen = GetDC(nullptr);
+    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+    const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (dpiX != 96 || dpiY != 96) GTEST_SKIP() << "the screen is not at 96 dots per inch: the picture is scaled";
+    EXPECT_EQ(size.cx, 800);
+    EXPECT_EQ(size.cy, 600);
+    EXPECT_EQ(BitmapPixel(bitmap, 10, 20), Shown(kRed));
+    EXPECT_EQ(BitmapPixel(bitmap, 11, 20), Shown(kGreen));
+    EXPECT_EQ(BitmapPixel(bitmap, 0, 0), Shown(kWhite));
 }
 
 TEST_F(GifLoadTest, GifOnlyTheLenientReaderAcceptsLoadsWithItsFirstImagesSize) {

@@ -33,7 +33,7 @@ FILE* OpenOrThrow(const std::filesystem::path& path, const char* mode) {
 }  // namespace
 
 std::filesystem::path JpegFixture(const std::string& name) {
-    return std::filesystem::path(ZOVA_TEST_DATA_DIR) / "jpeg" / name;
+    return TestDataDir() / "jpeg" / name;
 }
 
 Image ReadPnm(const std::filesystem::path& path) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../api/screen_colour.h"
+#include "bmp_reader.h"
 #include "registry/picture_table.h"
 #include "test_support.h"
 
@@ -114,12 +115,14 @@ TEST_F(Animation, FreeDeletesTheMainBitmapAndEveryFrame) {
 TEST_F(Animation, SavingWritesTheFirstFrame) {
     zova::test::TempDir folder;
     ASSERT_EQ(ZOVA_SavePicture(picture_, folder.wideFile("first.bmp").c_str()), 1);
-    const HZOVA saved = ZOVA_LoadPictureFile(folder.wideFile("first.bmp").c_str());
-    ASSERT_GT(saved, 0);
+    const zova::test::BmpPicture saved = zova::test::ReadBmpFile(folder.file("first.bmp"));
+    ASSERT_TRUE(saved.valid());
+    EXPECT_EQ(saved.width, kWidth);
+    EXPECT_EQ(saved.height, kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            EXPECT_EQ(zova::test::BitmapPixel(ZOVA_GetBitmap(saved, 0), x, y), zova::test::ScreenColour(FrameColour(0, x, y)));
-    ZOVA_FreePicture(saved);
+            EXPECT_EQ(zova::test::ScreenColour(saved.at(x, y)), zova::test::ScreenColour(FrameColour(0, x, y)))
+                << x << ", " << y;
 }
 
 TEST_F(Animation, TransparentDrawingUsesTheMainBitmap) {

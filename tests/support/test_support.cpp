@@ -30,6 +30,20 @@ WideString WidePath(const std::filesystem::path& path) {
     return Widen(std::string(utf8.begin(), utf8.end()));
 }
 
+namespace {
+
+std::filesystem::path FullPath(const char* path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    return error ? std::filesystem::u8path(path) : full;
+}
+
+}  // namespace
+
+std::filesystem::path TestDataDir() { return FullPath(ZOVA_TEST_DATA_DIR); }
+
+std::filesystem::path SharedCorpusDir() { return FullPath(ZOVA_SHARED_CORPUS_DIR); }
+
 int GdiObjectCount() { return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)); }
 
 void GdiLeakCheck::SetUp() { objectsAtStart_ = GdiObjectCount(); }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "wine_differences.h"
 #include "zova_platform.h"
 
 namespace zova::test {
@@ -21,10 +22,19 @@ WideString Widen(const std::string& utf8);
 std::string Narrow(const WideString& wide);
 WideString WidePath(const std::filesystem::path& path);
 
+// The project's test data (tests/data) and the shared corpus beside the
+// project, as full paths of this platform: on Windows with a drive letter,
+// which the system picture loader needs (the build's paths have none when
+// the tests run under Wine).
+std::filesystem::path TestDataDir();
+std::filesystem::path SharedCorpusDir();
+
 // Live GDI objects of this process (device contexts, bitmaps, brushes).
+// Always 0 under Wine (wine::kCountsNoGdiObjects).
 int GdiObjectCount();
 
 // Base fixture: fails a test that ends with more or fewer GDI objects than it began with.
+// (Under Wine the counts are 0 and the check holds trivially.)
 class GdiLeakCheck : public ::testing::Test {
 protected:
     void SetUp() override;

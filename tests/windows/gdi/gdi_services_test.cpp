@@ -296,7 +296,7 @@ void ExpectPixels(HBITMAP bitmap, int width, int height, const std::array<COLORR
 }
 
 TEST_F(GdiServices, LoadImageReadsABitmapFile) {
-    const std::filesystem::path file = std::filesystem::path(ZOVA_TEST_DATA_DIR) / "resources" / "resource101.bmp";
+    const std::filesystem::path file = TestDataDir() / "resources" / "resource101.bmp";
     HBITMAP bitmap =
         static_cast<HBITMAP>(LoadImageW(nullptr, WidePath(file).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     ASSERT_NE(bitmap, nullptr) << file;

@@ -1,0 +1,57 @@
+// The Windows builds are tested here under Wine. Where Wine departs from the
+// Windows behaviour a test checks, or makes a choice of its own where Windows
+// leaves the platform room, the test keeps its expectation and skips that
+// check under Wine, saying why with one of the texts below:
+//
+//     if (RunningUnderWine()) GTEST_SKIP() << wine::kLoadsTopDownBmpFilesBlack;
+//
+// Each text names one difference, once; the comment above it says which side
+// keeps to documented Windows.
+#pragma once
+
+namespace zova::test {
+
+// True in a Windows program running under Wine (its ntdll exports
+// wine_get_version); false on Windows and on our raster layer.
+bool RunningUnderWine();
+
+namespace wine {
+
+// Wine departs from Windows: GetGuiResources(GR_GDIOBJECTS) is documented to
+// give the process's GDI object count; Wine 8 answers 0 whatever lives. The
+// leak checks of GdiLeakCheck then hold trivially, and a check that waits for
+// a count to change cannot be made.
+inline constexpr const char* kCountsNoGdiObjects =
+    "Wine's GetGuiResources answers 0 GDI objects whatever the process holds, so no count can change";
+
+// The platform's own choice: Windows documents 12-, 40-, 108- and 124-byte
+// bitmap headers; the 52- and 56-byte ones (with the colour masks inside)
+// are accepted by some loaders and not others. Wine's LoadImageW refuses
+// them, and so refuses the files ZOVA_SavePicture writes.
+inline constexpr const char* kRefusesBmpHeadersOf52And56Bytes =
+    "Wine's LoadImageW refuses BMP files with a 52- or 56-byte information header, as ZOVA_SavePicture writes";
+
+// Wine departs from Windows: a negative height marks a top-down DIB, which
+// BMP files may hold like any DIB, and Windows loads them the right way up.
+// Wine's LoadImageW(LR_LOADFROMFILE) gives such a file's size with every
+// pixel black (24 and 32 bits, with or without LR_CREATEDIBSECTION).
+inline constexpr const char* kLoadsTopDownBmpFilesBlack =
+    "Wine's LoadImageW loads a top-down (negative height) BMP file with every pixel black";
+
+// The platform's own choice: the picture OleLoadPicturePath makes of a GIF
+// is the system picture loader's business. Ours shows the whole logical
+// screen; Wine's gives a GIF whose first image is smaller than its screen
+// that image's size alone (an 800 x 600 screen with a 2 x 1 image: 2 x 1).
+inline constexpr const char* kOlePictureOfAGifIsItsFirstImage =
+    "Wine's OleLoadPicturePath makes a GIF picture of its first image's size, not its logical screen's";
+
+// The platform's own choice: how the system picture loader opens a file is
+// not documented. Wine's OleLoadPicturePath fails (INET_E_RESOURCE_NOT_FOUND)
+// while any handle to the file is open, in any process and whatever sharing
+// that handle allows, so files other tests read at the same time are refused
+// at random. Tests hand that loader files of their own instead.
+inline constexpr const char* kOleLoaderRefusesFilesOpenElsewhere =
+    "Wine's OleLoadPicturePath refuses a file while any handle to it is open";
+
+}  // namespace wine
+}  // namespace zova::test
