@@ -2,13 +2,16 @@
 # Both Windows builds, one after the other, under one time limit:
 #   scripts/windows/test-all.sh [ctest arguments...]
 # ZOVA_WINDOWS_ARCHES picks the builds (default "i686 x86_64");
-# ZOVA_WINDOWS_TIME_LIMIT is the limit in seconds for all of them (default
-# 2400), so a hung Wine cannot eat the time of everything else.
+# ZOVA_WINDOWS_TIME_LIMIT is the limit in seconds for building and testing
+# all of them (default 1800), so a hung Wine cannot eat the time of
+# everything else. Installing what is missing comes first, outside the limit.
 # Exits non-zero when any build or test failed, after running them all.
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 arches="${ZOVA_WINDOWS_ARCHES:-i686 x86_64}"
-limit="${ZOVA_WINDOWS_TIME_LIMIT:-2400}"
+limit="${ZOVA_WINDOWS_TIME_LIMIT:-1800}"
+
+"$top/scripts/windows/setup.sh" || { echo "windows: cannot install what the builds need" >&2; exit 1; }
 
 started=$SECONDS
 status=0

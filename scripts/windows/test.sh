@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds Zova10 for Windows and runs its tests under Wine:
 #   scripts/windows/test.sh i686|x86_64 [extra ctest arguments...]
-# Build folder: build-win-ARCH (or $ZOVA_WINDOWS_BUILD_DIR). Its deps/ keeps
+# Build folder: build-win-ARCH, or $ZOVA_WINDOWS_BUILD_DIR-ARCH (a prefix, so
+# both architectures can be given one setting). Its deps/ keeps
 # libjpeg-turbo between runs; the Wine prefix is made fresh by every run.
 # Each step prints how long it took.
 set -euo pipefail
@@ -19,7 +20,7 @@ case "$arch" in
 esac
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${ZOVA_WINDOWS_BUILD_DIR:-$top/build-win-$arch}"
+build="${ZOVA_WINDOWS_BUILD_DIR:-$top/build-win}-$arch"
 deps="$build/deps/libjpeg-turbo"
 prefix="$build/wine-prefix"
 jobs="$(nproc)"
