@@ -118,25 +118,33 @@ int TakeCodeBits(const StreamFile& file, int n) {
     ReaderState& s = g_reader;
     if (s.bitPos + n >= s.bitEnd) {
         if (s.bitDataEnded) return s.bitPos >= s.bitEnd ? 0 : kNoMoreData;
-        // Carry the last two bytes so a code that straddles sub-blocks keeps its bits.
-        if (s.bitBytesValid >= kCarriedBytes) {
-            s.bitBytes[0] = s.bitBytes[s.bitBytesValid - 2];
-            s.bitBytes[1] = s.bitBytes[s.bitBytesValid - 1];
-        }
-        const int length = ReadSubBlock(file, s.bitBytes + kCarriedBytes);
-        if (length < 0) {
-            // Named decision, ShortFileEndsData: the file ended inside the image
-            // data; no more bits are delivered.
-            s.bitDataEnded = true;
-            return kNoMoreData;
-        }
-        if (length == 0) s.bitDataEnded = true;
-        s.bitPos = s.bitPos - s.bitEnd + 16;
-        s.bitBytesValid = length + kCarriedBytes;
-        s.bitEnd = s.bitBytesValid * 8;
-        // Bits a code takes beyond the valid bytes read as 0, not as what an
-        // earlier sub-block left there.
-        std::memset(s.bitBytes + s.bitBytesValid, 0, 3);
+        // Named decision, RefillUntilTheCodeIsWhole: sub-blocks may be as short
+        // as one byte, fewer bits than a 9- to 12-bit code needs, so sub-blocks
+        // are read until the code's bits are all there (or the data ends).
+        // With one sub-block per code the shortfall would carry into every
+        // later code and walk the read position off the end of the buffer.
+        // The unread bits are fewer than a code (at most 12), so they always
+        // lie in the last two valid bytes, which the carry keeps.
+        do {
+            if (s.bitBytesValid >= kCarriedBytes) {
+                s.bitBytes[0] = s.bitBytes[s.bitBytesValid - 2];
+                s.bitBytes[1] = s.bitBytes[s.bitBytesValid - 1];
+            }
+            const int length = ReadSubBlock(file, s.bitBytes + kCarriedBytes);
+            if (length < 0) {
+                // Named decision, ShortFileEndsData: the file ended inside the image
+                // data; no more bits are delivered.
+                s.bitDataEnded = true;
+                return kNoMoreData;
+            }
+            if (length == 0) s.bitDataEnded = true;
+            s.bitPos = s.bitPos - s.bitEnd + 16;
+            s.bitBytesValid = length + kCarriedBytes;
+            s.bitEnd = s.bitBytesValid * 8;
+            // Bits a code takes beyond the valid bytes read as 0, not as what an
+            // earlier sub-block left there.
+            std::memset(s.bitBytes + s.bitBytesValid, 0, 3);
+        } while (s.bitPos + n > s.bitEnd && !s.bitDataEnded);
     }
     // At most 12 bits from a bit offset of at most 7: three bytes hold them.
     const int first = s.bitPos >> 3;

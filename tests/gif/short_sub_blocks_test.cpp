@@ -1,0 +1,89 @@
+// Image data may come in sub-blocks of any length from 1 to 255 bytes; a
+// one-byte sub-block holds fewer bits than one 9- to 12-bit code. Both
+// decoders must give the same pixels whatever the sub-block length.
+#include <gtest/gtest.h>
+
+#include "gif/first_image_reader.h"
+#include "zova.h"
+#include "gif_test_helpers.h"
+
+namespace zova::test {
+namespace {
+
+// 256 distinct colours, so codes grow to 12 bits within a 40 x 40 image.
+GifPalette AllColours() {
+    GifPalette palette;
+    for (int i = 0; i < 256; ++i)
+        palette.push_back(GifColour{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)});
+    return palette;
+}
+
+std::vector<uint8_t> NoisyIndices(int count) {
+    std::vector<uint8_t> indices;
+    uint32_t state = 12345;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        indices.push_back(static_cast<uint8_t>(state >> 16));
+    }
+    return indices;
+}
+
+class ShortSubBlocksTest : public GdiLeakCheck, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ShortSubBlocksTest, SingleImageReaderGivesEveryPixel) {
+    constexpr int kSide = 40;
+    const GifPalette palette = AllColours();
+    GifImage image;
+    image.width = kSide;
+    image.height = kSide;
+    image.pixels = NoisyIndices(kSide * kSide);
+    image.minimumCodeSize = 8;
+    image.blockSize = GetParam();
+    GifWriter gif;
+    gif.Header(kSide, kSide, palette).Image(image).Trailer();
+
+    TempDir dir;
+    const WideString path = WriteGif(dir, "short-blocks.gif", gif.bytes());
+    int32_t width = 0, height = 0;
+    HeapBytes raster = ReadFirstGifImage(path.c_str(), &width, &height);
+    ASSERT_TRUE(raster);
+    ASSERT_EQ(width, kSide);
+    ASSERT_EQ(height, kSide);
+    int wrong = 0;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const GifColour want = palette[image.pixels[static_cast<size_t>(i)]];
+        const uint8_t* have = raster.get() + 3 * static_cast<size_t>(i);
+        if (have[0] != want.red || have[1] != want.green || have[2] != want.blue) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "pixels decoded wrongly with sub-blocks of " << GetParam() << " bytes";
+}
+
+TEST_P(ShortSubBlocksTest, AnimatedDecoderGivesEveryPixel) {
+    constexpr int kSide = 40;
+    const GifPalette palette = AllColours();
+    GifImage image;
+    image.width = kSide;
+    image.height = kSide;
+    image.pixels = NoisyIndices(kSide * kSide);
+    image.minimumCodeSize = 8;
+    image.blockSize = GetParam();
+    GifWriter gif;
+    gif.Header(kSide, kSide, palette).Image(image).Trailer();
+
+    TempDir dir;
+    const WideString path = WriteGif(dir, "short-blocks.gif", gif.bytes());
+    const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());
+    ASSERT_GT(picture, 0);
+    const std::vector<COLORREF> pixels = BitmapPixels(ZOVA_GetBitmap(picture, 0));
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kSide * kSide));
+    int wrong = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] != Shown(palette[image.pixels[i]])) ++wrong;
+    EXPECT_EQ(wrong, 0) << "pixels decoded wrongly with sub-blocks of " << GetParam() << " bytes";
+    ZOVA_FreePicture(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockLengths, ShortSubBlocksTest, ::testing::Values(1, 2, 3, 255));
+
+}  // namespace
+}  // namespace zova::test
