@@ -146,9 +146,11 @@ ZOVA_PLATFORM_API HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD sh
             SetErrorForPath(error, *path);
         return INVALID_HANDLE_VALUE;
     }
-    // A folder opens for reading on POSIX; on Windows it is not a file.
+    // A folder opens for reading on POSIX; on Windows it is not a file. Nor
+    // is a FIFO, socket or device met under an ordinary path: reading one
+    // would wait for a writer that may never come.
     struct stat status {};
-    if (fstat(opened.descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (fstat(opened.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(opened.descriptor);
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
