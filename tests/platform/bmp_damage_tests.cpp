@@ -147,6 +147,7 @@ TEST_F(BmpDamageTest, BadFieldsGiveNull) {
         {"height INT_MAX", {{22, 4, 0x7FFFFFFFu}}},
         {"65536 x 65536", {{18, 4, 65536}, {22, 4, 65536}}},
         {"width x rows overflow 32 bits", {{18, 4, 0x40000001u}, {22, 4, 4}}},
+        {"rows of 16 MB each, not in the file", {{18, 4, 16777216}, {22, 4, 4}}},
         {"depth 0", {{28, 2, 0}}},
         {"depth 2", {{28, 2, 2}}},
         {"depth 7", {{28, 2, 7}}},

@@ -127,6 +127,23 @@ TEST_F(RleTest, StreamEndingAfterItsLastRowIsComplete) {
     ExpectIndices(Load(MakeRleBmpFile(f)), {{2, 2}, {1, 1}});
 }
 
+// An end-of-bitmap code may come at once: the stream then sets nothing and
+// every pixel keeps entry 0, however large the header makes the picture. The
+// size is odd both ways, so rows carry pad bytes and the fill ends mid-way
+// through a copy.
+TEST_F(RleTest, EndOfBitmapAtOnceLeavesEveryPixelEntryZero) {
+    const int width = 333, height = 257;
+    for (const int bits : {4, 8}) {
+        OwnedBitmap bitmap(Load(MakeRleBmpFile(Rle(bits, width, height, {0x00, 0x01}))));
+        ASSERT_TRUE(bitmap) << bits << " bits";
+        const std::vector<COLORREF> read = ReadPixelsWithDIBits(bitmap.get(), width, height);
+        ASSERT_EQ(read.size(), static_cast<size_t>(width) * height) << bits << " bits";
+        size_t others = 0;
+        for (const COLORREF pixel : read) others += pixel != Entry(0);
+        EXPECT_EQ(others, 0u) << bits << " bits: pixels other than entry 0 (" << ColourText(Entry(0)) << ")";
+    }
+}
+
 TEST_F(RleTest, RleFromAResourceToo) {
     const RleBmpFixture f = Rle(8, 2, 1, {0x01, 0x04, 0x01, 0x05, 0x00, 0x01});
     const std::vector<uint8_t> dib = MakeRlePackedDib(f);

@@ -14,6 +14,7 @@ constexpr size_t kFileHeaderSize = 14;
 }  // namespace
 
 bool DecodeDib(std::span<const uint8_t> dib, std::optional<size_t> pixelOffset, DecodedImage& image) {
+    image = DecodedImage{};
     ByteCursor cursor(dib);
     DibHeader header;
     ColourTable table;
@@ -31,19 +32,23 @@ bool DecodeDib(std::span<const uint8_t> dib, std::optional<size_t> pixelOffset, 
     }
     std::span<const uint8_t> pixels = dib.subspan(pixelStart);
 
-    if (!AllocateImage(header.width, header.height, RGBQUAD{0, 0, 0, 0}, image)) return false;
+    // Whatever the data cannot hold is refused before the image is allocated:
+    // a header of a few bytes can declare a picture of hundreds of megabytes.
     bool decoded = false;
     if (header.encoding == PixelEncoding::Rle8 || header.encoding == PixelEncoding::Rle4) {
         // biSizeImage, when given, is the stream's length and must be there in full.
         if (header.imageSize != 0) {
-            if (header.imageSize > pixels.size()) {
-                image = DecodedImage{};
-                return false;
-            }
+            if (header.imageSize > pixels.size()) return false;
             pixels = pixels.first(header.imageSize);
         }
+        // Named decision, HeaderBoundsRunLengthArea: an end-of-bitmap or delta
+        // code rightly leaves any number of pixels at colour table entry 0, so
+        // the stream's length bounds nothing and only the header limits apply.
+        if (!AllocateImage(header.width, header.height, table.At(0), image)) return false;
         decoded = ExpandRunLengthPixels(pixels, header, table, image);
     } else {
+        if (!StoredRowsPresent(pixels.size(), header)) return false;
+        if (!AllocateImage(header.width, header.height, RGBQUAD{0, 0, 0, 0}, image)) return false;
         decoded = ConvertStoredRows(pixels, header, table, image);
     }
     if (!decoded) image = DecodedImage{};

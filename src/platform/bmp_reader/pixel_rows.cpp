@@ -69,11 +69,14 @@ size_t StoredRowBytes(int width, int bitCount) {
     return ((bits + 31) / 32) * 4;
 }
 
+bool StoredRowsPresent(size_t available, const DibHeader& header) {
+    return available / StoredRowBytes(header.width, header.bitCount) >= static_cast<size_t>(header.height);
+}
+
 bool ConvertStoredRows(std::span<const uint8_t> pixels, const DibHeader& header, const ColourTable& table,
                        DecodedImage& image) {
+    if (!StoredRowsPresent(pixels.size(), header)) return false;
     const size_t rowBytes = StoredRowBytes(header.width, header.bitCount);
-    const size_t height = static_cast<size_t>(header.height);
-    if (pixels.size() / rowBytes < height) return false;
 
     const std::array<uint32_t, 3> masks = EffectiveMasks(header);
     const ChannelField fields[3] = {MakeField(masks[0]), MakeField(masks[1]), MakeField(masks[2])};

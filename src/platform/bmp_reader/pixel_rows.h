@@ -13,6 +13,9 @@ namespace zova::platform {
 // bytes. Within the header limits this cannot overflow a size_t.
 size_t StoredRowBytes(int width, int bitCount);
 
+// True when `available` bytes hold every stored row the header describes.
+bool StoredRowsPresent(size_t available, const DibHeader& header);
+
 // Converts the stored rows that start at pixels[0] into image (sized to the
 // header already). False, writing nothing, when the span is shorter than the
 // rows need.

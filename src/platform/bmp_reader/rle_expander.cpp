@@ -79,9 +79,6 @@ bool ReadAbsoluteRun(ByteCursor& cursor, int count, bool fourBit, RunWriter& wri
 bool ExpandRunLengthPixels(std::span<const uint8_t> stream, const DibHeader& header, const ColourTable& table,
                            DecodedImage& image) {
     const bool fourBit = header.encoding == PixelEncoding::Rle4;
-    const RGBQUAD background = table.At(0);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) image.Put(x, y, background);
 
     RunWriter writer(header, table, image);
     ByteCursor cursor(stream);

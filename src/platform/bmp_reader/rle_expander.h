@@ -9,9 +9,10 @@
 namespace zova::platform {
 
 // Expands the stream into image, which is sized to the header and bottom-up
-// as every run-length DIB is. Pixels the stream never sets keep colour table
-// entry 0, which this fills in first. False for a stream that runs past its
-// data or past the raster, or that stops before its end-of-bitmap code.
+// as every run-length DIB is. Pixels the stream never sets keep the colour the
+// image holds: the caller allocates it filled with colour table entry 0. False
+// for a stream that runs past its data or past the raster, or that stops
+// before its end-of-bitmap code.
 bool ExpandRunLengthPixels(std::span<const uint8_t> stream, const DibHeader& header, const ColourTable& table,
                            DecodedImage& image);
 
