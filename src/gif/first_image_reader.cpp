@@ -249,6 +249,13 @@ int NextColourIndex(const StreamFile& file) {
     return s.lzwStack[--s.lzwStackTop];
 }
 
+// True when the bit reader has delivered the end of the data and no decoded
+// byte waits: from here on every request would decode code 0 into index 0.
+bool ColourIndicesExhausted() {
+    const ReaderState& s = g_reader;
+    return s.bitDataEnded && s.bitPos >= s.bitEnd && s.lzwStackTop == 0 && !s.lzwStartPending;
+}
+
 // 1 when decoding ran (however it ended), 0 when the image cannot be decoded.
 int FillRaster(const StreamFile& file, int32_t width, int32_t height, bool interlaced, const ColourPlanes& planes,
                uint8_t* raster) {
@@ -264,7 +271,11 @@ int FillRaster(const StreamFile& file, int32_t width, int32_t height, bool inter
         int32_t y = 0;
         int pass = 0;
         for (;;) {
-            const int v = NextColourIndex(file);
+            // Once the data has ended with nothing left on the stack, every
+            // further code is 0 and every further pixel takes entry 0: give
+            // that index straight away instead of decoding it, so a header
+            // that declares a huge image over no data costs one pass of writes.
+            const int v = ColourIndicesExhausted() ? 0 : NextColourIndex(file);
             if (v < 0) break;
             // Named decision, LowByteIndex: a raw code of 256 or more (after a
             // start or a clear in a damaged stream) selects by its low 8 bits,
