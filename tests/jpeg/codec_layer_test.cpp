@@ -1,4 +1,5 @@
 // The JPEG codec layer called directly, the way the load and the save call it.
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -188,6 +189,22 @@ TEST(CodecLayer, WholeImageRefusesALayoutThatDoesNotFitTheFile) {
         EXPECT_EQ(ijlRead(props.get(), IJL_JFILE_READWHOLEIMAGE), c.want)
             << c.width << "x" << c.height << " channels " << c.channels << " pad " << c.pad;
     }
+    // Any int may stand in the enum fields and the mode; unknown ones are refused.
+    for (const int colour : {0, 5, 254, 256, -1, INT_MIN}) {
+        CodecRecord props;
+        props->JPGFile = name.c_str();
+        props->DIBWidth = 37;
+        props->DIBHeight = 23;
+        props->DIBPadBytes = static_cast<int>(RowPad(37, 3));
+        props->DIBBytes = rows.data();
+        props->DIBColor = IJL_COLOR(colour);
+        EXPECT_EQ(ijlRead(props.get(), IJL_JFILE_READWHOLEIMAGE), IJL_UNSUPPORTED) << "DIB colour " << colour;
+    }
+    for (const int mode : {1, 8, 3, -1, INT_MAX}) {
+        CodecRecord props;
+        props->JPGFile = name.c_str();
+        EXPECT_EQ(ijlRead(props.get(), IJLIOTYPE(mode)), IJL_UNSUPPORTED) << "mode " << mode;
+    }
 }
 
 // 20 x 12 blue-green-red pixels, bottom row first, a row pad of 0.
@@ -344,8 +361,15 @@ TEST(CodecLayer, WriteRefusesInconsistentRecords) {
         {"no pixels", [](JPEG_CORE_PROPERTIES& p) { p.DIBBytes = nullptr; }, IJL_BAD_PARAMETER},
         {"four DIB channels", [](JPEG_CORE_PROPERTIES& p) { p.DIBChannels = 4; }, IJL_UNSUPPORTED},
         {"CMYK file", [](JPEG_CORE_PROPERTIES& p) { p.JPGColor = IJL_OTHER; }, IJL_UNSUPPORTED},
+        // A caller may store any int in the enum fields; values the layer does not know are refused.
         {"unknown subsampling", [](JPEG_CORE_PROPERTIES& p) { p.JPGSubsampling = IJL_JPGSUBSAMPLING(7); },
          IJL_UNSUPPORTED},
+        {"negative subsampling", [](JPEG_CORE_PROPERTIES& p) { p.JPGSubsampling = IJL_JPGSUBSAMPLING(-1); },
+         IJL_UNSUPPORTED},
+        {"unknown DIB colour", [](JPEG_CORE_PROPERTIES& p) { p.DIBColor = IJL_COLOR(1000); }, IJL_UNSUPPORTED},
+        {"largest int as DIB colour", [](JPEG_CORE_PROPERTIES& p) { p.DIBColor = IJL_COLOR(INT_MAX); },
+         IJL_UNSUPPORTED},
+        {"unknown file colour", [](JPEG_CORE_PROPERTIES& p) { p.JPGColor = IJL_COLOR(-3); }, IJL_UNSUPPORTED},
         {"no name", [](JPEG_CORE_PROPERTIES& p) { p.JPGFile = nullptr; }, IJL_INVALID_FILENAME},
     };
     for (const Case& c : cases) {
@@ -363,6 +387,7 @@ TEST(CodecLayer, WriteRefusesInconsistentRecords) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("bad.jpg")));
     CodecRecord props;
     EXPECT_EQ(ijlWrite(props.get(), IJL_JFILE_READPARAMS), IJL_UNSUPPORTED);
+    EXPECT_EQ(ijlWrite(props.get(), IJLIOTYPE(-8)), IJL_UNSUPPORTED);
 }
 
 }  // namespace

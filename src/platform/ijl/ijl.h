@@ -21,11 +21,17 @@
 //
 // Every call traps the codec's own error exits and returns an IJLERR; nothing
 // is printed. Built on libjpeg-turbo, linked into the library itself.
+//
+// Callers fill the record, so its enum fields may hold any int. Every enum
+// here has int as its fixed underlying type: any int is then a value of the
+// type (without one only the enumerators' bit range is), reading it is defined,
+// and a value this layer does not know reaches the default branch that refuses
+// it. The size and layout are those of a plain C enum.
 #pragma once
 
 #include "zova_platform.h"
 
-enum IJLERR {
+enum IJLERR : int {
     IJL_OK = 0,
     IJL_BAD_PARAMETER = -1,       // null or uninitialised record, fields that do not agree
     IJL_INVALID_FILENAME = -2,    // no name, or one the code page cannot turn into UTF-16
@@ -38,13 +44,13 @@ enum IJLERR {
     IJL_MEMORY_ERROR = -9,        // the codec could not get working memory
 };
 
-enum IJLIOTYPE {
+enum IJLIOTYPE : int {
     IJL_JFILE_READPARAMS = 0,
     IJL_JFILE_READWHOLEIMAGE = 2,
     IJL_JFILE_WRITEWHOLEIMAGE = 8,
 };
 
-enum IJL_COLOR {
+enum IJL_COLOR : int {
     IJL_RGB = 1,      // DIB bytes red, green, blue
     IJL_BGR = 2,      // DIB bytes blue, green, red
     IJL_YCBCR = 3,    // file colour space YCbCr (three channels)
@@ -52,7 +58,7 @@ enum IJL_COLOR {
     IJL_OTHER = 255,  // file: anything else (four-channel CMYK or YCCK); DIB: blue, green, red
 };
 
-enum IJL_JPGSUBSAMPLING {
+enum IJL_JPGSUBSAMPLING : int {
     IJL_NONE = 0,     // every channel at full resolution
     IJL_411 = 1,      // chroma halved both ways (4:2:0, two by two)
     IJL_422 = 2,      // chroma halved horizontally
