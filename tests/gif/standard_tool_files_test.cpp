@@ -13,7 +13,7 @@ namespace zova::test {
 namespace {
 
 std::filesystem::path DataFile(const std::string& name) {
-    return std::filesystem::path(ZOVA_TEST_DATA_DIR) / "gif" / name;
+    return TestDataDir() / "gif" / name;
 }
 
 // A binary PPM (P6, maxval 255) as 0x00BBGGRR pixels, top row first.
