@@ -53,5 +53,13 @@ inline constexpr const char* kOlePictureOfAGifIsItsFirstImage =
 inline constexpr const char* kOleLoaderRefusesFilesOpenElsewhere =
     "Wine's OleLoadPicturePath refuses a file while any handle to it is open";
 
+// Wine departs from Windows: StretchBlt is documented to return 0 when it
+// fails, and Windows clips what it is given. Wine 8's StretchBlt dies on
+// sizes and positions at the ends of the int range (division by zero for a
+// destination INT_MIN wide, a hang or a corrupted heap for a source INT_MAX
+// wide), taking the program with it.
+inline constexpr const char* kStretchBltDiesOnExtremeArguments =
+    "Wine's StretchBlt crashes or hangs on positions and sizes at the ends of the int range";
+
 }  // namespace wine
 }  // namespace zova::test
