@@ -1,5 +1,6 @@
 #include "jpeg/jpeg_loader.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -14,6 +15,11 @@ namespace zova {
 namespace {
 
 constexpr size_t kBytesPerPixel = 3;
+
+// The largest pixel buffer a load takes: 24-bit rows of more than INT32_MAX
+// bytes never become a bitmap on Windows, and the portable raster layer holds
+// less still, so a header asking for more is refused before anything is read.
+constexpr size_t kMaxDecodedPixelBytes = INT32_MAX;
 
 // The channel settings for the whole-image read. Files of one and three
 // channels keep the DIB colour ijlInit gave (blue, green, red); any other count
@@ -42,8 +48,20 @@ BITMAPINFO DescribeRows(LONG width, LONG height) {
     return info;
 }
 
+// True when the platform can make a screen-compatible bitmap of this size.
+// A header of a few bytes may declare a picture no bitmap can hold; asking
+// first costs one bitmap made and deleted, and spares decoding gigabytes of
+// rows that could never be shown.
+bool ScreenBitmapPossible(LONG width, LONG height) {
+    const ScreenDC screen;
+    if (!screen) return false;
+    const BitmapObject probe(CreateCompatibleBitmap(screen.get(), width, height));
+    return static_cast<bool>(probe);
+}
+
 // Decodes the file into a screen-compatible bitmap; null when the file cannot
-// be opened, is not a JPEG, or does not decode whole.
+// be opened, is not a JPEG, does not decode whole, or declares a size no
+// bitmap can have.
 HBITMAP DecodeToBitmap(const char* narrowName) {
     CodecSession codec;
     if (!codec.ready()) return nullptr;
@@ -53,11 +71,14 @@ HBITMAP DecodeToBitmap(const char* narrowName) {
     ChooseColourSettings(props);
 
     // JPEG sizes are at most 65535, so both fit a LONG; a buffer larger than
-    // a bitmap can describe is refused before anything is taken.
+    // a bitmap can hold is refused before anything is taken.
     const size_t bufferBytes = PixelBufferBytes(props.JPGWidth, kBytesPerPixel, props.JPGHeight);
-    if (bufferBytes == 0 || props.JPGWidth > 0xFFFF || props.JPGHeight > 0xFFFF) return nullptr;
+    if (bufferBytes == 0 || bufferBytes > kMaxDecodedPixelBytes || props.JPGWidth > 0xFFFF ||
+        props.JPGHeight > 0xFFFF)
+        return nullptr;
     const LONG width = static_cast<LONG>(props.JPGWidth);
     const LONG height = static_cast<LONG>(props.JPGHeight);
+    if (!ScreenBitmapPossible(width, height)) return nullptr;
     std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[bufferBytes]);
     if (!pixels) return nullptr;
 

@@ -2,6 +2,8 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -205,6 +207,49 @@ TEST(CodecLayer, WholeImageRefusesALayoutThatDoesNotFitTheFile) {
         props->JPGFile = name.c_str();
         EXPECT_EQ(ijlRead(props.get(), IJLIOTYPE(mode)), IJL_UNSUPPORTED) << "mode " << mode;
     }
+}
+
+// A fixture with its frame header's size replaced: baseline (FF C0) or
+// progressive (FF C2); length (2), precision (1), height (2), width (2), big-endian.
+std::vector<uint8_t> FixtureClaiming(const std::string& fixture, uint16_t width, uint16_t height) {
+    std::vector<uint8_t> bytes = ReadFileBytes(JpegFixture(fixture));
+    for (size_t i = 0; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+            bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<uint8_t>(height);
+            bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<uint8_t>(width);
+            return bytes;
+        }
+    ADD_FAILURE() << "no frame header in " << fixture;
+    return bytes;
+}
+
+// A progressive file keeps every coefficient of the image until its last
+// scan: 3 bytes a pixel at 4:2:0, 1.2 GB for 20000 x 20000, beyond the
+// layer's working-memory cap. The read fails when decoding starts, before any
+// row is written, instead of taking the memory that the file's few hundred
+// bytes could never fill.
+TEST(CodecLayer, ProgressiveFileNeedingMoreWorkingMemoryThanTheCapFails) {
+    TempDir dir;
+    const auto path = dir.file("claims_20000x20000.jpg");
+    WriteFileBytes(path, FixtureClaiming("progressive_37x23.jpg", 20000, 20000));
+    const std::string name = NarrowPath(path);
+    CodecRecord props;
+    props->JPGFile = name.c_str();
+    ASSERT_EQ(ijlRead(props.get(), IJL_JFILE_READPARAMS), IJL_OK);
+    ASSERT_EQ(props->JPGWidth, 20000u);
+    ASSERT_EQ(props->JPGHeight, 20000u);
+    // A buffer of the full size, never touched unless the codec writes rows.
+    const size_t bytes = RowStride(20000, 3) * 20000;
+    std::unique_ptr<BYTE[]> rows(new (std::nothrow) BYTE[bytes]);
+    if (!rows) GTEST_SKIP() << "no " << bytes << " bytes of address space for the buffer";
+    props->DIBBytes = rows.get();
+    props->DIBWidth = 20000;
+    props->DIBHeight = 20000;
+    props->DIBPadBytes = 0;
+    props->DIBChannels = 3;
+    EXPECT_EQ(ijlRead(props.get(), IJL_JFILE_READWHOLEIMAGE), IJL_MEMORY_ERROR);
 }
 
 // 20 x 12 blue-green-red pixels, bottom row first, a row pad of 0.

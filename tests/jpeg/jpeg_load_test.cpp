@@ -230,6 +230,10 @@ TEST_F(JpegLoad, SizesWhoseBufferDoesNotFitGiveNoPicture) {
     ExpectNoPicture(dir.file("wraps.jpg"));
     WriteFileBytes(dir.file("huge.jpg"), WithClaimedSize(65500, 65500));
     ExpectNoPicture(dir.file("huge.jpg"));
+    // 24-bit rows of 2.7 GB: a size that fits 32 bits, but more than INT32_MAX
+    // bytes, which no bitmap holds; refused before a row is decoded.
+    WriteFileBytes(dir.file("beyond_bitmaps.jpg"), WithClaimedSize(30000, 30000));
+    ExpectNoPicture(dir.file("beyond_bitmaps.jpg"));
     WriteFileBytes(dir.file("zero.jpg"), WithClaimedSize(0, 23));
     ExpectNoPicture(dir.file("zero.jpg"));
 }

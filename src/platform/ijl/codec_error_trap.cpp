@@ -12,7 +12,10 @@ CodecErrorTrap& TrapOf(j_common_ptr codec) {
 
 [[noreturn]] void JumpBack(j_common_ptr codec) {
     CodecErrorTrap& trap = TrapOf(codec);
-    if (trap.manager.msg_code == JERR_OUT_OF_MEMORY) trap.failure = IJL_MEMORY_ERROR;
+    // Without a backing store, a whole-image buffer beyond the memory cap
+    // ends in "no backing store": working memory refused, like any other.
+    if (trap.manager.msg_code == JERR_OUT_OF_MEMORY || trap.manager.msg_code == JERR_NO_BACKING_STORE)
+        trap.failure = IJL_MEMORY_ERROR;
     std::longjmp(trap.jump, 1);
 }
 

@@ -22,7 +22,8 @@ struct CodecErrorTrap {
     jpeg_error_mgr manager;  // first member: libjpeg hands back a pointer to it
     std::jmp_buf jump;
     // What a fatal error means at the current stage (header, decoding, ...).
-    // An out-of-memory error always reports IJL_MEMORY_ERROR.
+    // An out-of-memory error (or a buffer beyond the memory cap) always
+    // reports IJL_MEMORY_ERROR.
     IJLERR failure;
 };
 

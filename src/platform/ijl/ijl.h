@@ -99,7 +99,9 @@ IJLERR ijlFree(JPEG_CORE_PROPERTIES* props);
 // DIBChannels 3. Grey files come out as three equal channels, CMYK and YCCK
 // files as their colours. A file damaged after its header still gives IJL_OK
 // when the codec delivers every row (what it could not decode comes out as
-// the codec fills it); the codec's warnings are not failures.
+// the codec fills it); the codec's warnings are not failures. A progressive
+// or multi-scan file whose decoding needs more than 1 GiB of working memory
+// gives IJL_MEMORY_ERROR before any row is written.
 IJLERR ijlRead(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType);
 
 // IJL_JFILE_WRITEWHOLEIMAGE: encodes the DIB into JPGFile. The file is written

@@ -4,6 +4,7 @@
 
 #include "cmyk_to_bgr.h"
 #include "codec_error_trap.h"
+#include "codec_memory_limit.h"
 #include "ijl.h"
 #include "ijl_record.h"
 #include "wide_file_name.h"
@@ -95,6 +96,7 @@ IJLERR OpenInput(ReadSession& session, LPCSTR fileName) {
 void ReadHeaderTrapped(ReadSession& session) {
     session.trap.failure = IJL_MEMORY_ERROR;
     jpeg_create_decompress(&session.codec);
+    session.codec.mem->max_memory_to_use = kMaxCodecWorkingBytes;
     jpeg_stdio_src(&session.codec, session.file);
     session.trap.failure = IJL_INVALID_JPEG;
     jpeg_read_header(&session.codec, TRUE);
