@@ -84,7 +84,6 @@ private:
     // After an image: continues at the byte after its data, whatever ended decoding.
     void SkipRestOfImageData() noexcept;
     uint8_t ReadDataByte() noexcept;
-    uint16_t ReadCode() noexcept;
     void PutPixel(unsigned value) noexcept;
     // True once ReadDataByte has met the end of the image data.
     bool DataExhausted() const noexcept { return blockLength == 0 && blockUsed == 0; }

@@ -51,23 +51,30 @@ struct FreeDeleter {
 };
 using ScratchBlock = std::unique_ptr<uint8_t, FreeDeleter>;
 
-// The packed code table. Entries are 5 bytes, so fields are read byte-wise.
+// The packed code table: 5-byte entries, so the 16-bit fields lie unaligned
+// and are moved with memcpy (in the host's byte order: the table never
+// leaves the decoder). Each field is addressed from the table's start and
+// the entry's offset, which the processor adds as part of the access; the
+// string walks are chains of these loads.
 struct CodeTable {
     uint8_t* bytes;
-    uint8_t* entry(unsigned code) const { return bytes + code * kCodeEntryBytes; }
-    uint8_t suffix(unsigned code) const { return entry(code)[0]; }
-    unsigned prefix(unsigned code) const { const uint8_t* e = entry(code); return e[1] | (e[2] << 8); }
-    unsigned link(unsigned code) const { const uint8_t* e = entry(code); return e[3] | (e[4] << 8); }
-    void setLink(unsigned code, unsigned value) const {
-        uint8_t* e = entry(code);
-        e[3] = static_cast<uint8_t>(value);
-        e[4] = static_cast<uint8_t>(value >> 8);
+    static size_t at(unsigned code) { return static_cast<size_t>(code) * kCodeEntryBytes; }
+    static unsigned Load16(const uint8_t* field) {
+        uint16_t value;
+        std::memcpy(&value, field, sizeof(value));
+        return value;
     }
+    static void Store16(uint8_t* field, unsigned value) {
+        const auto narrow = static_cast<uint16_t>(value);
+        std::memcpy(field, &narrow, sizeof(narrow));
+    }
+    uint8_t suffix(unsigned code) const { return bytes[at(code)]; }
+    unsigned prefix(unsigned code) const { return Load16(bytes + at(code) + 1); }
+    unsigned link(unsigned code) const { return Load16(bytes + at(code) + 3); }
+    void setLink(unsigned code, unsigned value) const { Store16(bytes + at(code) + 3, value); }
     void set(unsigned code, uint8_t suffixByte, unsigned prefixCode) const {
-        uint8_t* e = entry(code);
-        e[0] = suffixByte;
-        e[1] = static_cast<uint8_t>(prefixCode);
-        e[2] = static_cast<uint8_t>(prefixCode >> 8);
+        bytes[at(code)] = suffixByte;
+        Store16(bytes + at(code) + 1, prefixCode);
     }
 };
 
@@ -104,32 +111,6 @@ ZOVA_GIF_HOT uint8_t CAnimatedGif::ReadDataByte() noexcept {
     blockUsed = 1;
     cursor.ReadByte(byte);
     return byte;
-}
-
-ZOVA_GIF_HOT uint16_t CAnimatedGif::ReadCode() noexcept {
-    // Least significant bit first; bitBuffer holds the unused high bits of the
-    // last byte, moved down to bit 0.
-    if (bitCount >= codeSize) {
-        const unsigned code = bitBuffer & ((1u << codeSize) - 1);
-        bitBuffer = static_cast<uint8_t>(bitBuffer >> codeSize);
-        bitCount -= codeSize;
-        return static_cast<uint16_t>(code);
-    }
-    unsigned code = bitBuffer;
-    const unsigned b = ReadDataByte();
-    const int need = codeSize - bitCount;
-    if (need <= 8) {
-        code |= (b & ((1u << need) - 1)) << bitCount;
-        bitBuffer = static_cast<uint8_t>(b >> need);
-        bitCount = 8 - need;
-    } else {
-        code |= b << bitCount;
-        const unsigned b2 = ReadDataByte();
-        code |= (b2 & ((1u << (need - 8)) - 1)) << (bitCount + 8);
-        bitBuffer = static_cast<uint8_t>(b2 >> (need - 8));
-        bitCount = 16 - need;
-    }
-    return static_cast<uint16_t>(code);
 }
 
 HBITMAP CAnimatedGif::DecodeImage() noexcept {
@@ -210,6 +191,73 @@ HBITMAP CAnimatedGif::DecodeImage() noexcept {
     return bitmap;
 }
 
+// The codes of one image, least significant bit first. The reader's state
+// lives in locals while the image is decoded, so that the pixel stores (which
+// may alias any member) do not make the compiler reload and store it around
+// every pixel; the open sub-block is read straight from its bytes, and the
+// decoder's ReadDataByte runs only where a sub-block ends. Bytes are taken
+// exactly when a code needs them, at most two per code, as in a byte-by-byte
+// reader: bits_ holds the unused high bits of the last byte, held_ of them.
+namespace {
+
+class CodeReader {
+public:
+    explicit CodeReader(int32_t codeSize) { SetCodeSize(codeSize); }
+
+    void SetCodeSize(int32_t size) {
+        codeSize_ = size;
+        codeMask_ = (1u << size) - 1;
+    }
+    int32_t codeSize() const { return codeSize_; }
+
+    // The next code; false when it needs bits beyond the image data.
+    template <typename NextBlock>
+    ZOVA_GIF_HOT bool ReadCode(unsigned& code, NextBlock&& nextBlock) {
+        while (held_ < codeSize_) {
+            unsigned byte;
+            if (left_ != 0) {
+                byte = *in_++;
+                --left_;
+                ++taken_;
+            } else if (!nextBlock(*this, byte)) {
+                return false;
+            }
+            bits_ |= byte << held_;
+            held_ += 8;
+        }
+        code = bits_ & codeMask_;
+        bits_ >>= codeSize_;
+        held_ -= codeSize_;
+        return true;
+    }
+
+    // A newly opened sub-block's bytes after its first, which the decoder
+    // has taken itself.
+    void Open(const uint8_t* bytes, uint32_t count) {
+        in_ = bytes;
+        left_ = count;
+    }
+    // Bytes taken from the open sub-block since the last call.
+    uint32_t TakeCount() {
+        const uint32_t count = taken_;
+        taken_ = 0;
+        return count;
+    }
+    uint8_t bitBuffer() const { return static_cast<uint8_t>(bits_); }
+    int32_t bitCount() const { return held_; }
+
+private:
+    const uint8_t* in_ = nullptr;
+    uint32_t left_ = 0;
+    uint32_t taken_ = 0;
+    unsigned bits_ = 0;
+    int32_t held_ = 0;
+    int32_t codeSize_ = 0;
+    unsigned codeMask_ = 0;
+};
+
+}  // namespace
+
 bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
     std::span<uint8_t> minimumCodeSize;
     if (!TakeBlockBytes(1, minimumCodeSize)) return false;
@@ -224,6 +272,7 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
     codeSize = m + 1;
     initialCodeSize = m + 1;
     unsigned nextCode = firstFree;
+    unsigned nextCodeLimit = 1u << codeSize;  // nextCode that widens the codes
     unsigned prevCode = 0;
     bitBuffer = 0;
     bitCount = 0;
@@ -234,27 +283,79 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
     pass = 1;
     passRow = 0;
 
+    CodeReader reader(codeSize);
+    // Where the open sub-block ends, the bytes taken from it are handed back
+    // to the cursor and ReadDataByte opens the next one (or finds none).
+    const auto nextBlock = [this](CodeReader& r, unsigned& byte) {
+        const uint32_t taken = r.TakeCount();
+        cursor.Skip(taken);
+        blockUsed += taken;
+        byte = ReadDataByte();
+        if (DataExhausted()) return false;
+        r.Open(cursor.rest().data(), blockLength - blockUsed);
+        return true;
+    };
+
+    const bool interlaced = (imageFlags & 0x40) != 0;
+    const int32_t width = imageWidth;
+    const int32_t height = imageHeight;
+    uint8_t* const rows = pixels;
+    const size_t stride = static_cast<size_t>(rowStride);
+    // The row the next pixel goes to while the current row has room (column
+    // below width), or null where PutPixel alone knows what happens to it
+    // (rows beyond the image, pixels after the last interlace pass).
+    const auto currentRow = [&]() -> uint8_t* {
+        const int32_t target = interlaced ? (pass <= 4 ? passRow : height) : row;
+        return target < height ? rows + static_cast<size_t>(target) * stride : nullptr;
+    };
+    uint8_t* rowPixels = currentRow();
+    int32_t x = 0;  // column, kept here between PutPixel calls
+    // One pixel, as PutPixel places it: straight into the row while it has
+    // room, through PutPixel where a row ends or no row takes it.
+    const auto put = [&](unsigned value) {
+        if (rowPixels && x < width) {
+            rowPixels[x++] = static_cast<uint8_t>(value);
+            return;
+        }
+        column = x;
+        PutPixel(value);
+        x = column;
+        rowPixels = currentRow();
+    };
+    // Leaves the members as a byte-by-byte reader would have left them.
+    const auto finish = [&](bool result) {
+        const uint32_t taken = reader.TakeCount();
+        cursor.Skip(taken);
+        blockUsed += taken;
+        bitBuffer = reader.bitBuffer();
+        bitCount = reader.bitCount();
+        codeSize = reader.codeSize();
+        column = x;
+        return result;
+    };
+
     // Named leniency, FirstCodeAsAfterClear: the first code of the data is
     // handled like the code after a clear, whether or not a clear came first,
     // so prevCode always has a value when an entry is added.
     bool awaitingFirstCode = true;
     for (;;) {
-        const unsigned code = ReadCode();
+        unsigned code;
         // Named decision, StopAtDataEnd: a code that needs bits beyond the
         // image data ends the image. No bits are invented, so decoding always
         // ends with the data, end code or not, full table or not.
-        if (DataExhausted()) return true;
+        if (!reader.ReadCode(code, nextBlock)) return finish(true);
         if (code == clearCode) {
             // Repeated clears are one clear.
-            codeSize = initialCodeSize;
+            reader.SetCodeSize(initialCodeSize);
             nextCode = firstFree;
+            nextCodeLimit = 1u << initialCodeSize;
             awaitingFirstCode = true;
             continue;
         }
-        if (code == endCode) return true;
+        if (code == endCode) return finish(true);
         if (awaitingFirstCode) {
-            if (code > firstFree) return false;
-            PutPixel(code);
+            if (code > firstFree) return finish(false);
+            put(code);
             prevCode = code;
             awaitingFirstCode = false;
             continue;
@@ -274,30 +375,31 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
             const unsigned prefix = table.prefix(current);
             // A table that refers to itself or forward: a known code keeps the
             // pixels so far, an unknown one refuses the image.
-            if (prefix >= current) return known;
+            if (prefix >= current) return finish(known);
             current = prefix;
         }
         const unsigned firstPixel = current;
-        // A string that ends within the current row of the image goes straight
-        // into the row; others go pixel by pixel, which handles row changes.
-        const int32_t targetRow = (imageFlags & 0x40) ? passRow : row;
-        if (column + length <= imageWidth && targetRow < imageHeight && pass <= 4) {
-            uint8_t* out = pixels + static_cast<size_t>(targetRow) * static_cast<size_t>(rowStride) + column;
+        if (rowPixels && x + length <= width) {
+            // The whole string lies within the current row.
+            uint8_t* out = rowPixels + x;
             *out++ = static_cast<uint8_t>(firstPixel);
             for (; chain != 0; chain = table.link(chain)) *out++ = table.suffix(chain);
             if (!known) *out = static_cast<uint8_t>(firstPixel);
-            column += length;
+            x += length;
         } else {
-            PutPixel(firstPixel);
-            for (; chain != 0; chain = table.link(chain)) PutPixel(table.suffix(chain));
-            if (!known) PutPixel(firstPixel);
+            put(firstPixel);
+            for (; chain != 0; chain = table.link(chain)) put(table.suffix(chain));
+            if (!known) put(firstPixel);
         }
 
         // A full table takes no more entries; codes go on at 12 bits until a clear.
         if (nextCode < static_cast<unsigned>(kCodeTableEntries)) {
             table.set(nextCode, static_cast<uint8_t>(firstPixel), prevCode);
             ++nextCode;
-            if (nextCode == (1u << codeSize) && codeSize < kMaxCodeSize) ++codeSize;
+            if (nextCode == nextCodeLimit && reader.codeSize() < kMaxCodeSize) {
+                reader.SetCodeSize(reader.codeSize() + 1);
+                nextCodeLimit = 1u << reader.codeSize();
+            }
         }
         prevCode = code;
     }

@@ -21,6 +21,8 @@ public:
     size_t remaining() const { return bytes_.size() - offset_; }
     void Rewind() { offset_ = 0; }
     void MoveToEnd() { offset_ = bytes_.size(); }
+    // The bytes not read yet.
+    std::span<uint8_t> rest() const { return bytes_.subspan(offset_); }
 
     // The next byte without moving past it.
     bool Peek(uint8_t& out) const {
