@@ -122,19 +122,22 @@ HBITMAP CAnimatedGif::DecodeImage() noexcept {
     imageHeight = gif::ReadLe16(descriptor, 6);
     imageFlags = descriptor[8];
 
-    // Rows brought up to a multiple of 4 bytes; sizes in size_t, and refused
-    // when the scratch block would not fit the signed 32-bit byte counts.
-    const size_t stride = imageWidth == 0 ? 0 : ((static_cast<size_t>(imageWidth) - 1) | 3) + 1;
-    const size_t rowBytes = stride * static_cast<size_t>(imageHeight);
-    if (rowBytes > static_cast<size_t>(INT32_MAX) - kScratchFixedBytes) return nullptr;
-    rowStride = static_cast<int32_t>(stride);
-    pixelBytes = static_cast<int32_t>(rowBytes);
-
     // Named decision, EmptyImageAsPlaceholder: an image of width or height 0
     // writes no pixel (pixelBytes is 0) but still becomes a frame, showing
     // the canvas unchanged: it is made as a 1 x 1 bitmap that is drawn with
-    // the image's own empty size, so the animation goes on past it.
-    const bool empty = imageWidth == 0 || imageHeight == 0;
+    // the image's own empty size, so the animation goes on past it. An image
+    // that lies wholly outside the logical screen is treated alike: none of
+    // its pixels can ever show, so none is stored, however large it says it is.
+    const bool offScreen = imageLeft >= screenWidth || imageTop >= screenHeight;
+    const bool empty = imageWidth == 0 || imageHeight == 0 || offScreen;
+
+    // Rows brought up to a multiple of 4 bytes; sizes in size_t, and refused
+    // when the scratch block would not fit the signed 32-bit byte counts.
+    const size_t stride = imageWidth == 0 ? 0 : ((static_cast<size_t>(imageWidth) - 1) | 3) + 1;
+    const size_t rowBytes = empty ? 0 : stride * static_cast<size_t>(imageHeight);
+    if (rowBytes > static_cast<size_t>(INT32_MAX) - kScratchFixedBytes) return nullptr;
+    rowStride = static_cast<int32_t>(stride);
+    pixelBytes = static_cast<int32_t>(rowBytes);
     const size_t pixelArea = empty ? kPlaceholderRowBytes : rowBytes;
 
     // Zero-filled: pixels the data never reaches and colours above the table
@@ -298,7 +301,8 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
 
     const bool interlaced = (imageFlags & 0x40) != 0;
     const int32_t width = imageWidth;
-    const int32_t height = imageHeight;
+    // No row takes a pixel of an image that stores none (see DecodeImage).
+    const int32_t height = pixelBytes == 0 ? 0 : imageHeight;
     uint8_t* const rows = pixels;
     const size_t stride = static_cast<size_t>(rowStride);
     // The row the next pixel goes to while the current row has room (column
