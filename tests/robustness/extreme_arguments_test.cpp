@@ -10,6 +10,7 @@
 
 #include "gif_writer.h"
 #include "test_support.h"
+#include "wine_differences.h"
 #include "zova.h"
 
 namespace zova::test {
@@ -58,6 +59,7 @@ protected:
 };
 
 TEST_F(ExtremeArguments, DrawingAtTheEndsOfTheRangeIsHarmless) {
+    if (RunningUnderWine()) GTEST_SKIP() << wine::kStretchBltDiesOnExtremeArguments;
     Canvas canvas(16, 12, RGB(1, 2, 3));
     const COLORREF background = RGB(10, 20, 30);
     const COLORREF text = RGB(200, 100, 50);
