@@ -150,8 +150,8 @@ void ExpectBlitMatchesModel(const RawBitmap& source, const RawBitmap& destinatio
         }
 }
 
-// Rectangles over 40-pixel rows: every bit offset of the source and the
-// destination within a byte, and spans around one and several bytes.
+// Rectangles over rows of 40 pixels or more: bit offsets of the source and
+// the destination within a byte, and spans around one and several bytes.
 std::vector<Rectangle> BitOffsetRectangles(const std::vector<int>& sourceOffsets, const std::vector<int>& offsets,
                                            const std::vector<int>& spans) {
     std::vector<Rectangle> rectangles;
@@ -216,14 +216,16 @@ TEST_F(RasterBlitModel, MonochromeToColourTakesTheDestinationColours) {
     }
 }
 
+// Rows of 200 pixels: runs of whole words of bits where both sides line up.
 TEST_F(RasterBlitModel, MonochromeToMonochromeCombinesBits) {
-    std::vector<Rectangle> rectangles = BitOffsetRectangles({0, 5, 11}, {0, 2, 9}, {3, 8, 16, 25});
+    std::vector<Rectangle> rectangles = BitOffsetRectangles({0, 5, 11, 16}, {0, 2, 8, 9}, {3, 8, 16, 25, 64, 71, 130, 190});
     rectangles.insert(rectangles.end(), std::begin(kClippedRectangles), std::end(kClippedRectangles));
+    rectangles.push_back(Rectangle{-9, 0, 220, 2, 0, 0});
     for (const RopCase& rop : kRops) {
         for (const Rectangle& r : rectangles) {
             SCOPED_TRACE(Describe(Dib1(), Dib1(), rop, r));
-            RawBitmap source(40, 2, Dib1(), [](int x, int y) { return Hash(x, y, 7) & 1u; });
-            RawBitmap destination(40, 2, Dib1(), [](int x, int y) { return Hash(x, y, 8) & 1u; });
+            RawBitmap source(200, 2, Dib1(), [](int x, int y) { return Hash(x, y, 7) & 1u; });
+            RawBitmap destination(200, 2, Dib1(), [](int x, int y) { return Hash(x, y, 8) & 1u; });
             ExpectBlitMatchesModel(source, destination, Dib1(), rop, r, [](uint32_t s) { return s; });
         }
     }

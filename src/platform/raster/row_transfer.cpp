@@ -5,6 +5,16 @@
 #include <type_traits>
 #include <vector>
 
+// With SSE2 (every x86-64 processor) the kernels of 32-bit pixels and of
+// same-format rows work on 16 bytes at once; elsewhere the same loops run
+// a pixel or a word at a time.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define ZOVA_ROW_LANES 1
+#else
+#define ZOVA_ROW_LANES 0
+#endif
+
 namespace zova::raster {
 namespace {
 
@@ -81,6 +91,43 @@ struct MaskOp {
     }
 };
 
+#if ZOVA_ROW_LANES
+// The AND/XOR masks of an operation, one copy per bit of a 16-byte lane.
+struct LaneMasks {
+    explicit LaneMasks(const RopMasks& rop)
+        : andWhenSet(_mm_set1_epi32(static_cast<int>(rop.andWhenSet))),
+          andWhenClear(_mm_set1_epi32(static_cast<int>(rop.andWhenClear))),
+          xorWhenSet(_mm_set1_epi32(static_cast<int>(rop.xorWhenSet))),
+          xorWhenClear(_mm_set1_epi32(static_cast<int>(rop.xorWhenClear))) {}
+    __m128i andWhenSet, andWhenClear, xorWhenSet, xorWhenClear;
+};
+
+// What each operation does to 16 bytes: the same as its Apply, bit for bit.
+template <typename Op>
+__m128i ApplyToLane(const LaneMasks& masks, __m128i destination, __m128i source) {
+    if constexpr (std::is_same_v<Op, CopyOp>) {
+        return source;
+    } else if constexpr (std::is_same_v<Op, AndOp>) {
+        return _mm_and_si128(destination, source);
+    } else if constexpr (std::is_same_v<Op, OrOp>) {
+        return _mm_or_si128(destination, source);
+    } else {
+        const __m128i andMask =
+            _mm_or_si128(_mm_and_si128(source, masks.andWhenSet), _mm_andnot_si128(source, masks.andWhenClear));
+        const __m128i xorMask =
+            _mm_or_si128(_mm_and_si128(source, masks.xorWhenSet), _mm_andnot_si128(source, masks.xorWhenClear));
+        return _mm_xor_si128(_mm_and_si128(destination, andMask), xorMask);
+    }
+}
+
+template <typename Op>
+void PutLane(const LaneMasks& masks, uint8_t* at, __m128i value) {
+    auto* lane = reinterpret_cast<__m128i*>(at);
+    const __m128i destination = Op::kReadsDestination ? _mm_loadu_si128(lane) : _mm_setzero_si128();
+    _mm_storeu_si128(lane, ApplyToLane<Op>(masks, destination, value));
+}
+#endif
+
 enum class OpKind { Copy, And, Or, Masks };
 
 OpKind KindOf(const RopMasks& rop) {
@@ -109,6 +156,26 @@ void MonochromeToColour(const Parameters& p, const uint8_t* source, int sourceX,
     int i = 0;
     for (; i < count && (bit & 7) != 0; ++i, ++bit)
         Put<Bytes, Op>(p.rop, out, static_cast<size_t>(i), values[(source[bit >> 3] >> (7 - (bit & 7))) & 1]);
+#if ZOVA_ROW_LANES
+    if constexpr (Bytes == 4) {
+        // Eight pixels from one source byte: each lane's bit picked out and
+        // widened to a whole-lane mask that selects between the two values.
+        const LaneMasks masks(p.rop);
+        const __m128i clear = _mm_set1_epi32(static_cast<int>(p.clearValue));
+        const __m128i set = _mm_set1_epi32(static_cast<int>(p.setValue));
+        const __m128i firstBits = _mm_set_epi32(0x10, 0x20, 0x40, 0x80);  // lane 0 holds the leftmost pixel
+        const __m128i secondBits = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
+        for (; i + 8 <= count; i += 8, bit += 8) {
+            const __m128i byte = _mm_set1_epi32(source[bit >> 3]);
+            const __m128i first = _mm_cmpeq_epi32(_mm_and_si128(byte, firstBits), firstBits);
+            const __m128i second = _mm_cmpeq_epi32(_mm_and_si128(byte, secondBits), secondBits);
+            PutLane<Op>(masks, out + 4 * static_cast<size_t>(i),
+                        _mm_or_si128(_mm_and_si128(first, set), _mm_andnot_si128(first, clear)));
+            PutLane<Op>(masks, out + 4 * static_cast<size_t>(i) + 16,
+                        _mm_or_si128(_mm_and_si128(second, set), _mm_andnot_si128(second, clear)));
+        }
+    }
+#endif
     for (; i + 8 <= count; i += 8, bit += 8) {
         const unsigned byte = source[bit >> 3];
         if (byte == 0x00 || byte == 0xFF) {
@@ -154,6 +221,11 @@ void SameFormat(const Parameters& p, const uint8_t* source, int sourceX, uint8_t
         else return (d & ((s & andWhenSet) | (~s & andWhenClear))) ^ ((s & xorWhenSet) | (~s & xorWhenClear));
     };
     size_t i = 0;
+#if ZOVA_ROW_LANES
+    const LaneMasks masks(p.rop);
+    for (; i + 16 <= bytes; i += 16)
+        PutLane<Op>(masks, out + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+#endif
     for (; i + 8 <= bytes; i += 8) {
         uint64_t d, s;
         std::memcpy(&d, out + i, 8);
@@ -198,6 +270,20 @@ struct KeyedBits {
 
     unsigned Bit(int i) const { return WholePixels<Bytes>::Read(row, first + static_cast<size_t>(i)) == key ? 1u : 0u; }
     uint8_t Byte(int i) const {
+#if ZOVA_ROW_LANES
+        if constexpr (Bytes == 4) {
+            // Four pixels compared at once; the lanes reversed first, so that
+            // the mask of lane signs comes out leftmost pixel highest.
+            const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+            const uint8_t* at = row + 4 * (first + static_cast<size_t>(i));
+            const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+            const __m128i leftEqual = _mm_shuffle_epi32(_mm_cmpeq_epi32(left, keys), _MM_SHUFFLE(0, 1, 2, 3));
+            const __m128i rightEqual = _mm_shuffle_epi32(_mm_cmpeq_epi32(right, keys), _MM_SHUFFLE(0, 1, 2, 3));
+            return static_cast<uint8_t>((_mm_movemask_ps(_mm_castsi128_ps(leftEqual)) << 4) |
+                                        _mm_movemask_ps(_mm_castsi128_ps(rightEqual)));
+        }
+#endif
         unsigned bits = 0;
         for (int k = 0; k < 8; ++k) bits = (bits << 1) | Bit(i + k);
         return static_cast<uint8_t>(bits);
@@ -216,6 +302,25 @@ void IntoMonochrome(const RopMasks& rop, const Bits& bits, uint8_t* row, int x, 
         byte = static_cast<uint8_t>((byte & ~(1u << shift)) | (static_cast<unsigned>(combined) << shift));
     };
     for (; i < count && (bit & 7) != 0; ++i, ++bit) putBit(bit, bits.Bit(i));
+    if constexpr (std::is_same_v<Bits, MonochromeBits>) {
+        if ((bits.first + static_cast<size_t>(i)) % 8 == 0) {
+            // Source and destination bytes line up (masks drawn at the same
+            // offset): 64 pixels a word at a time.
+            const uint8_t* in = bits.row + (bits.first + static_cast<size_t>(i)) / 8;
+            uint8_t* out = row + bit / 8;
+            const uint64_t andWhenSet = rop.andWhenSet ? ~uint64_t{0} : 0, andWhenClear = rop.andWhenClear ? ~uint64_t{0} : 0;
+            const uint64_t xorWhenSet = rop.xorWhenSet ? ~uint64_t{0} : 0, xorWhenClear = rop.xorWhenClear ? ~uint64_t{0} : 0;
+            for (; i + 64 <= count; i += 64, bit += 64, in += 8, out += 8) {
+                uint64_t d, s;
+                std::memcpy(&s, in, 8);
+                if (!rop.plainCopy) {
+                    std::memcpy(&d, out, 8);
+                    s = (d & ((s & andWhenSet) | (~s & andWhenClear))) ^ ((s & xorWhenSet) | (~s & xorWhenClear));
+                }
+                std::memcpy(out, &s, 8);
+            }
+        }
+    }
     for (; i + 8 <= count; i += 8, bit += 8) {
         uint8_t& byte = row[bit >> 3];
         byte = CombineBits(rop, byte, bits.Byte(i));
