@@ -92,16 +92,16 @@ void PutImageData(std::vector<uint8_t>& out, const GifImageSpec& image) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeGifFile(const GifFileSpec& spec) {
+std::vector<uint8_t> MakeGifFile(const GifFileSpec& layout) {
     std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
-    Put16(out, spec.screenWidth);
-    Put16(out, spec.screenHeight);
-    const bool global = !spec.globalPalette.empty();
-    out.push_back(static_cast<uint8_t>((global ? 0x80 : 0) | 0x70 | (global ? TableSizeField(spec.globalPalette.size()) : 0)));
-    out.push_back(static_cast<uint8_t>(spec.backgroundIndex));
+    Put16(out, layout.screenWidth);
+    Put16(out, layout.screenHeight);
+    const bool global = !layout.globalPalette.empty();
+    out.push_back(static_cast<uint8_t>((global ? 0x80 : 0) | 0x70 | (global ? TableSizeField(layout.globalPalette.size()) : 0)));
+    out.push_back(static_cast<uint8_t>(layout.backgroundIndex));
     out.push_back(0);  // aspect ratio
-    if (global) PutTable(out, spec.globalPalette);
-    for (const GifImageSpec& image : spec.images) {
+    if (global) PutTable(out, layout.globalPalette);
+    for (const GifImageSpec& image : layout.images) {
         if (image.transparentIndex >= 0) {
             // Graphic control extension: transparency flag, no delay, the index.
             out.insert(out.end(), {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, static_cast<uint8_t>(image.transparentIndex), 0x00});

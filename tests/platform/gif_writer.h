@@ -30,6 +30,6 @@ struct GifFileSpec {
     std::vector<GifImageSpec> images;
 };
 
-std::vector<uint8_t> MakeGifFile(const GifFileSpec& spec);
+std::vector<uint8_t> MakeGifFile(const GifFileSpec& layout);
 
 }  // namespace zova::test

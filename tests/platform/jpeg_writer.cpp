@@ -68,10 +68,10 @@ std::array<uint8_t, 4> YCbCrOf(uint8_t red, uint8_t green, uint8_t blue) {
             clamp(0.5 * red - 0.418688 * green - 0.081312 * blue + 128), 0};
 }
 
-std::vector<uint8_t> MakeFlatJpeg(const FlatJpegSpec& spec) {
+std::vector<uint8_t> MakeFlatJpeg(const FlatJpegSpec& layout) {
     std::vector<uint8_t> out;
     PutMarker(out, 0xD8);  // SOI
-    if (spec.adobeMarker) {
+    if (layout.adobeMarker) {
         PutMarker(out, 0xEE);  // APP14
         Put16(out, 14);
         out.insert(out.end(), {'A', 'd', 'o', 'b', 'e', 0x00, 0x64, 0x00, 0x00, 0x00, 0x00, 0x00});
@@ -82,12 +82,12 @@ std::vector<uint8_t> MakeFlatJpeg(const FlatJpegSpec& spec) {
     out.insert(out.end(), 64, 1);
 
     PutMarker(out, 0xC0);  // SOF0: 8-bit samples, one block per component per MCU
-    Put16(out, 8 + 3 * spec.components);
+    Put16(out, 8 + 3 * layout.components);
     out.push_back(8);
-    Put16(out, 8 * spec.blocksHigh);
-    Put16(out, 8 * spec.blocksWide);
-    out.push_back(static_cast<uint8_t>(spec.components));
-    for (int c = 0; c < spec.components; ++c) {
+    Put16(out, 8 * layout.blocksHigh);
+    Put16(out, 8 * layout.blocksWide);
+    out.push_back(static_cast<uint8_t>(layout.components));
+    for (int c = 0; c < layout.components; ++c) {
         out.push_back(static_cast<uint8_t>(c + 1));
         out.push_back(0x11);
         out.push_back(0x00);
@@ -105,9 +105,9 @@ std::vector<uint8_t> MakeFlatJpeg(const FlatJpegSpec& spec) {
     out.push_back(0x00);
 
     PutMarker(out, 0xDA);  // SOS: every component, tables 0, full spectrum
-    Put16(out, 6 + 2 * spec.components);
-    out.push_back(static_cast<uint8_t>(spec.components));
-    for (int c = 0; c < spec.components; ++c) {
+    Put16(out, 6 + 2 * layout.components);
+    out.push_back(static_cast<uint8_t>(layout.components));
+    for (int c = 0; c < layout.components; ++c) {
         out.push_back(static_cast<uint8_t>(c + 1));
         out.push_back(0x00);
     }
@@ -116,8 +116,8 @@ std::vector<uint8_t> MakeFlatJpeg(const FlatJpegSpec& spec) {
     // A flat block of level L decodes from the DC coefficient (L - 128) x 8.
     BitWriter bits;
     int previous[4] = {0, 0, 0, 0};
-    for (const std::array<uint8_t, 4>& block : spec.blockSamples) {
-        for (int c = 0; c < spec.components; ++c) {
+    for (const std::array<uint8_t, 4>& block : layout.blockSamples) {
+        for (int c = 0; c < layout.components; ++c) {
             const int dc = (block[static_cast<size_t>(c)] - 128) * 8;
             PutDc(bits, dc - previous[c]);
             previous[c] = dc;

@@ -18,7 +18,7 @@ struct FlatJpegSpec {
     std::vector<std::array<uint8_t, 4>> blockSamples;
 };
 
-std::vector<uint8_t> MakeFlatJpeg(const FlatJpegSpec& spec);
+std::vector<uint8_t> MakeFlatJpeg(const FlatJpegSpec& layout);
 
 // The YCbCr samples of a colour, as JFIF defines the transform.
 std::array<uint8_t, 4> YCbCrOf(uint8_t red, uint8_t green, uint8_t blue);

@@ -116,17 +116,17 @@ GifImageSpec PatternImage(int left, int top, int width, int height, bool interla
 // A logical screen larger than 640 x 480 with the first image placed inside:
 // the picture is the whole screen, the rest in the background colour.
 TEST_F(OlePictureTest, LargeGifIsTheLogicalScreenWithTheFirstImageOnIt) {
-    GifFileSpec spec;
-    spec.screenWidth = 700;
-    spec.screenHeight = 500;
-    spec.globalPalette = kGifPalette;
-    spec.backgroundIndex = 4;
-    spec.images.push_back(PatternImage(30, 40, 600, 410, false));
+    GifFileSpec layout;
+    layout.screenWidth = 700;
+    layout.screenHeight = 500;
+    layout.globalPalette = kGifPalette;
+    layout.backgroundIndex = 4;
+    layout.images.push_back(PatternImage(30, 40, 600, 410, false));
     GifImageSpec second = PatternImage(0, 0, 700, 500, false);
     std::fill(second.indices.begin(), second.indices.end(), 3);
-    spec.images.push_back(second);  // only the first image counts
+    layout.images.push_back(second);  // only the first image counts
 
-    PictureReference picture(LoadBytes("large.gif", MakeGifFile(spec)));
+    PictureReference picture(LoadBytes("large.gif", MakeGifFile(layout)));
     ASSERT_TRUE(picture);
     const SIZE size = PixelSize(picture.get());
     EXPECT_EQ(size.cx, 700);
@@ -137,7 +137,7 @@ TEST_F(OlePictureTest, LargeGifIsTheLogicalScreenWithTheFirstImageOnIt) {
     ASSERT_EQ(bitmapSize.cy, 500);
     const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(bitmap, 700, 500);
     ASSERT_EQ(pixels.size(), 700u * 500u);
-    const GifImageSpec& first = spec.images[0];
+    const GifImageSpec& first = layout.images[0];
     for (int y = 0; y < 500; y += 7) {
         for (int x = 0; x < 700; x += 5) {
             const bool inside = x >= 30 && x < 630 && y >= 40 && y < 450;
@@ -149,17 +149,17 @@ TEST_F(OlePictureTest, LargeGifIsTheLogicalScreenWithTheFirstImageOnIt) {
 }
 
 TEST_F(OlePictureTest, InterlacedGifWithLocalTableAndTransparency) {
-    GifFileSpec spec;
-    spec.screenWidth = 20;
-    spec.screenHeight = 19;
-    spec.globalPalette = kGifPalette;
-    spec.backgroundIndex = 1;
+    GifFileSpec layout;
+    layout.screenWidth = 20;
+    layout.screenHeight = 19;
+    layout.globalPalette = kGifPalette;
+    layout.backgroundIndex = 1;
     GifImageSpec image = PatternImage(0, 0, 20, 19, true);
     image.localPalette = {Quad(1, 2, 3), Quad(4, 5, 6), Quad(7, 8, 9), Quad(200, 100, 50)};
     image.transparentIndex = 3;
-    spec.images.push_back(image);
+    layout.images.push_back(image);
 
-    PictureReference picture(LoadBytes("interlaced.gif", MakeGifFile(spec)));
+    PictureReference picture(LoadBytes("interlaced.gif", MakeGifFile(layout)));
     ASSERT_TRUE(picture);
     const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(BitmapOf(picture.get()), 20, 19);
     ASSERT_EQ(pixels.size(), 20u * 19u);
@@ -174,10 +174,10 @@ TEST_F(OlePictureTest, InterlacedGifWithLocalTableAndTransparency) {
 }
 
 TEST_F(OlePictureTest, GifWithoutScreenSizeTakesTheImageExtent) {
-    GifFileSpec spec;
-    spec.globalPalette = kGifPalette;
-    spec.images.push_back(PatternImage(3, 2, 10, 6, false));
-    PictureReference picture(LoadBytes("noscreen.gif", MakeGifFile(spec)));
+    GifFileSpec layout;
+    layout.globalPalette = kGifPalette;
+    layout.images.push_back(PatternImage(3, 2, 10, 6, false));
+    PictureReference picture(LoadBytes("noscreen.gif", MakeGifFile(layout)));
     ASSERT_TRUE(picture);
     const SIZE size = BitmapSize(BitmapOf(picture.get()));
     EXPECT_EQ(size.cx, 13);
@@ -185,16 +185,16 @@ TEST_F(OlePictureTest, GifWithoutScreenSizeTakesTheImageExtent) {
 }
 
 TEST_F(OlePictureTest, ImageOutsideTheScreenIsCut) {
-    GifFileSpec spec;
-    spec.screenWidth = 8;
-    spec.screenHeight = 8;
-    spec.globalPalette = kGifPalette;
-    spec.images.push_back(PatternImage(4, 4, 10, 10, false));
-    PictureReference picture(LoadBytes("cut.gif", MakeGifFile(spec)));
+    GifFileSpec layout;
+    layout.screenWidth = 8;
+    layout.screenHeight = 8;
+    layout.globalPalette = kGifPalette;
+    layout.images.push_back(PatternImage(4, 4, 10, 10, false));
+    PictureReference picture(LoadBytes("cut.gif", MakeGifFile(layout)));
     ASSERT_TRUE(picture);
     HBITMAP bitmap = BitmapOf(picture.get());
     EXPECT_EQ(BitmapSize(bitmap).cx, 8);
-    EXPECT_EQ(ColourText(BitmapPixel(bitmap, 7, 7)), ColourText(Colour(kGifPalette[spec.images[0].indices[3 * 10 + 3]])));
+    EXPECT_EQ(ColourText(BitmapPixel(bitmap, 7, 7)), ColourText(Colour(kGifPalette[layout.images[0].indices[3 * 10 + 3]])));
 }
 
 // Real files of the shared corpus, when present: larger than 640 x 480.
@@ -222,7 +222,7 @@ TEST_F(OlePictureTest, CorpusGifsLoadAtTheirScreenSize) {
 
 struct JpegCase {
     const char* name = "";
-    FlatJpegSpec spec;
+    FlatJpegSpec layout;
     std::vector<COLORREF> blockColours;  // what each block shows
     int tolerance = 0;
 };
@@ -232,20 +232,20 @@ std::vector<JpegCase> JpegCases() {
     const std::array<uint8_t, 4> red = YCbCrOf(255, 0, 0), blue = YCbCrOf(0, 0, 255), olive = YCbCrOf(128, 128, 0);
     std::vector<JpegCase> cases(4);
     cases[0].name = "grey";
-    cases[0].spec = {2, 1, 1, false, {{64, 0, 0, 0}, {200, 0, 0, 0}}};
+    cases[0].layout = {2, 1, 1, false, {{64, 0, 0, 0}, {200, 0, 0, 0}}};
     cases[0].blockColours = {RGB(64, 64, 64), RGB(200, 200, 200)};
     cases[0].tolerance = 0;
     cases[1].name = "YCbCr";
-    cases[1].spec = {3, 2, 3, false, {red, blue, olive, blue, olive, red}};
+    cases[1].layout = {3, 2, 3, false, {red, blue, olive, blue, olive, red}};
     cases[1].blockColours = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(128, 128, 0),
                              RGB(0, 0, 255), RGB(128, 128, 0), RGB(255, 0, 0)};
     cases[1].tolerance = 3;
     cases[2].name = "CMYK as ink amounts";
-    cases[2].spec = {2, 1, 4, false, {{0, 255, 255, 0}, {255, 0, 0, 128}}};
+    cases[2].layout = {2, 1, 4, false, {{0, 255, 255, 0}, {255, 0, 0, 128}}};
     cases[2].blockColours = {RGB(255, 0, 0), RGB(0, 127, 127)};
     cases[2].tolerance = 1;
     cases[3].name = "CMYK inverted, with an Adobe marker";
-    cases[3].spec = {2, 1, 4, true, {{255, 0, 0, 255}, {0, 255, 255, 127}}};
+    cases[3].layout = {2, 1, 4, true, {{255, 0, 0, 255}, {0, 255, 255, 127}}};
     cases[3].blockColours = {RGB(255, 0, 0), RGB(0, 127, 127)};
     cases[3].tolerance = 1;
     return cases;
@@ -255,9 +255,9 @@ TEST_F(OlePictureTest, JpegGreyColourAndCmyk) {
     const std::vector<JpegCase> cases = JpegCases();
     for (const JpegCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PictureReference picture(LoadBytes("flat.jpg", MakeFlatJpeg(c.spec)));
+        PictureReference picture(LoadBytes("flat.jpg", MakeFlatJpeg(c.layout)));
         ASSERT_TRUE(picture);
-        const int width = 8 * c.spec.blocksWide, height = 8 * c.spec.blocksHigh;
+        const int width = 8 * c.layout.blocksWide, height = 8 * c.layout.blocksHigh;
         HBITMAP bitmap = BitmapOf(picture.get());
         const SIZE size = BitmapSize(bitmap);
         ASSERT_EQ(size.cx, width);
@@ -266,7 +266,7 @@ TEST_F(OlePictureTest, JpegGreyColourAndCmyk) {
         ASSERT_FALSE(pixels.empty());
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const COLORREF want = c.blockColours[static_cast<size_t>(y / 8) * c.spec.blocksWide + x / 8];
+                const COLORREF want = c.blockColours[static_cast<size_t>(y / 8) * c.layout.blocksWide + x / 8];
                 const COLORREF have = pixels[static_cast<size_t>(y) * width + x];
                 ASSERT_TRUE(Near(have, want, c.tolerance))
                     << "at " << x << "," << y << ": have " << ColourText(have) << ", want " << ColourText(want);
@@ -302,12 +302,12 @@ TEST_F(OlePictureTest, BmpLoadsThroughTheBmpReader) {
 
 // The content decides, not the name.
 TEST_F(OlePictureTest, FormatIsToldByContent) {
-    GifFileSpec spec;
-    spec.screenWidth = 4;
-    spec.screenHeight = 4;
-    spec.globalPalette = kGifPalette;
-    spec.images.push_back(PatternImage(0, 0, 4, 4, false));
-    PictureReference picture(LoadBytes("really-a-gif.jpg", MakeGifFile(spec)));
+    GifFileSpec layout;
+    layout.screenWidth = 4;
+    layout.screenHeight = 4;
+    layout.globalPalette = kGifPalette;
+    layout.images.push_back(PatternImage(0, 0, 4, 4, false));
+    PictureReference picture(LoadBytes("really-a-gif.jpg", MakeGifFile(layout)));
     ASSERT_TRUE(picture);
     EXPECT_EQ(BitmapSize(BitmapOf(picture.get())).cx, 4);
 }
@@ -369,17 +369,17 @@ TEST_F(OlePictureTest, PictureObjectAnswersAsAnIPicture) {
 }
 
 TEST_F(OlePictureTest, UnreadableFilesFailWithANullPicture) {
-    GifFileSpec spec;
-    spec.screenWidth = 40;
-    spec.screenHeight = 40;
-    spec.globalPalette = kGifPalette;
-    spec.images.push_back(PatternImage(0, 0, 40, 40, false));
-    const std::vector<uint8_t> gif = MakeGifFile(spec);
+    GifFileSpec layout;
+    layout.screenWidth = 40;
+    layout.screenHeight = 40;
+    layout.globalPalette = kGifPalette;
+    layout.images.push_back(PatternImage(0, 0, 40, 40, false));
+    const std::vector<uint8_t> gif = MakeGifFile(layout);
     FlatJpegSpec jpegSpec{1, 1, 3, false, {YCbCrOf(1, 2, 3)}};
     const std::vector<uint8_t> jpeg = MakeFlatJpeg(jpegSpec);
-    GifFileSpec noTable = spec;
+    GifFileSpec noTable = layout;
     noTable.globalPalette.clear();
-    GifFileSpec noImage = spec;
+    GifFileSpec noImage = layout;
     noImage.images.clear();
 
     struct Unreadable {
@@ -414,9 +414,9 @@ TEST_F(OlePictureTest, UnreadableFilesFailWithANullPicture) {
 // libjpeg warns about data that ends early and fills the rest; the picture
 // is kept, as viewers show it, and the warning is not printed.
 TEST_F(OlePictureTest, JpegWithItsDataCutShortStillLoads) {
-    FlatJpegSpec spec{4, 4, 3, false, {}};
-    for (int i = 0; i < 16; ++i) spec.blockSamples.push_back(YCbCrOf(static_cast<uint8_t>(i * 16), 0, 0));
-    const std::vector<uint8_t> jpeg = MakeFlatJpeg(spec);
+    FlatJpegSpec layout{4, 4, 3, false, {}};
+    for (int i = 0; i < 16; ++i) layout.blockSamples.push_back(YCbCrOf(static_cast<uint8_t>(i * 16), 0, 0));
+    const std::vector<uint8_t> jpeg = MakeFlatJpeg(layout);
     const std::vector<uint8_t> cut(jpeg.begin(), jpeg.end() - 8);
     ::testing::internal::CaptureStderr();
     PictureReference picture(LoadBytes("cut.jpg", cut));
@@ -442,12 +442,12 @@ TEST_F(OlePictureTest, ArgumentsAreChecked) {
 }
 
 TEST_F(OlePictureTest, RepeatedLoadsLeaveNothingBehind) {
-    GifFileSpec spec;
-    spec.screenWidth = 16;
-    spec.screenHeight = 16;
-    spec.globalPalette = kGifPalette;
-    spec.images.push_back(PatternImage(0, 0, 16, 16, true));
-    const WideString gifPath = WriteTestFile(folder_, "again.gif", MakeGifFile(spec));
+    GifFileSpec layout;
+    layout.screenWidth = 16;
+    layout.screenHeight = 16;
+    layout.globalPalette = kGifPalette;
+    layout.images.push_back(PatternImage(0, 0, 16, 16, true));
+    const WideString gifPath = WriteTestFile(folder_, "again.gif", MakeGifFile(layout));
     const WideString jpegPath = WriteTestFile(folder_, "again.jpg", MakeFlatJpeg({1, 1, 1, false, {{99, 0, 0, 0}}}));
     const int objectsBefore = GdiObjectCount();
     for (int i = 0; i < 50; ++i) {
