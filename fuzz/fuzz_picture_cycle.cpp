@@ -2,6 +2,7 @@
 // The decoder is chosen by the input's first bytes, so that one corpus of
 // BMP, JPEG and GIF files feeds it and mutations cross between them:
 // "BM" a bitmap file, FF D8 a JPEG, anything else a GIF.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,14 @@
 #include "zova.h"
 
 namespace {
+
+// Pictures above this many pixels are loaded, queried and freed but not drawn
+// or saved: their drawing and saving cost grows with their size by design
+// (ZOVA_DrawTransparent copies the whole picture, both saves write all of it),
+// so under the sanitizers they would only show as time-outs of a correct
+// program. A small file that declares such a picture is the loaders' finding,
+// which the load targets report.
+constexpr int64_t kMaxWorkoutPixels = int64_t{1} << 22;
 
 const char* ExtensionFor(const uint8_t* data, size_t size) {
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') return ".bmp";
@@ -25,6 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zova::fuzz::GdiBalance balance("a load, draw, save and free cycle");
     const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());
     if (picture <= 0) return 0;
+    SIZE size{};
+    ZOVA_GetPictureSize(picture, &size);
+    if (int64_t{size.cx} * size.cy > kMaxWorkoutPixels) {
+        ZOVA_FreePicture(picture);
+        return 0;
+    }
     // The quality varies with the input; the codec takes 1 to 100.
     const int quality = size > 0 ? data[size - 1] % 101 : 75;
     const zova::soak::WorkoutResult result = zova::soak::ExercisePicture(picture, zova::fuzz::ScratchFolder(), quality);
