@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zova::fuzz::GdiBalance balance("a load, draw, save and free cycle");
     const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());
     if (picture <= 0) return 0;
-    SIZE size{};
-    ZOVA_GetPictureSize(picture, &size);
-    if (int64_t{size.cx} * size.cy > kMaxWorkoutPixels) {
+    SIZE pictureSize{};
+    ZOVA_GetPictureSize(picture, &pictureSize);
+    if (int64_t{pictureSize.cx} * pictureSize.cy > kMaxWorkoutPixels) {
         ZOVA_FreePicture(picture);
         return 0;
     }
