@@ -67,6 +67,18 @@ uint32_t ColourLayout::PixelOf(COLORREF colour) const {
     return best;
 }
 
+void ColourLayout::PixelsOf(const COLORREF* colours, size_t count, uint32_t* values) const {
+    if (!indexed && red.mask == 0xFF0000 && green.mask == 0x00FF00 && blue.mask == 0x0000FF) {
+        // 8-8-8: the colour with red and blue swapped, nothing to scale.
+        for (size_t i = 0; i < count; ++i) {
+            const COLORREF c = colours[i];
+            values[i] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        }
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) values[i] = PixelOf(colours[i] & 0xFFFFFF);
+}
+
 bool ColourLayout::operator==(const ColourLayout& other) const {
     if (indexed != other.indexed) return false;
     if (indexed) return palette == other.palette;

@@ -37,6 +37,8 @@ struct ColourLayout {
     // The pixel value for a colour; for a colour table the nearest entry
     // (exact matches first, then the least squared RGB distance).
     uint32_t PixelOf(COLORREF colour) const;
+    // PixelOf of count colours (their low 24 bits), one table's worth at a time.
+    void PixelsOf(const COLORREF* colours, size_t count, uint32_t* values) const;
     bool operator==(const ColourLayout& other) const;
 };
 

@@ -1,5 +1,7 @@
 #include "raster/pixel_converter.h"
 
+#include <algorithm>
+
 namespace zova::raster {
 namespace {
 
@@ -26,17 +28,19 @@ PixelConverter::PixelConverter(const SurfaceFormat& source, const SurfaceFormat&
         sourceBackgroundValue_ = source.layout.PixelOf(colours.sourceBackground & 0xFFFFFF);
     } else if (source.layout.indexed) {
         mode_ = Mode::Table;
+        // The colour of every value: the table's entries, black beyond them.
         const size_t entries = size_t{1} << source.bitsPerPixel;
-        tableColour_.resize(entries);
-        for (size_t i = 0; i < entries; ++i) tableColour_[i] = source.layout.ColourOf(static_cast<uint32_t>(i));
+        tableColour_.assign(source.layout.palette.begin(),
+                            source.layout.palette.begin() +
+                                static_cast<std::ptrdiff_t>(std::min(entries, source.layout.palette.size())));
+        tableColour_.resize(entries, RGB(0, 0, 0));
     } else {
         mode_ = Mode::ViaColour;
         if (destination.layout.indexed) memo_.resize(kMemoSize);
     }
     if (mode_ == Mode::Table) {
         table_.resize(tableColour_.size());
-        for (size_t i = 0; i < tableColour_.size(); ++i)
-            table_[i] = destination.layout.PixelOf(tableColour_[i] & 0xFFFFFF);
+        destination.layout.PixelsOf(tableColour_.data(), tableColour_.size(), table_.data());
     }
 }
 
