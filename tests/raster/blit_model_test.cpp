@@ -264,6 +264,25 @@ TEST_F(RasterBlitModel, ColourTablePixelsConvertBeforeTheOperation) {
     }
 }
 
+// 24-bit rows widened to 32 bits and narrowed back, several pixels at once:
+// every span up to 20 pixels and beyond, at offsets on both sides.
+TEST_F(RasterBlitModel, ThreeAndFourBytePixelsConvertAtEveryLength) {
+    std::vector<int> spans;
+    for (int span = 1; span <= 20; ++span) spans.push_back(span);
+    spans.push_back(33);
+    std::vector<Rectangle> rectangles = BitOffsetRectangles({0, 1, 3}, {0, 2, 5}, spans);
+    rectangles.insert(rectangles.end(), std::begin(kClippedRectangles), std::end(kClippedRectangles));
+    const DibFormat pairs[][2] = {{Dib24(), Dib32Rgb()}, {Dib32Rgb(), Dib24()}};
+    for (const auto& pair : pairs) {
+        for (const Rectangle& r : rectangles) {
+            SCOPED_TRACE(Describe(pair[0], pair[1], kRops[0], r));
+            RawBitmap source(40, 2, pair[0], [](int x, int y) { return Hash(x, y, 14); });
+            RawBitmap destination(40, 2, pair[1], [](int x, int y) { return Hash(x, y, 15); });
+            ExpectBlitMatchesModel(source, destination, pair[1], kRops[0], r, [](uint32_t s) { return s; });
+        }
+    }
+}
+
 // The transfers a transparent image goes through, on device bitmaps of the
 // screen's format: each step's result read back against the model above.
 TEST_F(RasterBlitModel, MaskTransfersOnScreenCompatibleBitmaps) {

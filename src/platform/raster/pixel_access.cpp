@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zova::raster {
 namespace {
 
@@ -139,6 +143,24 @@ void Copy24To32(const uint8_t* source, int sourceX, uint8_t* row, int x, int cou
     const uint8_t* in = source + 3 * static_cast<size_t>(sourceX);
     uint8_t* out = row + 4 * static_cast<size_t>(x);
     int i = 0;
+#if defined(__SSE2__)
+    // Eight pixels from two 16-byte reads that lie within their 24 bytes:
+    // each pixel's three bytes shifted down to the start of a register, the
+    // four registers interleaved into the lanes of one, the fourth bytes cleared.
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    const auto lanes = [&](__m128i a, __m128i b, __m128i c, __m128i d) {
+        return _mm_and_si128(_mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d)), colourBytes);
+    };
+    for (; i + 8 <= count; i += 8, in += 24, out += 32) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));        // pixels 0 to 4
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));  // pixels 3 to 7 from byte 12
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         lanes(first, _mm_srli_si128(first, 3), _mm_srli_si128(first, 6), _mm_srli_si128(first, 9)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                         lanes(_mm_srli_si128(second, 4), _mm_srli_si128(second, 7), _mm_srli_si128(second, 10),
+                               _mm_srli_si128(second, 13)));
+    }
+#endif
     // Four pixels from three words at a time, while a whole word can be read.
     for (; i + 4 <= count; i += 4, in += 12, out += 16) {
         uint32_t a, b, c;
@@ -159,7 +181,21 @@ void Copy24To32(const uint8_t* source, int sourceX, uint8_t* row, int x, int cou
 void Copy32To24(const uint8_t* source, int sourceX, uint8_t* row, int x, int count) {
     const uint8_t* in = source + 4 * static_cast<size_t>(sourceX);
     uint8_t* out = row + 3 * static_cast<size_t>(x);
-    for (int i = 0; i < count; ++i, in += 4, out += 3) {
+    int i = 0;
+    // Four pixels from two words into twelve bytes: the fourth byte of each
+    // pixel squeezed out of each word, the two six-byte halves joined.
+    for (; i + 4 <= count; i += 4, in += 16, out += 12) {
+        uint64_t a, b;
+        std::memcpy(&a, in, 8);
+        std::memcpy(&b, in + 8, 8);
+        a = (a & 0xFFFFFF) | ((a >> 8) & 0xFFFFFF000000);
+        b = (b & 0xFFFFFF) | ((b >> 8) & 0xFFFFFF000000);
+        const uint64_t low = a | (b << 48);
+        const auto high = static_cast<uint32_t>(b >> 16);
+        std::memcpy(out, &low, 8);
+        std::memcpy(out + 8, &high, 4);
+    }
+    for (; i < count; ++i, in += 4, out += 3) {
         out[0] = in[0];
         out[1] = in[1];
         out[2] = in[2];
