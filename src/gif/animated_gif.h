@@ -34,8 +34,14 @@ public:
     static constexpr int32_t kMaxScreenHeight = 480;
     // GetBackgroundColour's answer when the screen has no background colour.
     static constexpr COLORREF kNoBackground = 0xFFFFFFFF;
+    // What the frame snapshots of one file may take together, counted at 4
+    // bytes per screen pixel: about 870 frames of the largest screen. Every
+    // image costs a whole snapshot however few bytes it has in the file, so
+    // without a bound a small file could ask for any amount of memory.
+    static constexpr uint64_t kMaxFrameBytes = uint64_t{1} << 30;
 
-    CAnimatedGif() = default;
+    // frameBudgetBytes replaces kMaxFrameBytes (tests use small budgets).
+    explicit CAnimatedGif(uint64_t frameBudgetBytes = kMaxFrameBytes) noexcept : frameBudget(frameBudgetBytes) {}
     virtual ~CAnimatedGif();
     CAnimatedGif(const CAnimatedGif&) = delete;
     CAnimatedGif& operator=(const CAnimatedGif&) = delete;
@@ -103,6 +109,10 @@ private:
     int32_t imageHeight = 0;
     int32_t imageTop = 0;
     int32_t imageLeft = 0;
+    // The part of the image that lies on the logical screen, the only part
+    // stored and drawn: 0 x 0 for an empty image or one wholly off the screen.
+    int32_t storedWidth = 0;
+    int32_t storedHeight = 0;
     int32_t pass = 0;            // interlace pass 1 to 4, 5 once the fourth is over
     int32_t passRow = 0;         // row being filled in interlaced order
     int32_t rowStride = 0;       // bytes per row of the 8-bit image bitmap
@@ -116,7 +126,7 @@ private:
     int32_t transparentIndex = 0;
     int32_t delay = 0;           // hundredths of a second
     int32_t position = 0;        // bytes of data counted as consumed
-    int32_t pixelBytes = 0;      // rowStride x imageHeight
+    int32_t pixelBytes = 0;      // rowStride x storedHeight
     COLORREF maskColour = 0;     // colour of the current image's transparent pixels
     HDC screenDC = nullptr;      // while ComposeFrames runs
     std::unique_ptr<uint8_t[]> globalColourTable;  // red, green, blue per entry
@@ -125,6 +135,7 @@ private:
     gif::ByteCursor cursor;      // next byte of data to read
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
+    uint64_t frameBudget = kMaxFrameBytes;
     int32_t framesUsed = 0;
     int32_t framesAllocated = 0;
     std::unique_ptr<FrameEntry[]> frames;

@@ -4,6 +4,8 @@
 // opaquely or through a monochrome mask; after each image a snapshot of the
 // whole canvas becomes one frame. A backup canvas holds the state before the
 // latest image, for the disposal methods that restore it.
+#include <algorithm>
+
 #include "gif/animated_gif.h"
 #include "zova_gdi_guards.h"
 
@@ -15,6 +17,8 @@ constexpr int32_t kDisposeToBackground = 8;
 constexpr int32_t kDisposeToPrevious = 12;
 constexpr int32_t kDefaultFrameDelay = 50;  // milliseconds, for a delay field of 0
 constexpr int32_t kMillisecondsPerDelayUnit = 10;
+// A snapshot counted against the frame budget as a 32-bit screen bitmap.
+constexpr uint64_t kSnapshotBytesPerPixel = 4;
 // Where the screen has no background colour the canvas starts black.
 constexpr COLORREF kUnsetCanvasColour = RGB(0, 0, 0);
 
@@ -57,8 +61,8 @@ HBITMAP CAnimatedGif::CopyBitmap(HBITMAP source) noexcept {
 bool CAnimatedGif::DrawThroughMask(HDC canvasDC, HDC imageDC) noexcept {
     MemoryDC inverseDC(screenDC);
     MemoryDC maskDC(screenDC);
-    BitmapObject inverse(CreateBitmap(imageWidth, imageHeight, 1, 1, nullptr));
-    BitmapObject mask(CreateBitmap(imageWidth, imageHeight, 1, 1, nullptr));
+    BitmapObject inverse(CreateBitmap(storedWidth, storedHeight, 1, 1, nullptr));
+    BitmapObject mask(CreateBitmap(storedWidth, storedHeight, 1, 1, nullptr));
     if (!inverseDC || !maskDC || !inverse || !mask) return false;
     Selection inverseSelection(inverseDC.get(), inverse.get());
     Selection maskSelection(maskDC.get(), mask.get());
@@ -67,14 +71,14 @@ bool CAnimatedGif::DrawThroughMask(HDC canvasDC, HDC imageDC) noexcept {
     {
         // Colour to monochrome: pixels of the background colour become 1.
         BkColourScope keyed(imageDC, maskColour);
-        BitBlt(maskDC.get(), 0, 0, imageWidth, imageHeight, imageDC, 0, 0, SRCCOPY);
+        BitBlt(maskDC.get(), 0, 0, storedWidth, storedHeight, imageDC, 0, 0, SRCCOPY);
     }
     // Monochrome to colour goes through the destination's text colour (0) and
     // background colour (1): black and white in a new memory context.
-    BitBlt(inverseDC.get(), 0, 0, imageWidth, imageHeight, maskDC.get(), 0, 0, NOTSRCCOPY);
-    BitBlt(canvasDC, imageLeft, imageTop, imageWidth, imageHeight, maskDC.get(), 0, 0, SRCAND);
-    BitBlt(imageDC, 0, 0, imageWidth, imageHeight, inverseDC.get(), 0, 0, SRCAND);
-    BitBlt(canvasDC, imageLeft, imageTop, imageWidth, imageHeight, imageDC, 0, 0, SRCPAINT);
+    BitBlt(inverseDC.get(), 0, 0, storedWidth, storedHeight, maskDC.get(), 0, 0, NOTSRCCOPY);
+    BitBlt(canvasDC, imageLeft, imageTop, storedWidth, storedHeight, maskDC.get(), 0, 0, SRCAND);
+    BitBlt(imageDC, 0, 0, storedWidth, storedHeight, inverseDC.get(), 0, 0, SRCAND);
+    BitBlt(canvasDC, imageLeft, imageTop, storedWidth, storedHeight, imageDC, 0, 0, SRCPAINT);
     return true;
 }
 
@@ -109,7 +113,14 @@ void CAnimatedGif::ComposeFrames() noexcept {
     cursor.Rewind();
     position = 0;
     disposal = 0;
+    const uint64_t snapshotBytes = std::max<uint64_t>(
+        1, static_cast<uint64_t>(screenWidth) * static_cast<uint64_t>(screenHeight)) * kSnapshotBytesPerPixel;
+    const uint64_t frameLimit = frameBudget / snapshotBytes;
     for (;;) {
+        // Named limit, FrameBudget: once the snapshots would outgrow the
+        // budget the animation ends, as it does where a file is cut short,
+        // with the frames composed so far.
+        if (static_cast<uint64_t>(framesUsed) >= frameLimit) return;
         BitmapObject image(NextImage());
         if (!image) return;
         bool drawn = false;
@@ -125,8 +136,7 @@ void CAnimatedGif::ComposeFrames() noexcept {
             if (transparent == 1) {
                 drawn = DrawThroughMask(canvasDC.get(), imageDC.get());
             } else {
-                // The platform clips what falls outside the canvas.
-                BitBlt(canvasDC.get(), imageLeft, imageTop, imageWidth, imageHeight, imageDC.get(), 0, 0, SRCCOPY);
+                BitBlt(canvasDC.get(), imageLeft, imageTop, storedWidth, storedHeight, imageDC.get(), 0, 0, SRCCOPY);
                 drawn = true;
             }
         }

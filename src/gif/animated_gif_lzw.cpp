@@ -15,6 +15,7 @@
 //   (pixelBytes) | code table, 4096 entries x 5 bytes (suffix u8, prefix u16,
 //   link u16)
 // and converted by the platform into a device bitmap.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -122,20 +123,30 @@ HBITMAP CAnimatedGif::DecodeImage() noexcept {
     imageHeight = gif::ReadLe16(descriptor, 6);
     imageFlags = descriptor[8];
 
-    // Named decision, EmptyImageAsPlaceholder: an image of width or height 0
-    // writes no pixel (pixelBytes is 0) but still becomes a frame, showing
-    // the canvas unchanged: it is made as a 1 x 1 bitmap that is drawn with
-    // the image's own empty size, so the animation goes on past it. An image
-    // that lies wholly outside the logical screen is treated alike: none of
-    // its pixels can ever show, so none is stored, however large it says it is.
+    // Named decision, StoreOnScreenPart: only the part of the image that lies
+    // on the logical screen is stored and drawn (at the image's position), as
+    // the canvas would clip the rest anyway; a file cannot make the decoder
+    // hold more than one screen of pixels per image, whatever size it says.
+    // The data is still decoded whole, so that the walk goes on after it.
+    //
+    // Named decision, EmptyImageAsPlaceholder: an image of width or height 0,
+    // or one wholly outside the screen, writes no pixel (pixelBytes is 0) but
+    // still becomes a frame, showing the canvas unchanged: it is made as a
+    // 1 x 1 bitmap that is drawn with an empty size, so the animation goes on
+    // past it.
     const bool offScreen = imageLeft >= screenWidth || imageTop >= screenHeight;
-    const bool empty = imageWidth == 0 || imageHeight == 0 || offScreen;
+    storedWidth = offScreen ? 0 : std::min(imageWidth, screenWidth - imageLeft);
+    storedHeight = offScreen ? 0 : std::min(imageHeight, screenHeight - imageTop);
+    const bool empty = storedWidth == 0 || storedHeight == 0;
+    if (empty) {
+        storedWidth = 0;
+        storedHeight = 0;
+    }
 
-    // Rows brought up to a multiple of 4 bytes; sizes in size_t, and refused
-    // when the scratch block would not fit the signed 32-bit byte counts.
-    const size_t stride = imageWidth == 0 ? 0 : ((static_cast<size_t>(imageWidth) - 1) | 3) + 1;
-    const size_t rowBytes = empty ? 0 : stride * static_cast<size_t>(imageHeight);
-    if (rowBytes > static_cast<size_t>(INT32_MAX) - kScratchFixedBytes) return nullptr;
+    // Rows brought up to a multiple of 4 bytes. At most one screen's worth,
+    // well within the signed 32-bit byte counts of a bitmap.
+    const size_t stride = empty ? 0 : ((static_cast<size_t>(storedWidth) - 1) | 3) + 1;
+    const size_t rowBytes = stride * static_cast<size_t>(storedHeight);
     rowStride = static_cast<int32_t>(stride);
     pixelBytes = static_cast<int32_t>(rowBytes);
     const size_t pixelArea = empty ? kPlaceholderRowBytes : rowBytes;
@@ -150,8 +161,8 @@ HBITMAP CAnimatedGif::DecodeImage() noexcept {
     uint8_t* codeTable = pixels + pixelArea;
 
     header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = empty ? 1 : imageWidth;
-    header->biHeight = empty ? -1 : -imageHeight;  // top row first
+    header->biWidth = empty ? 1 : storedWidth;
+    header->biHeight = empty ? -1 : -storedHeight;  // top row first
     header->biPlanes = 1;
     header->biBitCount = 8;
     header->biCompression = BI_RGB;
@@ -300,14 +311,14 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
     };
 
     const bool interlaced = (imageFlags & 0x40) != 0;
-    const int32_t width = imageWidth;
-    // No row takes a pixel of an image that stores none (see DecodeImage).
-    const int32_t height = pixelBytes == 0 ? 0 : imageHeight;
+    // The stored rows and columns: the image's on-screen part (see DecodeImage).
+    const int32_t width = storedWidth;
+    const int32_t height = storedHeight;
     uint8_t* const rows = pixels;
     const size_t stride = static_cast<size_t>(rowStride);
-    // The row the next pixel goes to while the current row has room (column
-    // below width), or null where PutPixel alone knows what happens to it
-    // (rows beyond the image, pixels after the last interlace pass).
+    // The row the next pixel goes to while the current row has stored room
+    // (column below width), or null where PutPixel alone knows what happens
+    // to it (rows below the stored ones, pixels after the last interlace pass).
     const auto currentRow = [&]() -> uint8_t* {
         const int32_t target = interlaced ? (pass <= 4 ? passRow : height) : row;
         return target < height ? rows + static_cast<size_t>(target) * stride : nullptr;
@@ -315,7 +326,8 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
     uint8_t* rowPixels = currentRow();
     int32_t x = 0;  // column, kept here between PutPixel calls
     // One pixel, as PutPixel places it: straight into the row while it has
-    // room, through PutPixel where a row ends or no row takes it.
+    // stored room, through PutPixel where the stored part of a row ends, a
+    // row ends, or no row takes it.
     const auto put = [&](unsigned value) {
         if (rowPixels && x < width) {
             rowPixels[x++] = static_cast<uint8_t>(value);
@@ -424,6 +436,7 @@ void CAnimatedGif::SkipRestOfImageData() noexcept {
 }
 
 void CAnimatedGif::PutPixel(unsigned value) noexcept {
+    int32_t target;
     if (imageFlags & 0x40) {
         if (column == imageWidth) {
             column = 0;
@@ -436,19 +449,21 @@ void CAnimatedGif::PutPixel(unsigned value) noexcept {
         // Named decision, DropAfterLastPass: pixels beyond the fourth pass have
         // no row; they are dropped rather than written over row 0.
         if (pass > 4) return;
-        const size_t index = static_cast<size_t>(passRow) * static_cast<size_t>(rowStride) + column;
-        ++column;
-        if (index < static_cast<size_t>(pixelBytes)) pixels[index] = static_cast<uint8_t>(value);
-        return;
+        target = passRow;
+    } else {
+        if (column == imageWidth) {
+            column = 0;
+            // Rows past the last are all dropped; the count stops there.
+            if (row < imageHeight) ++row;
+        }
+        target = row;
     }
-    if (column == imageWidth) {
-        column = 0;
-        // Rows past the last are all dropped; the count stops there.
-        if (row < imageHeight) ++row;
+    // Pixels off the screen are counted but not stored.
+    if (target < storedHeight && column < storedWidth) {
+        pixels[static_cast<size_t>(target) * static_cast<size_t>(rowStride) + static_cast<size_t>(column)] =
+            static_cast<uint8_t>(value);
     }
-    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(rowStride) + column;
     ++column;
-    if (index < static_cast<size_t>(pixelBytes)) pixels[index] = static_cast<uint8_t>(value);
 }
 
 }  // namespace zova

@@ -256,6 +256,48 @@ bool ColourIndicesExhausted() {
     return s.bitDataEnded && s.bitPos >= s.bitEnd && s.lzwStackTop == 0 && !s.lzwStartPending;
 }
 
+// The row after row y in the image's row order; height once the last is done.
+int32_t NextRow(int32_t y, int32_t height, bool interlaced, int& pass) {
+    if (!interlaced) return y + 1;
+    static constexpr int kPassStep[4] = {8, 8, 4, 2};
+    static constexpr int kPassStart[4] = {0, 4, 2, 1};
+    y += kPassStep[pass];
+    while (y >= height && pass < 3) {
+        ++pass;
+        y = kPassStart[pass];
+    }
+    return y;
+}
+
+// Gives colour to pixels x onwards of row y and to every pixel of the rows
+// that follow it in the image's row order.
+void FillRemainingPixels(uint8_t* raster, int32_t width, int32_t height, bool interlaced, int32_t x, int32_t y,
+                         int pass, const uint8_t (&colour)[3]) {
+    // The raster starts zeroed: black needs no writes.
+    if (colour[0] == 0 && colour[1] == 0 && colour[2] == 0) return;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    const auto fill = [&](uint8_t* from, uint8_t* to) {
+        for (; from < to; from += 3) {
+            from[0] = colour[0];
+            from[1] = colour[1];
+            from[2] = colour[2];
+        }
+    };
+    uint8_t* row = raster + static_cast<size_t>(y) * rowBytes;
+    fill(row + static_cast<size_t>(x) * 3, row + rowBytes);
+    // The first whole row is written once; the others are copies of it.
+    const uint8_t* wholeRow = x == 0 ? row : nullptr;
+    for (y = NextRow(y, height, interlaced, pass); y < height; y = NextRow(y, height, interlaced, pass)) {
+        row = raster + static_cast<size_t>(y) * rowBytes;
+        if (wholeRow) {
+            std::memcpy(row, wholeRow, rowBytes);
+        } else {
+            fill(row, row + rowBytes);
+            wholeRow = row;
+        }
+    }
+}
+
 // 1 when decoding ran (however it ended), 0 when the image cannot be decoded.
 int FillRaster(const StreamFile& file, int32_t width, int32_t height, bool interlaced, const ColourPlanes& planes,
                uint8_t* raster) {
@@ -272,10 +314,16 @@ int FillRaster(const StreamFile& file, int32_t width, int32_t height, bool inter
         int pass = 0;
         for (;;) {
             // Once the data has ended with nothing left on the stack, every
-            // further code is 0 and every further pixel takes entry 0: give
-            // that index straight away instead of decoding it, so a header
-            // that declares a huge image over no data costs one pass of writes.
-            const int v = ColourIndicesExhausted() ? 0 : NextColourIndex(file);
+            // further code is 0 and every further pixel takes entry 0: those
+            // pixels are filled in whole rows instead of decoded one by one,
+            // so a header that declares a huge image over no data costs one
+            // pass of writes at most.
+            if (ColourIndicesExhausted()) {
+                const uint8_t entryZero[3] = {planes.plane[0][0], planes.plane[1][0], planes.plane[2][0]};
+                FillRemainingPixels(raster, width, height, interlaced, x, y, pass, entryZero);
+                break;
+            }
+            const int v = NextColourIndex(file);
             if (v < 0) break;
             // Named decision, LowByteIndex: a raw code of 256 or more (after a
             // start or a clear in a damaged stream) selects by its low 8 bits,
@@ -287,17 +335,7 @@ int FillRaster(const StreamFile& file, int32_t width, int32_t height, bool inter
             pixel[2] = planes.plane[2][index];
             if (++x == width) {
                 x = 0;
-                if (!interlaced) {
-                    ++y;
-                } else {
-                    static constexpr int kPassStep[4] = {8, 8, 4, 2};
-                    static constexpr int kPassStart[4] = {0, 4, 2, 1};
-                    y += kPassStep[pass];
-                    while (y >= height && pass < 3) {
-                        ++pass;
-                        y = kPassStart[pass];
-                    }
-                }
+                y = NextRow(y, height, interlaced, pass);
             }
             if (y >= height) break;
         }

@@ -12,17 +12,28 @@ namespace zova::gif {
 // signed 32-bit values in the graphics interface.
 constexpr uint64_t kMaxBitmapBytes = INT32_MAX;
 
+// The largest picture the single-image route takes (8192 x 8192, or any other
+// shape of as many pixels). The reader is lenient about sizes, but a header of
+// a few bytes may declare 65535 x 65535, and everything after it (the raster,
+// the padded copy, the device bitmap) is as large as the declared picture,
+// not as the data behind it: without a bound a 30-byte file would cost
+// gigabytes and seconds before it is refused or shown as one colour.
+constexpr uint64_t kMaxPicturePixels = uint64_t{1} << 26;
+
 // Bytes per row of a 24-bit device-independent bitmap: 4 x ((24 x width + 31) / 32).
 inline uint64_t Dib24Stride(uint64_t width) { return ((24 * width + 31) / 32) * 4; }
 
 // The size of a width x height RGB raster (3 bytes per pixel, unpadded), in
-// 64 bits. False when the picture's padded 24-bit rows would exceed
-// kMaxBitmapBytes, so that it could never become a bitmap.
+// 64 bits. False when the picture has more than kMaxPicturePixels pixels or
+// its padded 24-bit rows would exceed kMaxBitmapBytes, so that it could never
+// become a bitmap.
 inline bool RgbRasterBytes(int64_t width, int64_t height, size_t& bytes) {
     if (width < 0 || height < 0) return false;
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (pixels > kMaxPicturePixels) return false;
     const uint64_t padded = Dib24Stride(static_cast<uint64_t>(width)) * static_cast<uint64_t>(height);
     if (padded > kMaxBitmapBytes) return false;
-    bytes = static_cast<size_t>(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3);
+    bytes = static_cast<size_t>(pixels * 3);
     return true;
 }
 

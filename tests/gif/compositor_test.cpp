@@ -147,6 +147,69 @@ TEST_F(ComposeTest, ImagesPartlyOutsideTheScreenAreClipped) {
     EXPECT_EQ(Frame(1), (Rows{"wbw", "wbr"}));
 }
 
+TEST_F(ComposeTest, ImagesReachingPastTheScreenKeepTheirOnScreenPixelsInPlace) {
+    // Only the on-screen part of such an image is kept: the pixels beyond the
+    // right edge must not run into the next row, nor rows below the screen
+    // into the visible ones, in any decoding order.
+    struct Case {
+        const char* name;
+        GifImage image;
+        bool interlaced, transparent;
+        Rows want;
+    };
+    // Screen 3 x 2, background white. Indices 6 and 7 (magenta, cyan) lie
+    // only off the screen; rows of 6 pixels are wider than the padded rows
+    // of what shows, so a pixel put in the wrong place shows.
+    const Rows pixels = {"012666", "120777", "201666", "012777"};
+    std::vector<Case> cases;
+    for (bool interlaced : {false, true}) {
+        for (bool transparent : {false, true}) {
+            // Index 5 is transparent where the image is drawn through a mask;
+            // none of its pixels lies on the screen here.
+            cases.push_back({"right and bottom edges", ImageAt(1, 0, 6, 4, pixels), interlaced, transparent,
+                             Rows{"wrg", "wgb"}});
+            cases.push_back({"corner", ImageAt(2, 1, 6, 4, pixels), interlaced, transparent, Rows{"www", "wwr"}});
+            cases.push_back({"wider than the screen at (0, 0)", ImageAt(0, 0, 6, 4, pixels), interlaced, transparent,
+                             Rows{"rgb", "gbr"}});
+        }
+    }
+    // Data for the first row only: the rows below keep index 0 (red), as no
+    // pixel reached them.
+    cases.push_back({"data ending after the first row", ImageAt(0, 0, 6, 4, {"012666"}), false, false,
+                     Rows{"rgb", "rrr"}});
+    // Where the transparent index shows, the canvas (white) stays.
+    cases.push_back({"transparent pixel on screen", ImageAt(0, 0, 6, 4, {"512666", "125777", "201666", "012777"}),
+                     false, true, Rows{"wgb", "gbw"}});
+    for (Case& c : cases) {
+        c.image.interlaced = c.interlaced;
+        GifWriter gif;
+        gif.Header(3, 2, kPalette, 3);
+        if (c.transparent) gif.GraphicControl(0, true, 0, 5);
+        gif.Image(c.image).Trailer();
+        ASSERT_EQ(Load(gif), 1) << c.name;
+        ASSERT_EQ(frames(), 1) << c.name;
+        EXPECT_EQ(Frame(0), c.want) << c.name << (c.interlaced ? ", interlaced" : "")
+                                    << (c.transparent ? ", through a mask" : "");
+        const SIZE size = BitmapSize(decoder().GetFrameBitmap(0));
+        EXPECT_EQ(size.cx, 3);
+        EXPECT_EQ(size.cy, 2);
+    }
+}
+
+TEST_F(ComposeTest, AnImageHugelyLargerThanTheScreenStillLetsTheAnimationGoOn) {
+    // 65535 x 65535 at (1, 1) declared over a few pixels of data: the next
+    // image is found after its data and composed over it.
+    GifImage huge = ImageAt(1, 1, 2, 1, {"01"});
+    huge.width = 65535;
+    huge.height = 65535;
+    GifWriter gif;
+    gif.Header(3, 2, kPalette, 3).Image(huge).Image(ImageAt(0, 0, 1, 1, {"2"})).Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 2);
+    EXPECT_EQ(Frame(0), (Rows{"www", "wrg"}));
+    EXPECT_EQ(Frame(1), (Rows{"bww", "wrg"}));
+}
+
 TEST_F(ComposeTest, SixtyFiveImagesGiveSixtyFiveFrames) {
     GifWriter gif;
     gif.Header(1, 1, kPalette);
@@ -164,6 +227,30 @@ TEST_F(ComposeTest, SixtyFiveImagesGiveSixtyFiveFrames) {
     EXPECT_EQ(decoder().GetFrameBitmap(-1), nullptr);
     EXPECT_EQ(decoder().GetFrameDelay(65), -1);
     EXPECT_EQ(decoder().GetFrameDelay(-1), -1);
+}
+
+TEST_F(ComposeTest, TheFrameBudgetEndsTheAnimationWithTheFramesComposedSoFar) {
+    // A 4 x 1 screen: each snapshot counts 16 bytes against the budget.
+    struct Case {
+        uint64_t budget;
+        int wantFrames;
+    };
+    const Case cases[] = {{5 * 16, 5}, {3 * 16, 3}, {3 * 16 + 15, 3}, {16, 1}, {15, 0}};
+    for (const Case& c : cases) {
+        GifWriter gif;
+        gif.Header(4, 1, kPalette, 3);
+        for (int i = 0; i < 5; ++i) gif.GraphicControl(0, false, i + 1).Image(ImageAt(i % 4, 0, 1, 1, {"0"}));
+        gif.Trailer();
+        path_ = WriteGif(dir_, "budget.gif", gif.bytes());
+        decoder_ = std::make_unique<CAnimatedGif>(c.budget);
+        ASSERT_EQ(decoder_->LoadFile(path_.c_str()), 1) << c.budget;
+        ASSERT_EQ(frames(), c.wantFrames) << c.budget;
+        if (c.wantFrames >= 3) {
+            EXPECT_EQ(Frame(2), Rows{"rrrw"});
+            EXPECT_EQ(decoder().GetFrameDelay(2), 30);
+        }
+        EXPECT_EQ(decoder().GetFrameBitmap(c.wantFrames), nullptr);
+    }
 }
 
 TEST_F(ComposeTest, FramesAreIndependentSnapshotsOfTheScreenSize) {

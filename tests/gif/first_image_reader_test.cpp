@@ -106,6 +106,12 @@ TEST_F(FirstImageTest, RefusedFilesLeaveTheSizesUntouched) {
     hugeImage.rawData = SubBlocks(PackCodes({{4, 3}, {1, 3}, {5, 3}}));
     GifWriter huge;
     huge.Header(1, 1, kPalette).Image(hugeImage).Trailer();
+    // Small enough for a bitmap, but more pixels than the reader takes.
+    GifImage overLimitImage = hugeImage;
+    overLimitImage.width = 16384;
+    overLimitImage.height = 4097;
+    GifWriter overLimit;
+    overLimit.Header(1, 1, kPalette).Image(overLimitImage).Trailer();
     GifImage wideCodes = Image(0, 0, 1, 1, {});
     wideCodes.minimumCodeSize = 12;
     wideCodes.rawData = SubBlocks(PackCodes({{4096, 13}, {1, 13}, {4097, 13}}));
@@ -129,6 +135,7 @@ TEST_F(FirstImageTest, RefusedFilesLeaveTheSizesUntouched) {
         {"no minimum code size byte", cut(withLocal, 13 + 10 + 24)},
         {"minimum code size 12", wide.bytes()},
         {"65535 x 65535: too large for a bitmap, refused before allocating", huge.bytes()},
+        {"16384 x 4097: beyond the reader's pixel limit", overLimit.bytes()},
     };
     for (const RefusedCase& c : cases) {
         EXPECT_EQ(Read(c.bytes), nullptr) << c.name;
@@ -228,6 +235,44 @@ TEST_F(FirstImageTest, DataEndingEarlyWithoutEndCodeRunsToTheEndOfTheRaster) {
     ASSERT_NE(raster, nullptr);
     EXPECT_EQ(Rows(raster)[0].substr(0, 5), "bbgrr");
     EXPECT_EQ(Rows(raster)[199].substr(295), "rrrrr");
+}
+
+TEST_F(FirstImageTest, PixelsAfterTheDataEndsTakeEntryZeroInEveryRowOrder) {
+    // A 5 x 6 image whose data (no end code) holds its first decoded pixels
+    // only: every later pixel, in the image's own row order, is entry 0.
+    // Interlaced rows come in the order 0, 4, 2, 1, 3, 5.
+    struct Case {
+        const char* name;
+        bool interlaced;
+        GifPalette palette;
+        std::vector<uint8_t> decoded;
+        std::vector<std::string> want;
+    };
+    const GifPalette blackFirst = {kBlack, kGreen, kBlue, kWhite, kRed, kYellow, kMagenta, kCyan};
+    const std::vector<uint8_t> sevenPixels = {1, 2, 3, 5, 6, 7, 1};
+    const std::vector<uint8_t> fivePixels = {1, 2, 3, 5, 6};
+    const Case cases[] = {
+        {"plain, ends inside row 1", false, kPalette, sevenPixels,
+         {"gbwym", "cgrrr", "rrrrr", "rrrrr", "rrrrr", "rrrrr"}},
+        {"interlaced, ends inside row 4", true, kPalette, sevenPixels,
+         {"gbwym", "rrrrr", "rrrrr", "rrrrr", "cgrrr", "rrrrr"}},
+        {"interlaced, ends at the start of row 4", true, kPalette, fivePixels,
+         {"gbwym", "rrrrr", "rrrrr", "rrrrr", "rrrrr", "rrrrr"}},
+        {"entry 0 black", true, blackFirst, sevenPixels,
+         {"gbwym", "kkkkk", "kkkkk", "kkkkk", "cgkkk", "kkkkk"}},
+    };
+    for (const Case& c : cases) {
+        GifImage image = Image(0, 0, 5, 6, {});
+        image.interlaced = c.interlaced;
+        image.localTable = c.palette;
+        image.minimumCodeSize = 3;
+        image.rawData = SubBlocks(LzwEncode(c.decoded, 3, LzwOptions{.endCode = false}));
+        GifWriter gif;
+        gif.Header(5, 6, kPalette).Image(image);
+        HeapBytes raster = Read(gif);
+        ASSERT_NE(raster, nullptr) << c.name;
+        EXPECT_EQ(Rows(raster), c.want) << c.name;
+    }
 }
 
 TEST_F(FirstImageTest, EmptyImagesSucceedWithoutWritingAPixel) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gif/gif_size_limits.h"
 #include "gif/rgb_raster.h"
 #include "gif_test_helpers.h"
 
@@ -61,6 +62,25 @@ TEST(RgbRaster, PadRowsRefusesBeforeAllocatingWhatCouldNeverBeABitmap) {
     EXPECT_EQ(PadRows(&oneByte, 65535, 65535, &stride), nullptr);
     EXPECT_EQ(PadRows(nullptr, 1, 1, &stride), nullptr);
     EXPECT_EQ(stride, -1);
+}
+
+TEST(RgbRaster, PicturesUpToTheirPixelLimitAreTakenAndLargerOnesNot) {
+    struct Case {
+        int64_t width, height;
+        bool taken;
+    };
+    const Case cases[] = {
+        {8192, 8192, true},   {8193, 8192, false}, {8192, 8193, false}, {65535, 1024, true},
+        {65535, 1025, false}, {1, 65535, true},    {0, 0, true},        {65535, 65535, false},
+        {-1, 1, false},
+    };
+    for (const Case& c : cases) {
+        size_t bytes = 7;
+        EXPECT_EQ(gif::RgbRasterBytes(c.width, c.height, bytes), c.taken) << c.width << " x " << c.height;
+        if (c.taken) {
+            EXPECT_EQ(bytes, static_cast<size_t>(c.width * c.height * 3));
+        }
+    }
 }
 
 TEST(RgbRaster, LoadGifPixelsGivesBottomUpBlueGreenRedRows) {
