@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Robustness checks, in three parts; the script fails when any part finds something:
 #   1. fuzzing: builds the libFuzzer targets (build-fuzz/, clang with AddressSanitizer and
-#      UndefinedBehaviorSanitizer) and runs each for ZOVA_FUZZ_SECONDS (default 60) with
-#      -timeout=10 and -rss_limit_mb=2048. Any crash, sanitizer report, leak, time-out or
-#      out-of-memory fails it; the input is kept under build-fuzz/artifacts/<target>/.
+#      UndefinedBehaviorSanitizer) and runs each for ZOVA_FUZZ_SECONDS (default 60), one per
+#      processor at a time, with -timeout=10 and -rss_limit_mb=2048. Any crash, sanitizer
+#      report, leak, time-out or out-of-memory fails it; the input is kept under
+#      build-fuzz/artifacts/<target>/.
 #   2. the whole ctest suite built with -DZOVA_SANITIZE=address,undefined (build-asan/).
 #   3. the soak program (build-soak/): 10 000 load-draw-save-free cycles, steady GDI objects
 #      and memory.
@@ -103,38 +104,42 @@ run_fuzzing() {
   for target in "$fuzz_build"/fuzz/zova_fuzz_*; do
     [ -x "$target" ] && [ "$(basename "$target")" != zova_fuzz_seeds ] && targets+=("$(basename "$target")")
   done
-  note "fuzz: ${#targets[@]} targets, ${seconds} s each, side by side"
-  local pids=()
-  for target in "${targets[@]}"; do
-    local corpus="$fuzz_build/corpus/$target" artifacts="$fuzz_build/artifacts/$target"
-    mkdir -p "$corpus" "$artifacts"
-    local seeds=()
-    mapfile -t seeds < <(seed_dirs "$target")
-    (
-      cd "$artifacts" &&
-      ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
-      "$fuzz_build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" \
-        "$corpus" "${seeds[@]}" >"$fuzz_build/$target.log" 2>&1
-    ) &
-    pids+=($!)
-  done
-
-  local i status executions kind clean=1
+  # As many targets at a time as there are processors: a target that shares a processor
+  # runs slower, and its inputs would reach libFuzzer's time-out for that reason alone.
+  note "fuzz: ${#targets[@]} targets, ${seconds} s each, ${jobs} at a time"
+  local i status executions kind clean=1 first pids
   printf '\n%-28s %12s  %s\n' "target" "executions" "result"
-  for i in "${!targets[@]}"; do
-    target="${targets[$i]}"
-    wait "${pids[$i]}"
-    status=$?
-    executions="$(grep -m1 'stat::number_of_executed_units:' "$fuzz_build/$target.log" | awk '{print $2}')"
-    if [ "$status" -eq 0 ]; then
-      printf '%-28s %12s  %s\n' "$target" "${executions:-?}" "clean"
-    else
-      kind="$(finding_kind "$fuzz_build/$target.log")"
-      printf '%-28s %12s  FINDING: %s (log %s, input in %s)\n' "$target" "${executions:-?}" "$kind" \
-        "$fuzz_build/$target.log" "$fuzz_build/artifacts/$target/"
-      clean=0
-    fi
+  for ((first = 0; first < ${#targets[@]}; first += jobs)); do
+    pids=()
+    for ((i = first; i < first + jobs && i < ${#targets[@]}; ++i)); do
+      target="${targets[$i]}"
+      local corpus="$fuzz_build/corpus/$target" artifacts="$fuzz_build/artifacts/$target"
+      mkdir -p "$corpus" "$artifacts"
+      local seeds=()
+      mapfile -t seeds < <(seed_dirs "$target")
+      (
+        cd "$artifacts" &&
+        ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
+        "$fuzz_build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+          -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+          "$corpus" "${seeds[@]}" >"$fuzz_build/$target.log" 2>&1
+      ) &
+      pids+=($!)
+    done
+    for ((i = first; i < first + jobs && i < ${#targets[@]}; ++i)); do
+      target="${targets[$i]}"
+      wait "${pids[$((i - first))]}"
+      status=$?
+      executions="$(grep -m1 'stat::number_of_executed_units:' "$fuzz_build/$target.log" | awk '{print $2}')"
+      if [ "$status" -eq 0 ]; then
+        printf '%-28s %12s  %s\n' "$target" "${executions:-?}" "clean"
+      else
+        kind="$(finding_kind "$fuzz_build/$target.log")"
+        printf '%-28s %12s  FINDING: %s (log %s, input in %s)\n' "$target" "${executions:-?}" "$kind" \
+          "$fuzz_build/$target.log" "$fuzz_build/artifacts/$target/"
+        clean=0
+      fi
+    done
   done
   [ "$clean" -eq 1 ]
 }

@@ -30,7 +30,6 @@ constexpr int kBitBytes = 280;
 constexpr int kCarriedBytes = 2;
 // Minimum code sizes above this would put the first free code past the table.
 constexpr int kMaxMinimumCodeSize = 11;
-constexpr int kMaxCodeWidth = 12;
 constexpr int kEndOfInformation = -2;
 constexpr int kNoMoreData = -1;
 

@@ -265,8 +265,9 @@ TEST_F(LzwTest, FileEndingInsideTheImageDataKeepsThePixelsDecoded) {
     image.blockSize = 16;  // the cut loses little beyond the sub-block it falls in
     GifWriter gif;
     gif.Header(40, 40, kPalette).Image(image);
-    std::vector<uint8_t> bytes = gif.bytes();
-    bytes.resize(bytes.size() - 300);
+    const std::vector<uint8_t> whole = gif.bytes();
+    ASSERT_GT(whole.size(), 300u);
+    const std::vector<uint8_t> bytes(whole.begin(), whole.end() - 300);
     ASSERT_EQ(Load(bytes), 1);
     ASSERT_EQ(frames(), 1);
     const std::vector<COLORREF> got = BitmapPixels(decoder().GetFrameBitmap(0));
