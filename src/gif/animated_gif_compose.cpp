@@ -2,8 +2,8 @@
 //
 // A canvas the size of the logical screen receives each image at its position,
 // opaquely or through a monochrome mask; after each image a snapshot of the
-// whole canvas becomes one frame. A backup canvas holds the state before the
-// latest image, for the disposal methods that restore it.
+// whole canvas becomes one frame. A backup holds the state before the latest
+// image, for the disposal methods that restore it.
 #include <algorithm>
 
 #include "gif/animated_gif.h"
@@ -94,21 +94,27 @@ void CAnimatedGif::ComposeFrames() noexcept {
     MemoryDC canvasDC(screenDC);
     BitmapObject canvas(CreateCompatibleBitmap(screenDC, screenWidth, screenHeight));
     MemoryDC backupDC(screenDC);
-    BitmapObject backup(CreateCompatibleBitmap(screenDC, screenWidth, screenHeight));
-    if (!canvasDC || !canvas || !backupDC || !backup) return;
-    Selection backupSelection(backupDC.get(), backup.get());
-    if (!backupSelection) return;
+    BitmapObject background(CreateCompatibleBitmap(screenDC, screenWidth, screenHeight));
+    if (!canvasDC || !canvas || !backupDC || !background) return;
     {
         Selection canvasSelection(canvasDC.get(), canvas.get());
-        if (!canvasSelection) return;
-        const COLORREF background = GetBackgroundColour();
+        Selection backgroundSelection(backupDC.get(), background.get());
+        if (!canvasSelection || !backgroundSelection) return;
+        const COLORREF colour = GetBackgroundColour();
         if (!FillCanvas(canvasDC.get(), screenWidth, screenHeight,
-                        background == kNoBackground ? kUnsetCanvasColour : background))
+                        colour == kNoBackground ? kUnsetCanvasColour : colour))
             return;
         BitBlt(backupDC.get(), 0, 0, screenWidth, screenHeight, canvasDC.get(), 0, 0, SRCCOPY);
     }
     MemoryDC imageDC(screenDC);
     if (!imageDC) return;
+
+    // The backup, the canvas as it was before the latest image, is never a
+    // copy of its own: it is always the filled background or the snapshot of
+    // an earlier frame (the canvas is not touched between a snapshot and the
+    // next image), so it is kept as a reference to that bitmap. Frames are
+    // not changed once made, and stay the decoder's while it composes.
+    HBITMAP backup = background.get();
 
     cursor.Rewind();
     position = 0;
@@ -128,9 +134,14 @@ void CAnimatedGif::ComposeFrames() noexcept {
             Selection canvasSelection(canvasDC.get(), canvas.get());
             if (!canvasSelection) return;
             if (disposal == kDisposeToBackground || disposal == kDisposeToPrevious) {
+                // Back to the canvas before the previous image, which stays the backup.
+                Selection backupSelection(backupDC.get(), backup);
+                if (!backupSelection) return;
                 BitBlt(canvasDC.get(), 0, 0, screenWidth, screenHeight, backupDC.get(), 0, 0, SRCCOPY);
+            } else {
+                // The canvas now: the latest frame, or the background before the first.
+                backup = framesUsed > 0 ? frames[framesUsed - 1].frameBitmap : background.get();
             }
-            BitBlt(backupDC.get(), 0, 0, screenWidth, screenHeight, canvasDC.get(), 0, 0, SRCCOPY);
             Selection imageSelection(imageDC.get(), image.get());
             if (!imageSelection) return;
             if (transparent == 1) {

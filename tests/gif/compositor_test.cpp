@@ -77,6 +77,27 @@ TEST_F(ComposeTest, DisposalTwoAndThreeRestoreTheCanvasBeforeThePreviousImage) {
     }
 }
 
+TEST_F(ComposeTest, RestoringDisposalsInARowGoBackToTheSameCanvas) {
+    // Screen 4 x 1 on white; one pixel per image, disposal before each.
+    struct Step {
+        int disposal;
+        int left;
+        const char* index;
+        const char* wantFrame;
+    };
+    const Step steps[] = {
+        {0, 0, "0", "rwww"}, {0, 1, "1", "rgww"}, {3, 2, "2", "rwbw"}, {3, 3, "5", "rwwy"},
+        {0, 0, "7", "cwwy"}, {2, 1, "6", "rmwy"}, {0, 2, "4", "rmky"}, {2, 3, "1", "rmwg"},
+    };
+    GifWriter gif;
+    gif.Header(4, 1, kPalette, 3);
+    for (const Step& step : steps) gif.GraphicControl(step.disposal, false, 0).Image(ImageAt(step.left, 0, 1, 1, {step.index}));
+    gif.Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Frame(i), Rows{steps[i].wantFrame}) << "frame " << i;
+}
+
 TEST_F(ComposeTest, FirstImageWithDisposalThreeIsDrawnOverTheBackground) {
     GifWriter gif;
     gif.Header(2, 1, kPalette, 3).GraphicControl(3, false, 0).Image(ImageAt(0, 0, 1, 1, {"2"})).Trailer();
