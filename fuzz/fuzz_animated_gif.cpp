@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr size_t kLargestReloadedInput = 4096;
+
 [[noreturn]] void Broken(const char* promise) {
     std::fprintf(stderr, "==zova fuzz== CAnimatedGif: %s\n", promise);
     std::abort();
@@ -39,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (accepted == 0 && gif.GetFrameCount() != 0) Broken("frames kept after a refused load");
     ReadFrames(gif);
     // A second load on the same object releases the first one's frames; done
-    // for some inputs only, to keep the rate up.
-    if (size % 4 == 0) {
+    // for some small inputs only, to keep the rate up (a large one may compose
+    // frames up to the whole frame budget, which takes seconds here).
+    if (size % 4 == 0 && size <= kLargestReloadedInput) {
         gif.LoadFile(path.c_str());
         ReadFrames(gif);
     }
