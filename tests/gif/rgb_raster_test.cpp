@@ -49,11 +49,23 @@ TEST(RgbRaster, FlipExchangesWholeRowsAndKeepsTheMiddleOne) {
     EXPECT_EQ(FlipRows(nullptr, 8, 3), 0);
 }
 
-TEST(RgbRaster, SwapExchangesRedAndBlue) {
+TEST(RgbRaster, SwapExchangesRedAndBlueOfEveryPixelAndNothingElse) {
     HeapBytes raster = Copy({1, 2, 3, 4, 5, 6});
     EXPECT_EQ(SwapRedBlue(raster.get(), 2, 1), 1);
     EXPECT_EQ(std::vector<uint8_t>(raster.get(), raster.get() + 6), (std::vector<uint8_t>{3, 2, 1, 6, 5, 4}));
     EXPECT_EQ(SwapRedBlue(nullptr, 2, 1), 0);
+    // Pixel counts around the steps of sixteen, with a guard byte after the raster.
+    for (const auto& [width, height] : {std::pair{1, 3}, std::pair{16, 1}, std::pair{17, 1}, std::pair{5, 3},
+                                        std::pair{11, 3}, std::pair{0, 5}, std::pair{8, 4}}) {
+        const size_t bytes = static_cast<size_t>(width) * height * 3;
+        std::vector<uint8_t> original(bytes + 1);
+        for (size_t i = 0; i < original.size(); ++i) original[i] = static_cast<uint8_t>(i + 1);
+        HeapBytes block = Copy(original);
+        EXPECT_EQ(SwapRedBlue(block.get(), width, height), 1);
+        std::vector<uint8_t> want = original;
+        for (size_t at = 0; at < bytes; at += 3) std::swap(want[at], want[at + 2]);
+        EXPECT_EQ(std::vector<uint8_t>(block.get(), block.get() + original.size()), want) << width << " x " << height;
+    }
 }
 
 TEST(RgbRaster, PadRowsRefusesBeforeAllocatingWhatCouldNeverBeABitmap) {
