@@ -6,32 +6,13 @@
 #include <vector>
 
 #include "gif_writer.h"
+#include "screen_colour.h"
 #include "test_support.h"
 
 namespace zova::test {
 
 inline COLORREF ToColour(GifColour c) { return RGB(c.red, c.green, c.blue); }
 
-// The colour as a screen-compatible bitmap holds it (the same colour on a
-// screen of 24 or 32 bits; rounded on a screen of 16 bits), so that pixel
-// expectations hold at every screen depth.
-inline COLORREF ScreenColour(COLORREF colour) {
-    static std::vector<std::pair<COLORREF, COLORREF>> known;
-    for (const auto& [asked, held] : known)
-        if (asked == colour) return held;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 1, 1);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    SetPixel(dc, 0, 0, colour);
-    const COLORREF held = GetPixel(dc, 0, 0);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    known.emplace_back(colour, held);
-    return held;
-}
 inline COLORREF Shown(GifColour c) { return ScreenColour(ToColour(c)); }
 
 // Writes the bytes as a file of the temporary folder; its UTF-16 path.

@@ -28,30 +28,39 @@ std::vector<uint8_t> NoisyIndices(int count) {
     return indices;
 }
 
-class ShortSubBlocksTest : public GdiLeakCheck, public ::testing::WithParamInterface<size_t> {};
+constexpr int kSide = 40;
+
+// A 40 x 40 image of noisy indices into all 256 colours, its data in
+// sub-blocks of the test's length, written as a file.
+class ShortSubBlocksTest : public GdiLeakCheck, public ::testing::WithParamInterface<size_t> {
+protected:
+    void SetUp() override {
+        GdiLeakCheck::SetUp();
+        image_.width = kSide;
+        image_.height = kSide;
+        image_.pixels = NoisyIndices(kSide * kSide);
+        image_.minimumCodeSize = 8;
+        image_.blockSize = GetParam();
+        GifWriter gif;
+        gif.Header(kSide, kSide, palette_).Image(image_).Trailer();
+        path_ = WriteGif(dir_, "short-blocks.gif", gif.bytes());
+    }
+
+    const GifPalette palette_ = AllColours();
+    GifImage image_;
+    TempDir dir_;
+    WideString path_;
+};
 
 TEST_P(ShortSubBlocksTest, SingleImageReaderGivesEveryPixel) {
-    constexpr int kSide = 40;
-    const GifPalette palette = AllColours();
-    GifImage image;
-    image.width = kSide;
-    image.height = kSide;
-    image.pixels = NoisyIndices(kSide * kSide);
-    image.minimumCodeSize = 8;
-    image.blockSize = GetParam();
-    GifWriter gif;
-    gif.Header(kSide, kSide, palette).Image(image).Trailer();
-
-    TempDir dir;
-    const WideString path = WriteGif(dir, "short-blocks.gif", gif.bytes());
     int32_t width = 0, height = 0;
-    HeapBytes raster = ReadFirstGifImage(path.c_str(), &width, &height);
+    HeapBytes raster = ReadFirstGifImage(path_.c_str(), &width, &height);
     ASSERT_TRUE(raster);
     ASSERT_EQ(width, kSide);
     ASSERT_EQ(height, kSide);
     int wrong = 0;
     for (int i = 0; i < kSide * kSide; ++i) {
-        const GifColour want = palette[image.pixels[static_cast<size_t>(i)]];
+        const GifColour want = palette_[image_.pixels[static_cast<size_t>(i)]];
         const uint8_t* have = raster.get() + 3 * static_cast<size_t>(i);
         if (have[0] != want.red || have[1] != want.green || have[2] != want.blue) ++wrong;
     }
@@ -59,26 +68,13 @@ TEST_P(ShortSubBlocksTest, SingleImageReaderGivesEveryPixel) {
 }
 
 TEST_P(ShortSubBlocksTest, AnimatedDecoderGivesEveryPixel) {
-    constexpr int kSide = 40;
-    const GifPalette palette = AllColours();
-    GifImage image;
-    image.width = kSide;
-    image.height = kSide;
-    image.pixels = NoisyIndices(kSide * kSide);
-    image.minimumCodeSize = 8;
-    image.blockSize = GetParam();
-    GifWriter gif;
-    gif.Header(kSide, kSide, palette).Image(image).Trailer();
-
-    TempDir dir;
-    const WideString path = WriteGif(dir, "short-blocks.gif", gif.bytes());
-    const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());
+    const HZOVA picture = ZOVA_LoadPictureFile(path_.c_str());
     ASSERT_GT(picture, 0);
     const std::vector<COLORREF> pixels = BitmapPixels(ZOVA_GetBitmap(picture, 0));
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kSide * kSide));
     int wrong = 0;
     for (size_t i = 0; i < pixels.size(); ++i)
-        if (pixels[i] != Shown(palette[image.pixels[i]])) ++wrong;
+        if (pixels[i] != Shown(palette_[image_.pixels[i]])) ++wrong;
     EXPECT_EQ(wrong, 0) << "pixels decoded wrongly with sub-blocks of " << GetParam() << " bytes";
     ZOVA_FreePicture(picture);
 }

@@ -2,7 +2,7 @@
 // bitmap that copies frame 0, and one bitmap and one delay per frame.
 #include <vector>
 
-#include "../api/screen_colour.h"
+#include "screen_colour.h"
 #include "bmp_reader.h"
 #include "registry/picture_table.h"
 #include "test_support.h"
