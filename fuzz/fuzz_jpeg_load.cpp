@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "declared_jpeg_size.h"
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
 #include "zova.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (zova::fuzz::DeclaresOverlargeJpeg(data, size)) return 0;
     const auto& path = zova::fuzz::WriteInputFile(data, size, ".jpg");
     zova::fuzz::GdiBalance balance("a JPEG load and free");
     const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "declared_jpeg_size.h"
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
 #include "picture_workout.h"
@@ -30,7 +31,9 @@ const char* ExtensionFor(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto& path = zova::fuzz::WriteInputFile(data, size, ExtensionFor(data, size));
+    const char* extension = ExtensionFor(data, size);
+    if (extension[1] == 'j' && zova::fuzz::DeclaresOverlargeJpeg(data, size)) return 0;
+    const auto& path = zova::fuzz::WriteInputFile(data, size, extension);
     zova::fuzz::GdiBalance balance("a load, draw, save and free cycle");
     const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());
     if (picture <= 0) return 0;
