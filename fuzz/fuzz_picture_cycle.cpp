@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "declared_jpeg_size.h"
 #include "fuzz_input_file.h"
@@ -32,7 +33,7 @@ const char* ExtensionFor(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* extension = ExtensionFor(data, size);
-    if (extension[1] == 'j' && zova::fuzz::DeclaresOverlargeJpeg(data, size)) return 0;
+    if (std::string_view(extension) == ".jpg" && zova::fuzz::DeclaresOverlargeJpeg(data, size)) return 0;
     const auto& path = zova::fuzz::WriteInputFile(data, size, extension);
     zova::fuzz::GdiBalance balance("a load, draw, save and free cycle");
     const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());

@@ -1,5 +1,7 @@
 #include "fuzz_input_file.h"
 
+#include "picture_workout.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,15 +41,6 @@ private:
 
 }  // namespace
 
-WideString WidePath(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    const std::string narrow(utf8.begin(), utf8.end());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), nullptr, 0);
-    WideString wide(static_cast<size_t>(units > 0 ? units : 0), WCHAR{});
-    if (units > 0) MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), wide.data(), units);
-    return wide;
-}
-
 const std::filesystem::path& ScratchFolder() {
     static Scratch scratch;
     return scratch.path();
@@ -66,7 +59,7 @@ const WideString& WriteInputFile(const uint8_t* data, size_t size, const std::st
         }
     }
     auto [entry, added] = widePaths.try_emplace(extension);
-    if (added) entry->second = WidePath(path);
+    if (added) entry->second = soak::WideName(path);
     return entry->second;
 }
 

@@ -14,9 +14,6 @@ namespace zova::fuzz {
 
 using WideString = std::basic_string<WCHAR>;
 
-// UTF-16 form of a path, through the platform's own conversion.
-WideString WidePath(const std::filesystem::path& path);
-
 // This process's scratch folder, made on first use.
 const std::filesystem::path& ScratchFolder();
 

@@ -9,20 +9,12 @@ namespace zova {
 int SwapRedBlue(uint8_t* raster, int32_t width, int32_t height) {
     if (!raster) return 0;
     const size_t pixelCount = static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0);
-    const auto swapOne = [](uint8_t* pixel) {
+    for (size_t i = 0; i < pixelCount; ++i) {
+        uint8_t* pixel = raster + 3 * i;
         const uint8_t red = pixel[0];
         pixel[0] = pixel[2];
         pixel[2] = red;
-    };
-    // Sixteen pixels a step, a fixed count the compiler unrolls: a picture may
-    // have tens of millions of them.
-    constexpr size_t kStep = 16;
-    size_t i = 0;
-    for (; pixelCount - i >= kStep; i += kStep) {
-        uint8_t* pixels = raster + 3 * i;
-        for (size_t k = 0; k < kStep; ++k) swapOne(pixels + 3 * k);
     }
-    for (; i < pixelCount; ++i) swapOne(raster + 3 * i);
     return 1;
 }
 

@@ -54,7 +54,7 @@ TEST(RgbRaster, SwapExchangesRedAndBlueOfEveryPixelAndNothingElse) {
     EXPECT_EQ(SwapRedBlue(raster.get(), 2, 1), 1);
     EXPECT_EQ(std::vector<uint8_t>(raster.get(), raster.get() + 6), (std::vector<uint8_t>{3, 2, 1, 6, 5, 4}));
     EXPECT_EQ(SwapRedBlue(nullptr, 2, 1), 0);
-    // Pixel counts around the steps of sixteen, with a guard byte after the raster.
+    // Several pixel counts, with a guard byte after the raster.
     for (const auto& [width, height] : {std::pair{1, 3}, std::pair{16, 1}, std::pair{17, 1}, std::pair{5, 3},
                                         std::pair{11, 3}, std::pair{0, 5}, std::pair{8, 4}}) {
         const size_t bytes = static_cast<size_t>(width) * height * 3;

@@ -15,15 +15,6 @@ constexpr int kMaxFramesDrawn = 70;
 constexpr COLORREF kHostBackground = RGB(10, 20, 30);
 constexpr COLORREF kHostText = RGB(200, 100, 50);
 
-std::basic_string<WCHAR> WideName(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    const std::string narrow(utf8.begin(), utf8.end());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), nullptr, 0);
-    std::basic_string<WCHAR> wide(static_cast<size_t>(units > 0 ? units : 0), WCHAR{});
-    if (units > 0) MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), wide.data(), units);
-    return wide;
-}
-
 // A host's memory context with a bitmap and colours of its own, so that a
 // drawing function that leaves something selected or changed shows.
 class HostCanvas {
@@ -117,6 +108,15 @@ void Save(HZOVA picture, const std::filesystem::path& folder, int jpegQuality) {
 }
 
 }  // namespace
+
+std::basic_string<WCHAR> WideName(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    const std::string narrow(utf8.begin(), utf8.end());
+    const int units = MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), nullptr, 0);
+    std::basic_string<WCHAR> wide(static_cast<size_t>(units > 0 ? units : 0), WCHAR{});
+    if (units > 0) MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), wide.data(), units);
+    return wide;
+}
 
 WorkoutResult ExercisePicture(HZOVA picture, const std::filesystem::path& folder, int jpegQuality) {
     WorkoutResult result;

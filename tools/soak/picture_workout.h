@@ -15,6 +15,9 @@ struct WorkoutResult {
     std::string problem;  // what went wrong first, when not ok
 };
 
+// A path in the UTF-16 form the library's file names take.
+std::basic_string<WCHAR> WideName(const std::filesystem::path& path);
+
 // Queries, draws, saves into `folder` (the files are removed again) and frees
 // `picture`. Reports a broken promise of the interface: a free that does not
 // release, a handle that still answers afterwards, a host context whose

@@ -56,15 +56,6 @@ void Print(const char* when, long iteration, const Snapshot& s) {
                 iteration, s.gdiObjects, static_cast<long long>(s.resident / 1024), static_cast<long long>(s.heap));
 }
 
-std::basic_string<WCHAR> WideName(const fs::path& path) {
-    const std::u8string utf8 = path.u8string();
-    const std::string narrow(utf8.begin(), utf8.end());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), nullptr, 0);
-    std::basic_string<WCHAR> wide(static_cast<size_t>(units > 0 ? units : 0), WCHAR{});
-    if (units > 0) MultiByteToWideChar(CP_UTF8, 0, narrow.data(), static_cast<int>(narrow.size()), wide.data(), units);
-    return wide;
-}
-
 // The soak's folder under the temporary folder, removed at the end.
 class SoakFolder {
 public:
@@ -109,7 +100,7 @@ int main(int argc, char** argv) {
     std::vector<std::basic_string<WCHAR>> names;
     std::vector<size_t> whole, damaged;
     for (size_t i = 0; i < mix.size(); ++i) {
-        names.push_back(WideName(mix[i].file));
+        names.push_back(zova::soak::WideName(mix[i].file));
         (mix[i].damaged ? damaged : whole).push_back(i);
     }
     if (whole.empty() || damaged.empty()) {
