@@ -7,16 +7,29 @@
 //
 // The work is split by concern:
 //   animated_gif_stream.cpp   file loading, Reset, the block walk (NextImage)
-//   animated_gif_lzw.cpp      one image: descriptor, colours, LZW, pixel placement
+//   animated_gif_image.cpp    one image: descriptor, colours, which decoder
+//   animated_gif_lzw.cpp      the prefix-walking LZW decoder and pixel placement
+//   lzw_string_decoder.cpp    the string-copying LZW decoder
 //   mask_colour.cpp           the colour that marks transparent pixels
-//   animated_gif_compose.cpp  the canvas, disposal and transparency
+//   animated_gif_compose.cpp  composition through device contexts and masks
+//   animated_gif_canvas.cpp   composition on a 32-bit canvas in memory
 //   animated_gif_frames.cpp   the frame list and its accessors
+//
+// Two routes give the same frames, bit for bit. The plain route decodes each
+// image by walking prefix chains and composes through device contexts and
+// monochrome masks, step by step as the format's rules are stated. The fast
+// route copies whole strings and composes in memory, on screens of 32 bits
+// per pixel; it hands any image it does not take (damaged data, unusual code
+// sizes, images reaching past the screen) to the plain decoder. Tests compose
+// every file both ways and compare the frames.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gif/byte_cursor.h"
+#include "gif/lzw_string_decoder.h"
 #include "zova_platform.h"
 
 namespace zova {
@@ -40,8 +53,14 @@ public:
     // without a bound a small file could ask for any amount of memory.
     static constexpr uint64_t kMaxFrameBytes = uint64_t{1} << 30;
 
+    enum class Route {
+        kFast,   // string-copying decoder, composition in memory where the screen allows
+        kPlain,  // prefix walks and device-context composition only
+    };
+
     // frameBudgetBytes replaces kMaxFrameBytes (tests use small budgets).
-    explicit CAnimatedGif(uint64_t frameBudgetBytes = kMaxFrameBytes) noexcept : frameBudget(frameBudgetBytes) {}
+    explicit CAnimatedGif(uint64_t frameBudgetBytes = kMaxFrameBytes, Route route = Route::kFast) noexcept
+        : frameBudget(frameBudgetBytes), route(route) {}
     virtual ~CAnimatedGif();
     CAnimatedGif(const CAnimatedGif&) = delete;
     CAnimatedGif& operator=(const CAnimatedGif&) = delete;
@@ -74,8 +93,9 @@ public:
     int32_t AddFrame(HBITMAP bitmap, int32_t frameDelay) noexcept;
 
 private:
-    // Block walk: the next image decoded as a device bitmap, or null.
-    HBITMAP NextImage() noexcept;
+    // Block walk: true when the next image was decoded into `imageRows` and
+    // `imageColours`; false at the end of the animation.
+    bool NextImage() noexcept;
     // Skips data sub-blocks up to and including their terminator; false when
     // one runs past the end of the data.
     bool SkipSubBlocks() noexcept;
@@ -83,19 +103,41 @@ private:
     bool TakeBlockBytes(size_t count, std::span<uint8_t>& out) noexcept;
     void RewindWalk() noexcept;
 
-    // One image, from the byte after its separator.
-    HBITMAP DecodeImage() noexcept;
-    // Decodes the LZW data into the pixel rows; false when the image is refused.
-    bool DecodeImageData(uint8_t* codeTable) noexcept;
+    // One image, from the byte after its separator: descriptor, colour
+    // table, indices. False when the image is refused.
+    bool DecodeImage() noexcept;
+    // The colours of the image's bitmap and its mask colour; false when the
+    // local colour table is not all there.
+    bool ReadImageColours() noexcept;
+    // Decodes with the string-copying decoder; false when the image needs
+    // the prefix-walking one. Leaves the walk after the image data.
+    bool DecodeImageFast(int minimumCodeSize) noexcept;
+    // The work of DecodeImageFast; throws when scratch cannot grow.
+    bool DecodeImageFastInto(int minimumCodeSize, size_t needed);
+    // Decodes with the prefix-walking decoder into padded rows; false when
+    // the image is refused.
+    bool DecodeImagePlain(int minimumCodeSize) noexcept;
+    bool DecodeImageData(uint8_t* codeTable, int minimumCodeSize) noexcept;
     // After an image: continues at the byte after its data, whatever ended decoding.
     void SkipRestOfImageData() noexcept;
     uint8_t ReadDataByte() noexcept;
     void PutPixel(unsigned value) noexcept;
     // True once ReadDataByte has met the end of the image data.
     bool DataExhausted() const noexcept { return blockLength == 0 && blockUsed == 0; }
+    // Pixels in data order up to and including the last one stored: once
+    // they are decoded, nothing more of the image can reach the screen.
+    size_t PixelsReachingScreen() const noexcept;
+    // The decoded image as an 8-bit top-down device-independent bitmap
+    // turned into a device bitmap; null when it cannot be made.
+    HBITMAP MakeImageBitmap() noexcept;
 
     void ComposeFrames() noexcept;
+    // Composition through device contexts: every step a graphics call.
+    void ComposeThroughContexts() noexcept;
     bool DrawThroughMask(HDC canvasDC, HDC imageDC) noexcept;
+    // Composition on a canvas in memory; false when the screen's format does
+    // not allow it, and then nothing was composed.
+    bool ComposeInMemory() noexcept;
     void ReleaseFrames() noexcept;
 
     uint8_t bitBuffer = 0;       // LZW bits left from the last data byte, right-aligned
@@ -130,15 +172,30 @@ private:
     COLORREF maskColour = 0;     // colour of the current image's transparent pixels
     HDC screenDC = nullptr;      // while ComposeFrames runs
     std::unique_ptr<uint8_t[]> globalColourTable;  // red, green, blue per entry
-    uint8_t* pixels = nullptr;   // pixel rows inside DecodeImage's scratch block
+    uint8_t* pixels = nullptr;   // padded pixel rows inside `scratch`
     std::unique_ptr<uint8_t[]> data;               // the file after the global colour table
     gif::ByteCursor cursor;      // next byte of data to read
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     uint64_t frameBudget = kMaxFrameBytes;
+    Route route = Route::kFast;
     int32_t framesUsed = 0;
     int32_t framesAllocated = 0;
     std::unique_ptr<FrameEntry[]> frames;
+
+    // The decoded image, as the compositors read it: the colour table of its
+    // bitmap (256 entries, the unused ones black) and one pointer per stored
+    // row to its storedWidth colour indices.
+    RGBQUAD imageColours[256] = {};
+    std::vector<const uint8_t*> imageRows;
+    // Scratch reused by the images of a file: the 8-bit bitmap's header,
+    // colour table and padded rows with the prefix walker's code table
+    // behind them; the joined image data and the decoded pixels in data
+    // order of the string-copying decoder, and its table.
+    std::vector<uint8_t> scratch;
+    std::vector<uint8_t> joinedData;
+    std::vector<uint8_t> dataOrderPixels;
+    std::unique_ptr<gif::LzwStringTable> stringTable;
 };
 
 }  // namespace zova

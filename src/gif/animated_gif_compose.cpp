@@ -7,20 +7,12 @@
 #include <algorithm>
 
 #include "gif/animated_gif.h"
+#include "gif/composition_rules.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
 namespace {
 
-// Disposal bits as kept (packed field AND 0x1C): methods 2 and 3.
-constexpr int32_t kDisposeToBackground = 8;
-constexpr int32_t kDisposeToPrevious = 12;
-constexpr int32_t kDefaultFrameDelay = 50;  // milliseconds, for a delay field of 0
-constexpr int32_t kMillisecondsPerDelayUnit = 10;
-// A snapshot counted against the frame budget as a 32-bit screen bitmap.
-constexpr uint64_t kSnapshotBytesPerPixel = 4;
-// Where the screen has no background colour the canvas starts black.
-constexpr COLORREF kUnsetCanvasColour = RGB(0, 0, 0);
 
 bool FillCanvas(HDC dc, int width, int height, COLORREF colour) {
     BrushObject brush(CreateSolidBrush(colour));
@@ -90,7 +82,11 @@ void CAnimatedGif::ComposeFrames() noexcept {
         HDC& dc;
         ~ClearScreenDC() { dc = nullptr; }
     } clearScreenDC{screenDC};
+    if (route == Route::kFast && ComposeInMemory()) return;
+    ComposeThroughContexts();
+}
 
+void CAnimatedGif::ComposeThroughContexts() noexcept {
     MemoryDC canvasDC(screenDC);
     BitmapObject canvas(CreateCompatibleBitmap(screenDC, screenWidth, screenHeight));
     MemoryDC backupDC(screenDC);
@@ -102,7 +98,7 @@ void CAnimatedGif::ComposeFrames() noexcept {
         if (!canvasSelection || !backgroundSelection) return;
         const COLORREF colour = GetBackgroundColour();
         if (!FillCanvas(canvasDC.get(), screenWidth, screenHeight,
-                        colour == kNoBackground ? kUnsetCanvasColour : colour))
+                        colour == kNoBackground ? gif::kUnsetCanvasColour : colour))
             return;
         BitBlt(backupDC.get(), 0, 0, screenWidth, screenHeight, canvasDC.get(), 0, 0, SRCCOPY);
     }
@@ -119,21 +115,22 @@ void CAnimatedGif::ComposeFrames() noexcept {
     cursor.Rewind();
     position = 0;
     disposal = 0;
-    const uint64_t snapshotBytes = std::max<uint64_t>(
-        1, static_cast<uint64_t>(screenWidth) * static_cast<uint64_t>(screenHeight)) * kSnapshotBytesPerPixel;
-    const uint64_t frameLimit = frameBudget / snapshotBytes;
+    const uint64_t frameLimit = gif::FrameLimit(frameBudget, screenWidth, screenHeight);
     for (;;) {
         // Named limit, FrameBudget: once the snapshots would outgrow the
         // budget the animation ends, as it does where a file is cut short,
         // with the frames composed so far.
         if (static_cast<uint64_t>(framesUsed) >= frameLimit) return;
-        BitmapObject image(NextImage());
+        if (!NextImage()) return;
+        // An image whose bitmap cannot be made ends the animation, as one
+        // that fails to decode does.
+        BitmapObject image(MakeImageBitmap());
         if (!image) return;
         bool drawn = false;
         {
             Selection canvasSelection(canvasDC.get(), canvas.get());
             if (!canvasSelection) return;
-            if (disposal == kDisposeToBackground || disposal == kDisposeToPrevious) {
+            if (gif::RestoresBackup(disposal)) {
                 // Back to the canvas before the previous image, which stays the backup.
                 Selection backupSelection(backupDC.get(), backup);
                 if (!backupSelection) return;
@@ -156,7 +153,7 @@ void CAnimatedGif::ComposeFrames() noexcept {
         // stand for it.
         if (!drawn) return;
 
-        const int32_t frameDelay = delay == 0 ? kDefaultFrameDelay : delay * kMillisecondsPerDelayUnit;
+        const int32_t frameDelay = gif::FrameDelayMilliseconds(delay);
         BitmapObject snapshot(CopyBitmap(canvas.get()));
         if (!snapshot) return;
         if (AddFrame(snapshot.get(), frameDelay) == 0) return;

@@ -1,16 +1,10 @@
-// One GIF image: descriptor, colour table, LZW data, pixel placement.
+// The prefix-walking LZW decoder: every code's string is written out by
+// walking its chain of prefixes, pixel by pixel, as the format defines it.
+// It decodes every stream, damaged ones included, and is the model the
+// string-copying decoder is checked against.
 //
-// Image descriptor, the 9 bytes after the separator (little-endian):
-//   offset size field
-//   0      2    left position
-//   2      2    top position
-//   4      2    width
-//   6      2    height
-//   8      1    packed: bit 7 local colour table, bit 6 interlaced, bits 0-2 its size N
-// then the local colour table (3 x 2^(N+1) bytes), the LZW minimum code size
-// (1 byte) and the data sub-blocks up to their terminator.
-//
-// The image is decoded into an 8-bit top-down DIB held in one scratch block:
+// The image is decoded into an 8-bit top-down DIB held in one scratch block,
+// reused by the images of a file:
 //   BITMAPINFOHEADER (40) | colour table, 256 x RGBQUAD (1024) | pixel rows
 //   (pixelBytes) | code table, 4096 entries x 5 bytes (suffix u8, prefix u16,
 //   link u16)
@@ -34,7 +28,6 @@
 namespace zova {
 namespace {
 
-constexpr size_t kImageDescriptorSize = 9;
 constexpr size_t kColourTableBytes = 256 * sizeof(RGBQUAD);
 constexpr size_t kPixelOffset = sizeof(BITMAPINFOHEADER) + kColourTableBytes;
 constexpr int kCodeTableEntries = 4096;
@@ -44,13 +37,7 @@ constexpr size_t kScratchFixedBytes = kPixelOffset + kCodeTableBytes;  // 21 544
 constexpr int kMaxCodeSize = 12;
 // One row of one 8-bit pixel, for the bitmap that stands for an empty image.
 constexpr size_t kPlaceholderRowBytes = 4;
-// The largest minimum code size whose first free code still fits the table.
-constexpr int kMaxMinimumCodeSize = 11;
 
-struct FreeDeleter {
-    void operator()(void* block) const { std::free(block); }
-};
-using ScratchBlock = std::unique_ptr<uint8_t, FreeDeleter>;
 
 // The packed code table: 5-byte entries, so the 16-bit fields lie unaligned
 // and are moved with memcpy (in the host's byte order: the table never
@@ -79,12 +66,21 @@ struct CodeTable {
     }
 };
 
-void CopyColourTable(RGBQUAD* destination, const uint8_t* table, int count) {
-    for (int i = 0; i < count; ++i) {
-        destination[i].rgbBlue = table[3 * i + 2];
-        destination[i].rgbGreen = table[3 * i + 1];
-        destination[i].rgbRed = table[3 * i];
-        destination[i].rgbReserved = 0;
+bool GrowScratch(std::vector<uint8_t>& block, size_t bytes) noexcept {
+    try {
+        if (block.size() < bytes) block.resize(bytes);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool GrowRowList(std::vector<const uint8_t*>& rows, size_t count) noexcept {
+    try {
+        rows.resize(count);
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -114,52 +110,51 @@ ZOVA_GIF_HOT uint8_t CAnimatedGif::ReadDataByte() noexcept {
     return byte;
 }
 
-HBITMAP CAnimatedGif::DecodeImage() noexcept {
-    std::span<uint8_t> descriptor;
-    if (!TakeBlockBytes(kImageDescriptorSize, descriptor)) return nullptr;
-    imageLeft = gif::ReadLe16(descriptor, 0);
-    imageTop = gif::ReadLe16(descriptor, 2);
-    imageWidth = gif::ReadLe16(descriptor, 4);
-    imageHeight = gif::ReadLe16(descriptor, 6);
-    imageFlags = descriptor[8];
-
-    // Named decision, StoreOnScreenPart: only the part of the image that lies
-    // on the logical screen is stored and drawn (at the image's position), as
-    // the canvas would clip the rest anyway; a file cannot make the decoder
-    // hold more than one screen of pixels per image, whatever size it says.
-    // The data is still decoded whole, so that the walk goes on after it.
-    //
-    // Named decision, EmptyImageAsPlaceholder: an image of width or height 0,
-    // or one wholly outside the screen, writes no pixel (pixelBytes is 0) but
-    // still becomes a frame, showing the canvas unchanged: it is made as a
-    // 1 x 1 bitmap that is drawn with an empty size, so the animation goes on
-    // past it.
-    const bool offScreen = imageLeft >= screenWidth || imageTop >= screenHeight;
-    storedWidth = offScreen ? 0 : std::min(imageWidth, screenWidth - imageLeft);
-    storedHeight = offScreen ? 0 : std::min(imageHeight, screenHeight - imageTop);
-    const bool empty = storedWidth == 0 || storedHeight == 0;
-    if (empty) {
-        storedWidth = 0;
-        storedHeight = 0;
-    }
-
+bool CAnimatedGif::DecodeImagePlain(int minimumCodeSize) noexcept {
     // Rows brought up to a multiple of 4 bytes. At most one screen's worth,
     // well within the signed 32-bit byte counts of a bitmap.
+    const bool empty = storedWidth == 0;
     const size_t stride = empty ? 0 : ((static_cast<size_t>(storedWidth) - 1) | 3) + 1;
     const size_t rowBytes = stride * static_cast<size_t>(storedHeight);
     rowStride = static_cast<int32_t>(stride);
     pixelBytes = static_cast<int32_t>(rowBytes);
     const size_t pixelArea = empty ? kPlaceholderRowBytes : rowBytes;
 
-    // Zero-filled: pixels the data never reaches and colours above the table
-    // in use are black, and the prefix and link fields start at 0.
-    ScratchBlock scratch(static_cast<uint8_t*>(std::calloc(1, kScratchFixedBytes + pixelArea)));
-    if (!scratch) return nullptr;
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(scratch.get());
-    auto* colours = reinterpret_cast<RGBQUAD*>(scratch.get() + sizeof(BITMAPINFOHEADER));
-    pixels = scratch.get() + kPixelOffset;
+    // Zero-filled: pixels the data never reaches are index 0, and the prefix
+    // and link fields start at 0.
+    if (!GrowScratch(scratch, kScratchFixedBytes + pixelArea)) return false;
+    pixels = scratch.data() + kPixelOffset;
     uint8_t* codeTable = pixels + pixelArea;
+    std::memset(pixels, 0, pixelArea + kCodeTableBytes);
 
+    const bool decoded = DecodeImageData(codeTable, minimumCodeSize) &&
+                         GrowRowList(imageRows, static_cast<size_t>(storedHeight));
+    if (decoded) {
+        SkipRestOfImageData();
+        for (int32_t y = 0; y < storedHeight; ++y) imageRows[static_cast<size_t>(y)] = pixels + static_cast<size_t>(y) * stride;
+    }
+    pixels = nullptr;
+    return decoded;
+}
+
+HBITMAP CAnimatedGif::MakeImageBitmap() noexcept {
+    const bool empty = storedWidth == 0;
+    const size_t stride = empty ? 0 : ((static_cast<size_t>(storedWidth) - 1) | 3) + 1;
+    const size_t pixelArea = empty ? kPlaceholderRowBytes : stride * static_cast<size_t>(storedHeight);
+    // The rows are in the scratch block already when the prefix walker made
+    // them; the string-copying decoder's are laid out there first.
+    uint8_t* const rows = scratch.size() >= kPixelOffset ? scratch.data() + kPixelOffset : nullptr;
+    const bool inPlace = rows && (empty || (!imageRows.empty() && imageRows[0] == rows));
+    if (!inPlace) {
+        if (!GrowScratch(scratch, kPixelOffset + pixelArea)) return nullptr;
+        uint8_t* const target = scratch.data() + kPixelOffset;
+        std::memset(target, 0, pixelArea);
+        for (int32_t y = 0; y < storedHeight; ++y)
+            std::memcpy(target + static_cast<size_t>(y) * stride, imageRows[static_cast<size_t>(y)],
+                        static_cast<size_t>(storedWidth));
+    }
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(scratch.data());
+    std::memset(header, 0, sizeof(BITMAPINFOHEADER));
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = empty ? 1 : storedWidth;
     header->biHeight = empty ? -1 : -storedHeight;  // top row first
@@ -168,41 +163,9 @@ HBITMAP CAnimatedGif::DecodeImage() noexcept {
     header->biCompression = BI_RGB;
     header->biClrUsed = 256;
     header->biClrImportant = 256;
-
-    // The colour table in force: the local one where it lies in `data`, else the global one.
-    std::span<uint8_t> table;
-    int count = 0;
-    if (imageFlags & 0x80) {
-        count = 1 << ((imageFlags & 7) + 1);
-        if (!TakeBlockBytes(3 * static_cast<size_t>(count), table)) {
-            pixels = nullptr;
-            return nullptr;
-        }
-    } else if (globalColourTable) {
-        count = globalColourCount;
-        table = std::span<uint8_t>(globalColourTable.get(), 3 * static_cast<size_t>(count));
-    }
-    // The choice comes first: a replaced colour reaches the bitmap replaced.
-    if (transparent == 1) maskColour = gif::ChooseMaskColour(table, transparentIndex, backgroundIndex);
-    CopyColourTable(colours, table.data(), count);
-    if (transparent == 1 && transparentIndex >= count) {
-        // An index the table lacks: its pixels take the chosen colour, which
-        // no listed colour and no unlisted (black) entry resembles.
-        colours[transparentIndex].rgbRed = GetRValue(maskColour);
-        colours[transparentIndex].rgbGreen = GetGValue(maskColour);
-        colours[transparentIndex].rgbBlue = GetBValue(maskColour);
-    }
-
-    const bool decoded = DecodeImageData(codeTable);
-    if (!decoded) {
-        pixels = nullptr;
-        return nullptr;
-    }
-    HBITMAP bitmap = CreateDIBitmap(screenDC, header, CBM_INIT, pixels, reinterpret_cast<BITMAPINFO*>(header),
-                                    DIB_RGB_COLORS);
-    pixels = nullptr;
-    SkipRestOfImageData();
-    return bitmap;
+    std::memcpy(scratch.data() + sizeof(BITMAPINFOHEADER), imageColours, kColourTableBytes);
+    return CreateDIBitmap(screenDC, header, CBM_INIT, scratch.data() + kPixelOffset,
+                          reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
 }
 
 // The codes of one image, least significant bit first. The reader's state
@@ -272,12 +235,8 @@ private:
 
 }  // namespace
 
-bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
-    std::span<uint8_t> minimumCodeSize;
-    if (!TakeBlockBytes(1, minimumCodeSize)) return false;
-    const int m = minimumCodeSize[0];
-    // Refused: the first free code would not fit the 4096-entry table.
-    if (m > kMaxMinimumCodeSize) return false;
+bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes, int minimumCodeSize) noexcept {
+    const int m = minimumCodeSize;
 
     const CodeTable table{codeTableBytes};
     const unsigned clearCode = 1u << m;
@@ -350,6 +309,14 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
         return result;
     };
 
+    // Named decision, StopOnceOffScreen: once every pixel that can land on
+    // the screen is decoded, the rest of the codes are not; the walk goes on
+    // after the image data all the same. An image with no such pixel reads
+    // no code.
+    const size_t needed = PixelsReachingScreen();
+    size_t produced = 0;
+    if (needed == 0) return finish(true);
+
     // Named leniency, FirstCodeAsAfterClear: the first code of the data is
     // handled like the code after a clear, whether or not a clear came first,
     // so prevCode always has a value when an entry is added.
@@ -374,6 +341,7 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
             put(code);
             prevCode = code;
             awaitingFirstCode = false;
+            if (++produced >= needed) return finish(true);
             continue;
         }
 
@@ -418,6 +386,8 @@ bool CAnimatedGif::DecodeImageData(uint8_t* codeTableBytes) noexcept {
             }
         }
         prevCode = code;
+        produced += static_cast<size_t>(length);
+        if (produced >= needed) return finish(true);
     }
 }
 

@@ -80,6 +80,13 @@ void CAnimatedGif::Reset() noexcept {
     ReleaseFrames();
     globalColourTable.reset();
     data.reset();
+    // The scratch of the last file's images goes too: a decoder kept after
+    // a refused load holds nothing.
+    std::vector<uint8_t>().swap(scratch);
+    std::vector<uint8_t>().swap(joinedData);
+    std::vector<uint8_t>().swap(dataOrderPixels);
+    std::vector<const uint8_t*>().swap(imageRows);
+    stringTable.reset();
     cursor = gif::ByteCursor();
     dataSize = 0;
     globalColourCount = 0;
@@ -161,56 +168,56 @@ bool CAnimatedGif::SkipSubBlocks() noexcept {
     }
 }
 
-HBITMAP CAnimatedGif::NextImage() noexcept {
-    if (!data) return nullptr;
+bool CAnimatedGif::NextImage() noexcept {
+    if (!data) return false;
     for (;;) {
         if (position >= dataSize) {
             RewindWalk();
-            return nullptr;
+            return false;
         }
         std::span<uint8_t> introducer;
         if (!TakeBlockBytes(1, introducer)) {
             // The cursor lags the count only inside an image; nothing is left here.
             RewindWalk();
-            return nullptr;
+            return false;
         }
         switch (introducer[0]) {
         case 0x00:
             continue;
         case kTrailer:
             RewindWalk();
-            return nullptr;
+            return false;
         case kImageSeparator:
             return DecodeImage();
         case kExtensionIntroducer:
             break;
         default:
-            return nullptr;
+            return false;
         }
 
         std::span<uint8_t> label;
-        if (!TakeBlockBytes(1, label)) return nullptr;
+        if (!TakeBlockBytes(1, label)) return false;
         std::span<uint8_t> fixed;
         switch (label[0]) {
         case kGraphicControlLabel:
             // size, packed, delay low, delay high, transparent index, terminator
-            if (!TakeBlockBytes(kGraphicControlSize, fixed)) return nullptr;
+            if (!TakeBlockBytes(kGraphicControlSize, fixed)) return false;
             disposal = fixed[1] & 0x1C;
             transparent = fixed[1] & 1;
             delay = gif::ReadLe16(fixed, 2);
             transparentIndex = fixed[4];
             break;
         case kPlainTextLabel:
-            if (!TakeBlockBytes(kPlainTextFixedSize, fixed) || !SkipSubBlocks()) return nullptr;
+            if (!TakeBlockBytes(kPlainTextFixedSize, fixed) || !SkipSubBlocks()) return false;
             break;
         case kCommentLabel:
-            if (!SkipSubBlocks()) return nullptr;
+            if (!SkipSubBlocks()) return false;
             break;
         case kApplicationLabel:
-            if (!TakeBlockBytes(kApplicationFixedSize, fixed) || !SkipSubBlocks()) return nullptr;
+            if (!TakeBlockBytes(kApplicationFixedSize, fixed) || !SkipSubBlocks()) return false;
             break;
         default:
-            return nullptr;
+            return false;
         }
     }
 }

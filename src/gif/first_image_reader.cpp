@@ -347,6 +347,10 @@ int FillRaster(const StreamFile& file, int32_t width, int32_t height, bool inter
 
 HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height) {
     if (!path) return nullptr;
+    // Every read starts from the state of a fresh process, so that a file
+    // decodes the same whatever was read before it: a file without any colour
+    // table is black, not coloured by an earlier file's global table.
+    g_reader = ReaderState{};
     StreamFile file(_wfopen(path, ZOVA_W("rb")));
     if (!file.get()) return nullptr;
 

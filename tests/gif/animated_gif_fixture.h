@@ -1,11 +1,13 @@
 // A fixture for tests of CAnimatedGif: writes a GIF, loads it, and shows the
-// frames as rows of legend letters.
+// frames as rows of legend letters. Every load also runs the plain route, and
+// its frames must equal the fast route's, which the tests then look at.
 #pragma once
 
 #include <memory>
 
 #include "gif/animated_gif.h"
 #include "gif_test_helpers.h"
+#include "route_comparison.h"
 
 namespace zova::test {
 
@@ -13,6 +15,7 @@ class AnimatedGifTest : public GdiLeakCheck {
 protected:
     void TearDown() override {
         decoder_.reset();  // frames are GDI objects: released before the count
+        plain_.reset();
         GdiLeakCheck::TearDown();
     }
 
@@ -20,7 +23,11 @@ protected:
     int Load(const std::vector<uint8_t>& bytes) {
         path_ = WriteGif(dir_, "fixture.gif", bytes);
         decoder_ = std::make_unique<CAnimatedGif>();
-        return decoder_->LoadFile(path_.c_str());
+        plain_ = std::make_unique<CAnimatedGif>(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kPlain);
+        const int loaded = decoder_->LoadFile(path_.c_str());
+        EXPECT_EQ(plain_->LoadFile(path_.c_str()), loaded) << "the plain route";
+        EXPECT_EQ(FirstRouteDifference(*decoder_, *plain_), "") << "fast and plain routes";
+        return loaded;
     }
     int Load(const GifWriter& writer) { return Load(writer.bytes()); }
 
@@ -36,6 +43,7 @@ protected:
     TempDir dir_;
     WideString path_;
     std::unique_ptr<CAnimatedGif> decoder_;
+    std::unique_ptr<CAnimatedGif> plain_;
 };
 
 // A plain image covering the screen from (0, 0).

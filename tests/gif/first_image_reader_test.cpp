@@ -172,17 +172,25 @@ TEST_F(FirstImageTest, InterlacedRowsLandInPlace) {
     }
 }
 
-TEST_F(FirstImageTest, ImageWithoutAnyTableTakesTheGlobalTableOfTheReadBefore) {
-    GifWriter earlier;
-    earlier.Header(1, 1, {kYellow, kCyan}).Image(Image(0, 0, 1, 1, {"0"})).Trailer();
-    ASSERT_NE(Read(earlier), nullptr);
+TEST_F(FirstImageTest, ImageWithoutAnyTableIsBlackWhateverWasReadBefore) {
+    // Every read starts afresh: an earlier file's global table, whether that
+    // read succeeded or was refused after its table, never colours a later
+    // file that has no table of its own.
+    GifWriter decoded;
+    decoded.Header(1, 1, {kYellow, kCyan}).Image(Image(0, 0, 1, 1, {"0"})).Trailer();
+    GifWriter tableOnly;  // header, screen and a table, then nothing: refused
+    tableOnly.Header(1, 1, {kYellow, kCyan, kMagenta, kGreen});
     GifImage image = Image(0, 0, 2, 1, {"10"});
     image.minimumCodeSize = 2;
-    GifWriter gif;
-    gif.Header(2, 1).Image(image).Trailer();
-    HeapBytes raster = Read(gif);
-    ASSERT_NE(raster, nullptr);
-    EXPECT_EQ(Rows(raster), (std::vector<std::string>{"cy"}));
+    GifWriter tableless;
+    tableless.Header(2, 1).Image(image).Trailer();
+    for (const GifWriter* earlier : {&decoded, &tableOnly}) {
+        const bool refused = earlier == &tableOnly;
+        EXPECT_EQ(Read(*earlier) == nullptr, refused);
+        HeapBytes raster = Read(tableless);
+        ASSERT_NE(raster, nullptr);
+        EXPECT_EQ(Rows(raster), (std::vector<std::string>{"kk"})) << (refused ? "after a refused read" : "after a read");
+    }
 }
 
 struct DamagedCase {

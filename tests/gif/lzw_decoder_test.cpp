@@ -165,9 +165,10 @@ TEST_F(LzwTest, DamagedImageDataEndsTheImageOrTheAnimationSoundly) {
         {"a table entry that is its own prefix, met writing a known code: pixels so far",
          // 1; 7 (unknown: 1 1, entry 6); 2 (entry 7 = prefix 7, self); 7 (now 4 bits): stop
          RawImage(5, 1, 2, RawData({{4, 3}, {1, 3}, {7, 3}, {2, 3}, {7, 4}, {5, 4}})), {"gggbr", "yyyyy"}},
-        {"a self-referring entry met writing the previous code of an unknown code: no image",
-         // 1; 7 (unknown: 1 1); 7 (unknown again: entry 7 = prefix 7); 8 (unknown, walks 7): refused
-         RawImage(5, 1, 2, RawData({{4, 3}, {1, 3}, {7, 3}, {7, 3}, {8, 4}, {5, 4}})), {}},
+        {"damage after the last on-screen pixel is not decoded: the image stands",
+         // 1; 7 (unknown: 1 1); 7 (unknown again: 0 0 0, the sixth pixel is
+         // beyond the image); 8 would be refused, but is never read
+         RawImage(5, 1, 2, RawData({{4, 3}, {1, 3}, {7, 3}, {7, 3}, {8, 4}, {5, 4}})), {"gggrr", "yyyyy"}},
         {"minimum code size 12: no image", RawImage(5, 1, 12, RawData({{4096, 13}, {1, 13}})), {}},
         {"minimum code size 11 still decodes", RawImage(5, 1, 11, RawData({{2048, 12}, {3, 12}, {2049, 12}})),
          {"wrrrr", "yyyyy"}},
@@ -192,6 +193,21 @@ TEST_F(LzwTest, DamagedImageDataEndsTheImageOrTheAnimationSoundly) {
         for (size_t i = 0; i < c.wantFrames.size(); ++i)
             EXPECT_EQ(Frame(static_cast<int>(i) + 1), (std::vector<std::string>{c.wantFrames[i]})) << c.name;
     }
+}
+
+TEST_F(LzwTest, ASelfReferringEntryWrittenForAnUnknownCodeRefusesTheImage) {
+    // 1; 7 (unknown: 1 1, entry 6); 7 (unknown again: 0 0 0, entry 7 = prefix
+    // 7); 8 (unknown, walks 7): refused after 6 of the 7 pixels, and the
+    // animation ends with the image before.
+    GifWriter gif;
+    gif.Header(7, 1, kPalette)
+        .Image(PlainImage(7, 1, {"3333333"}))
+        .Image(RawImage(7, 1, 2, RawData({{4, 3}, {1, 3}, {7, 3}, {7, 3}, {8, 4}, {5, 4}})))
+        .Image(PlainImage(7, 1, {"5555555"}))
+        .Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 1);
+    EXPECT_EQ(Frame(0), (std::vector<std::string>{"wwwwwww"}));
 }
 
 TEST_F(LzwTest, ColourIndicesAbove255TakeTheirLowByte) {
