@@ -39,42 +39,94 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
     const unsigned endCode = clearCode + 1;
     const unsigned firstFree = clearCode + 2;
     const unsigned initialCodeSize = static_cast<unsigned>(minimumCodeSize) + 1;
-    unsigned codeSize = initialCodeSize;
-    unsigned codeMask = (1u << codeSize) - 1;
-    unsigned nextCode = firstFree;
-    unsigned nextCodeLimit = 1u << codeSize;
+    LzwStringEntry* const entries = table.entries;
+    // Roots are strings of one pixel; the clear and end codes have none, so
+    // one test of the length tells them from every code that writes pixels.
+    for (unsigned code = 0; code < clearCode; ++code) entries[code] = LzwStringEntry{code, 0, 1, 0};
+    entries[clearCode] = LzwStringEntry{};
+    entries[endCode] = LzwStringEntry{};
 
     const uint8_t* const bytes = data.data();
     const uint64_t totalBits = static_cast<uint64_t>(data.size()) * 8;
     uint64_t bitPosition = 0;
-
     size_t written = 0;
-    size_t previousStart = 0;
-    uint32_t previousLength = 0;
-    bool awaitingFirstCode = true;
+    LzwOutcome outcome = LzwOutcome::kDecoded;
 
-    for (;;) {
-        // A code that needs bits beyond the data ends the image.
-        if (bitPosition + codeSize > totalBits) break;
-        uint64_t window;
-        std::memcpy(&window, bytes + (bitPosition >> 3), sizeof(window));
-        const unsigned code = static_cast<unsigned>(window >> (bitPosition & 7)) & codeMask;
-        bitPosition += codeSize;
+    // Each round starts at the beginning of the data or after a clear code.
+    for (bool ended = false; !ended;) {
+        unsigned codeSize = initialCodeSize;
+        unsigned codeMask = (1u << codeSize) - 1;
+        unsigned nextCode = firstFree;
+        unsigned nextCodeLimit = 1u << codeSize;
 
-        if (code < clearCode) {
-            // A root: its one pixel. Not the first after a clear, it also
-            // makes an entry below.
-            out[written] = static_cast<uint8_t>(code);
-            if (awaitingFirstCode) {
-                awaitingFirstCode = false;
-                previousStart = written;
-                previousLength = 1;
-                if (++written >= needed) break;
-                continue;
+        // The first code: a root, which makes no entry. Clear codes before it
+        // are one clear; a code that is no pixel is left to the prefix walker.
+        unsigned code;
+        do {
+            // A code that needs bits beyond the data ends the image.
+            if (bitPosition + codeSize > totalBits) {
+                code = endCode;
+                break;
             }
+            uint64_t window;
+            std::memcpy(&window, bytes + (bitPosition >> 3), sizeof(window));
+            code = static_cast<unsigned>(window >> (bitPosition & 7)) & codeMask;
+            bitPosition += codeSize;
+        } while (code == clearCode);
+        if (code == endCode) break;
+        if (code > clearCode) {
+            outcome = LzwOutcome::kUnusual;
+            break;
+        }
+        // The previous code's string: where it was written, its length, its head.
+        size_t previousStart = written;
+        uint32_t previousLength = 1;
+        uint64_t previousHead = code;
+        out[written] = static_cast<uint8_t>(code);
+        if (++written >= needed) break;
+
+        for (;;) {
+            if (bitPosition + codeSize > totalBits) {
+                ended = true;
+                break;
+            }
+            uint64_t window;
+            std::memcpy(&window, bytes + (bitPosition >> 3), sizeof(window));
+            code = static_cast<unsigned>(window >> (bitPosition & 7)) & codeMask;
+            bitPosition += codeSize;
+
+            uint32_t length;
+            uint64_t head;
+            if (code < nextCode) {
+                const LzwStringEntry entry = entries[code];
+                length = entry.length;
+                if (length == 0) {
+                    ended = code == endCode;
+                    break;  // a clear code starts a new round
+                }
+                head = entry.head;
+                std::memcpy(out + written, &head, sizeof(head));
+                if (length > 8) CopyString(out + written + 8, out + entry.start + 8, length - 8);
+            } else if (code == nextCode) {
+                // The string of the previous code and its own first pixel.
+                length = previousLength + 1;
+                head = previousLength < 8 ? previousHead | ((previousHead & 0xFF) << (8 * previousLength)) : previousHead;
+                std::memcpy(out + written, &head, sizeof(head));
+                if (length > 8) {
+                    if (previousLength > 8) CopyString(out + written + 8, out + previousStart + 8, previousLength - 8);
+                    out[written + previousLength] = static_cast<uint8_t>(previousHead);
+                }
+            } else {
+                outcome = LzwOutcome::kUnusual;
+                ended = true;
+                break;
+            }
+
+            // The new entry: the previous string and this one's first pixel.
             if (nextCode < kTableEntries) {
-                table.start[nextCode] = static_cast<uint32_t>(previousStart);
-                table.length[nextCode] = static_cast<uint16_t>(previousLength + 1);
+                entries[nextCode] = LzwStringEntry{
+                    previousLength < 8 ? previousHead | ((head & 0xFF) << (8 * previousLength)) : previousHead,
+                    static_cast<uint32_t>(previousStart), static_cast<uint16_t>(previousLength + 1), 0};
                 if (++nextCode == nextCodeLimit && codeSize < kMaxCodeSize) {
                     ++codeSize;
                     codeMask = (1u << codeSize) - 1;
@@ -82,49 +134,17 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
                 }
             }
             previousStart = written;
-            previousLength = 1;
-            if (++written >= needed) break;
-            continue;
-        }
-        if (code == clearCode) {
-            codeSize = initialCodeSize;
-            codeMask = (1u << codeSize) - 1;
-            nextCode = firstFree;
-            nextCodeLimit = 1u << codeSize;
-            awaitingFirstCode = true;
-            continue;
-        }
-        if (code == endCode) break;
-        if (awaitingFirstCode) return LzwOutcome::kUnusual;
-
-        uint32_t length;
-        if (code < nextCode) {
-            length = table.length[code];
-            CopyString(out + written, out + table.start[code], length);
-        } else if (code == nextCode) {
-            // The string of the previous code and its own first pixel.
-            length = previousLength + 1;
-            CopyString(out + written, out + previousStart, previousLength);
-            out[written + previousLength] = out[previousStart];
-        } else {
-            return LzwOutcome::kUnusual;
-        }
-        if (nextCode < kTableEntries) {
-            table.start[nextCode] = static_cast<uint32_t>(previousStart);
-            table.length[nextCode] = static_cast<uint16_t>(previousLength + 1);
-            if (++nextCode == nextCodeLimit && codeSize < kMaxCodeSize) {
-                ++codeSize;
-                codeMask = (1u << codeSize) - 1;
-                nextCodeLimit <<= 1;
+            previousLength = length;
+            previousHead = head;
+            written += length;
+            if (written >= needed) {
+                ended = true;
+                break;
             }
         }
-        previousStart = written;
-        previousLength = length;
-        written += length;
-        if (written >= needed) break;
     }
     produced = written < needed ? written : needed;
-    return LzwOutcome::kDecoded;
+    return outcome;
 }
 
 }  // namespace zova::gif

@@ -6,7 +6,9 @@
 // next string, and those pixels lie one after the other in the output: the
 // entry is the output from where c's string began, one pixel longer. So each
 // entry is kept as an output position and a length, and a code costs one
-// block copy.
+// block copy. The first 8 pixels of every string are also kept in the entry
+// itself, built from the previous string's: most strings are that short, and
+// are then stored without reading back output that was only just written.
 //
 // It decodes the plain, well-formed case only and says so when it meets
 // anything else (a code beyond the next free one, a first code that is no
@@ -32,9 +34,15 @@ enum class LzwOutcome {
     kUnusual,  // a stream the prefix-walking decoder must decode
 };
 
+struct LzwStringEntry {
+    uint64_t head;    // the string's first 8 pixels (fewer in a shorter one), first in the low byte
+    uint32_t start;   // output position of the string's first pixel
+    uint16_t length;  // pixels in the string; 0 for the clear and end codes
+    uint16_t unused;
+};
+
 struct LzwStringTable {
-    uint32_t start[4096];   // output position of the entry's first pixel
-    uint16_t length[4096];  // pixels in the entry's string
+    LzwStringEntry entries[4096];
 };
 
 // Decodes the image data `data` (its sub-blocks' contents joined; the bytes
