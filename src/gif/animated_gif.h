@@ -96,6 +96,12 @@ private:
     // Block walk: true when the next image was decoded into `imageRows` and
     // `imageColours`; false at the end of the animation.
     bool NextImage() noexcept;
+    // The walk up to the byte after the next image separator, through the
+    // extensions before it; false when no image follows.
+    bool WalkToImage() noexcept;
+    // Whether the next image, if any, brings the backup back: looks ahead
+    // and leaves the walk where it was.
+    bool NextImageRestoresBackup() noexcept;
     // Skips data sub-blocks up to and including their terminator; false when
     // one runs past the end of the data.
     bool SkipSubBlocks() noexcept;

@@ -16,6 +16,8 @@
 // - A snapshot is a screen-compatible bitmap holding the canvas.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "gif/animated_gif.h"
@@ -38,7 +40,7 @@ uint32_t DevicePixel(COLORREF colour) { return DevicePixel(GetRValue(colour), Ge
 // when a later image's disposal asks for the canvas as it was.
 class UnderImage {
 public:
-    void Keep(const std::vector<uint32_t>& canvas, int32_t canvasWidth, int32_t left, int32_t top, int32_t width,
+    void Keep(const uint32_t* canvas, int32_t canvasWidth, int32_t left, int32_t top, int32_t width,
               int32_t height) {
         left_ = left;
         top_ = top;
@@ -48,13 +50,15 @@ public:
         pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
         for (int32_t y = 0; y < height; ++y)
             std::memcpy(pixels_.data() + static_cast<size_t>(y) * width,
-                        canvas.data() + static_cast<size_t>(top + y) * canvasWidth + left,
+                        canvas + static_cast<size_t>(top + y) * canvasWidth + left,
                         static_cast<size_t>(width) * sizeof(uint32_t));
     }
-    void PutBack(std::vector<uint32_t>& canvas, int32_t canvasWidth) const {
+    // Nothing is kept: the next image does not bring it back.
+    void Forget() { kept_ = false; }
+    void PutBack(uint32_t* canvas, int32_t canvasWidth) const {
         if (!kept_) return;
         for (int32_t y = 0; y < height_; ++y)
-            std::memcpy(canvas.data() + static_cast<size_t>(top_ + y) * canvasWidth + left_,
+            std::memcpy(canvas + static_cast<size_t>(top_ + y) * canvasWidth + left_,
                         pixels_.data() + static_cast<size_t>(y) * width_,
                         static_cast<size_t>(width_) * sizeof(uint32_t));
     }
@@ -73,15 +77,13 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
         return false;
 
     const size_t canvasPixels = static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight);
-    std::vector<uint32_t> canvas;
+    // Not cleared first: the fill writes every pixel.
+    std::unique_ptr<uint32_t[]> canvasPixelsBlock(new (std::nothrow) uint32_t[canvasPixels]);
+    if (!canvasPixelsBlock) return false;
+    uint32_t* const canvas = canvasPixelsBlock.get();
     UnderImage under;
-    try {
-        canvas.resize(canvasPixels);
-    } catch (...) {
-        return false;
-    }
     const COLORREF background = GetBackgroundColour();
-    std::fill(canvas.begin(), canvas.end(),
+    std::fill(canvas, canvas + canvasPixels,
               DevicePixel(background == kNoBackground ? gif::kUnsetCanvasColour : background));
 
     BITMAPINFO snapshotInfo{};
@@ -104,7 +106,12 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
             if (static_cast<uint64_t>(framesUsed) >= frameLimit) return true;
             if (!NextImage()) return true;
             if (gif::RestoresBackup(disposal)) under.PutBack(canvas, screenWidth);
-            under.Keep(canvas, screenWidth, imageLeft, imageTop, storedWidth, storedHeight);
+            // Only the next image can ask for what lies under this one.
+            if (NextImageRestoresBackup()) {
+                under.Keep(canvas, screenWidth, imageLeft, imageTop, storedWidth, storedHeight);
+            } else {
+                under.Forget();
+            }
 
             const uint32_t maskPixel = DevicePixel(maskColour);
             bool anyKeyed = false;
@@ -115,7 +122,7 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
             }
             for (int32_t y = 0; y < storedHeight; ++y) {
                 const uint8_t* indices = imageRows[static_cast<size_t>(y)];
-                uint32_t* target = canvas.data() + static_cast<size_t>(imageTop + y) * screenWidth + imageLeft;
+                uint32_t* target = canvas + static_cast<size_t>(imageTop + y) * screenWidth + imageLeft;
                 if (anyKeyed) {
                     for (int32_t x = 0; x < storedWidth; ++x) {
                         if (!keyed[indices[x]]) target[x] = palette[indices[x]];
@@ -127,7 +134,7 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
 
             BitmapObject snapshot(CreateCompatibleBitmap(screenDC, screenWidth, screenHeight));
             if (!snapshot) return true;
-            if (SetDIBits(screenDC, snapshot.get(), 0, static_cast<UINT>(screenHeight), canvas.data(), &snapshotInfo,
+            if (SetDIBits(screenDC, snapshot.get(), 0, static_cast<UINT>(screenHeight), canvas, &snapshotInfo,
                           DIB_RGB_COLORS) != screenHeight)
                 return true;
             if (AddFrame(snapshot.get(), gif::FrameDelayMilliseconds(delay)) == 0) return true;

@@ -16,6 +16,7 @@
 #include <new>
 
 #include "gif/animated_gif.h"
+#include "gif/composition_rules.h"
 
 namespace zova {
 namespace {
@@ -168,7 +169,24 @@ bool CAnimatedGif::SkipSubBlocks() noexcept {
     }
 }
 
-bool CAnimatedGif::NextImage() noexcept {
+bool CAnimatedGif::NextImage() noexcept { return WalkToImage() && DecodeImage(); }
+
+bool CAnimatedGif::NextImageRestoresBackup() noexcept {
+    const gif::ByteCursor walkCursor = cursor;
+    const int32_t walkPosition = position;
+    const int32_t latestDisposal = disposal, latestTransparent = transparent,
+                  latestTransparentIndex = transparentIndex, latestDelay = delay;
+    const bool restores = WalkToImage() && gif::RestoresBackup(disposal);
+    cursor = walkCursor;
+    position = walkPosition;
+    disposal = latestDisposal;
+    transparent = latestTransparent;
+    transparentIndex = latestTransparentIndex;
+    delay = latestDelay;
+    return restores;
+}
+
+bool CAnimatedGif::WalkToImage() noexcept {
     if (!data) return false;
     for (;;) {
         if (position >= dataSize) {
@@ -188,7 +206,7 @@ bool CAnimatedGif::NextImage() noexcept {
             RewindWalk();
             return false;
         case kImageSeparator:
-            return DecodeImage();
+            return true;
         case kExtensionIntroducer:
             break;
         default:
