@@ -116,6 +116,20 @@ bool DecodeGifPicture(std::span<const uint8_t> bytes, DecodedImage& image) {
         image = DecodedImage{};
         return false;
     }
+    // Every index's colour as the image's bytes, looked up once: rows are
+    // then converted in one pass each. An index beyond the table is black,
+    // the transparent one leaves the background.
+    uint8_t bgr[256][3];
+    bool shown[256];
+    for (int index = 0; index < 256; ++index) {
+        const RGBQUAD colour = ColourOf(colours, index);
+        bgr[index][0] = colour.rgbBlue;
+        bgr[index][1] = colour.rgbGreen;
+        bgr[index][2] = colour.rgbRed;
+        shown[index] = index != transparentIndex;
+    }
+    // The part of each row inside the picture.
+    const int64_t visibleColumns = std::clamp<int64_t>(pictureWidth - placed.Left, 0, placed.Width);
     const int passes = placed.Interlace ? 4 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         const int start = placed.Interlace ? kPassStart[pass] : 0;
@@ -127,12 +141,13 @@ bool DecodeGifPicture(std::span<const uint8_t> bytes, DecodedImage& image) {
             }
             const int64_t y = int64_t{placed.Top} + row;
             if (y >= pictureHeight) continue;
-            for (int column = 0; column < placed.Width; ++column) {
-                const int64_t x = int64_t{placed.Left} + column;
-                if (x >= pictureWidth) break;
-                const int index = line[static_cast<size_t>(column)];
-                if (index == transparentIndex) continue;
-                image.Put(static_cast<int>(x), static_cast<int>(y), ColourOf(colours, index));
+            uint8_t* pixel = image.Row(static_cast<int>(y)) + 3 * static_cast<size_t>(placed.Left);
+            for (int64_t column = 0; column < visibleColumns; ++column, pixel += 3) {
+                const GifPixelType index = line[static_cast<size_t>(column)];
+                if (!shown[index]) continue;
+                pixel[0] = bgr[index][0];
+                pixel[1] = bgr[index][1];
+                pixel[2] = bgr[index][2];
             }
         }
     }
