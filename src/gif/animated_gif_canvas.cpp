@@ -98,8 +98,15 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
     position = 0;
     disposal = 0;
     const uint64_t frameLimit = gif::FrameLimit(frameBudget, screenWidth, screenHeight);
+    // The device colour of every index of the latest image, and whether it
+    // is keyed out, with what they were made from.
     uint32_t palette[256];
     bool keyed[256];
+    bool anyKeyed = false;
+    RGBQUAD paletteColours[256];
+    bool paletteMade = false;
+    bool paletteKeying = false;
+    COLORREF paletteMask = 0;
     try {
         for (;;) {
             // Named limit, FrameBudget: as in composition through contexts.
@@ -113,12 +120,22 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
                 under.Forget();
             }
 
-            const uint32_t maskPixel = DevicePixel(maskColour);
-            bool anyKeyed = false;
-            for (int i = 0; i < 256; ++i) {
-                palette[i] = DevicePixel(imageColours[i].rgbRed, imageColours[i].rgbGreen, imageColours[i].rgbBlue);
-                keyed[i] = transparent == 1 && palette[i] == maskPixel;
-                anyKeyed = anyKeyed || keyed[i];
+            // Images of one file mostly share their colours: the device
+            // colours are worked out again only when they change.
+            const bool keying = transparent == 1;
+            if (!paletteMade || keying != paletteKeying || (keying && maskColour != paletteMask) ||
+                std::memcmp(paletteColours, imageColours, sizeof(paletteColours)) != 0) {
+                const uint32_t maskPixel = DevicePixel(maskColour);
+                anyKeyed = false;
+                for (int i = 0; i < 256; ++i) {
+                    palette[i] = DevicePixel(imageColours[i].rgbRed, imageColours[i].rgbGreen, imageColours[i].rgbBlue);
+                    keyed[i] = keying && palette[i] == maskPixel;
+                    anyKeyed = anyKeyed || keyed[i];
+                }
+                std::memcpy(paletteColours, imageColours, sizeof(paletteColours));
+                paletteKeying = keying;
+                paletteMask = maskColour;
+                paletteMade = true;
             }
             for (int32_t y = 0; y < storedHeight; ++y) {
                 const uint8_t* indices = imageRows[static_cast<size_t>(y)];

@@ -42,22 +42,26 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
     LzwStringEntry* const entries = table.entries;
     // Roots are strings of one pixel; the clear and end codes have none, so
     // one test of the length tells them from every code that writes pixels.
-    for (unsigned code = 0; code < clearCode; ++code) entries[code] = LzwStringEntry{code, 0, 1, 0};
-    entries[clearCode] = LzwStringEntry{};
-    entries[endCode] = LzwStringEntry{};
+    // Entries are made from the first free code on, so these stay as they
+    // are for every image of the same minimum code size.
+    if (table.rootsFor != minimumCodeSize) {
+        for (unsigned code = 0; code < clearCode; ++code) entries[code] = LzwStringEntry{code, 0, 1, 0};
+        entries[clearCode] = LzwStringEntry{};
+        entries[endCode] = LzwStringEntry{};
+        table.rootsFor = minimumCodeSize;
+    }
 
     const uint8_t* const bytes = data.data();
     const uint64_t totalBits = static_cast<uint64_t>(data.size()) * 8;
     uint64_t bitPosition = 0;
-    size_t written = 0;
+    uint8_t* next = out;               // where the next string goes
+    uint8_t* const end = out + needed;  // decoding stops once a string reaches it
     LzwOutcome outcome = LzwOutcome::kDecoded;
 
     // Each round starts at the beginning of the data or after a clear code.
     for (bool ended = false; !ended;) {
         unsigned codeSize = initialCodeSize;
-        unsigned codeMask = (1u << codeSize) - 1;
         unsigned nextCode = firstFree;
-        unsigned nextCodeLimit = 1u << codeSize;
 
         // The first code: a root, which makes no entry. Clear codes before it
         // are one clear; a code that is no pixel is left to the prefix walker.
@@ -70,7 +74,7 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
             }
             uint64_t window;
             std::memcpy(&window, bytes + (bitPosition >> 3), sizeof(window));
-            code = static_cast<unsigned>(window >> (bitPosition & 7)) & codeMask;
+            code = static_cast<unsigned>(window >> (bitPosition & 7)) & ((1u << codeSize) - 1);
             bitPosition += codeSize;
         } while (code == clearCode);
         if (code == endCode) break;
@@ -79,11 +83,11 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
             break;
         }
         // The previous code's string: where it was written, its length, its head.
-        size_t previousStart = written;
+        uint8_t* previous = next;
         uint32_t previousLength = 1;
         uint64_t previousHead = code;
-        out[written] = static_cast<uint8_t>(code);
-        if (++written >= needed) break;
+        *next++ = static_cast<uint8_t>(code);
+        if (next >= end) break;
 
         for (;;) {
             if (bitPosition + codeSize > totalBits) {
@@ -92,7 +96,7 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
             }
             uint64_t window;
             std::memcpy(&window, bytes + (bitPosition >> 3), sizeof(window));
-            code = static_cast<unsigned>(window >> (bitPosition & 7)) & codeMask;
+            code = static_cast<unsigned>(window >> (bitPosition & 7)) & ((1u << codeSize) - 1);
             bitPosition += codeSize;
 
             uint32_t length;
@@ -105,16 +109,16 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
                     break;  // a clear code starts a new round
                 }
                 head = entry.head;
-                std::memcpy(out + written, &head, sizeof(head));
-                if (length > 8) CopyString(out + written + 8, out + entry.start + 8, length - 8);
+                std::memcpy(next, &head, sizeof(head));
+                if (length > 8) CopyString(next + 8, out + entry.start + 8, length - 8);
             } else if (code == nextCode) {
                 // The string of the previous code and its own first pixel.
                 length = previousLength + 1;
                 head = previousLength < 8 ? previousHead | ((previousHead & 0xFF) << (8 * previousLength)) : previousHead;
-                std::memcpy(out + written, &head, sizeof(head));
+                std::memcpy(next, &head, sizeof(head));
                 if (length > 8) {
-                    if (previousLength > 8) CopyString(out + written + 8, out + previousStart + 8, previousLength - 8);
-                    out[written + previousLength] = static_cast<uint8_t>(previousHead);
+                    if (previousLength > 8) CopyString(next + 8, previous + 8, previousLength - 8);
+                    next[previousLength] = static_cast<uint8_t>(previousHead);
                 }
             } else {
                 outcome = LzwOutcome::kUnusual;
@@ -126,23 +130,20 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
             if (nextCode < kTableEntries) {
                 entries[nextCode] = LzwStringEntry{
                     previousLength < 8 ? previousHead | ((head & 0xFF) << (8 * previousLength)) : previousHead,
-                    static_cast<uint32_t>(previousStart), static_cast<uint16_t>(previousLength + 1), 0};
-                if (++nextCode == nextCodeLimit && codeSize < kMaxCodeSize) {
-                    ++codeSize;
-                    codeMask = (1u << codeSize) - 1;
-                    nextCodeLimit <<= 1;
-                }
+                    static_cast<uint32_t>(previous - out), static_cast<uint16_t>(previousLength + 1), 0};
+                if (++nextCode == (1u << codeSize) && codeSize < kMaxCodeSize) ++codeSize;
             }
-            previousStart = written;
+            previous = next;
             previousLength = length;
             previousHead = head;
-            written += length;
-            if (written >= needed) {
+            next += length;
+            if (next >= end) {
                 ended = true;
                 break;
             }
         }
     }
+    const size_t written = static_cast<size_t>(next - out);
     produced = written < needed ? written : needed;
     return outcome;
 }

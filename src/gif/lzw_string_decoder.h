@@ -43,6 +43,8 @@ struct LzwStringEntry {
 
 struct LzwStringTable {
     LzwStringEntry entries[4096];
+    // The minimum code size whose roots, clear and end codes the table holds; 0 for none.
+    int rootsFor = 0;
 };
 
 // Decodes the image data `data` (its sub-blocks' contents joined; the bytes
