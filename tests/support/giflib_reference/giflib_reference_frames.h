@@ -3,7 +3,9 @@
 // be compared pixel for pixel with what the library loads. The rules differ
 // from GIF89a on purpose: disposal methods 2 and 3 both put back the canvas as
 // it was before the previous image was drawn, and nothing is ever cleared to
-// the background colour.
+// the background colour. Every opaque pixel shows its colour as the file's
+// tables give it: whatever colour a decoder picks to mark transparent pixels
+// while it draws must never show in a frame, in that image or a later one.
 //
 // Uses no Windows names: the bench links it as well as the tests.
 #pragma once
