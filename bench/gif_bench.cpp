@@ -1,12 +1,19 @@
-// GIF benchmark: our whole load (decode and compose every frame, through
-// ZOVA_LoadPictureFile) against giflib's DGifSlurp plus a plain composition
-// loop (disposal, transparency) into fresh frame memory, on the animated GIFs
-// of the shared corpus; and the single-image reader against giflib on a still
+// GIF benchmark: our whole load (ZOVA_LoadPictureFile: read the file, decode
+// and compose every frame into its bitmap) against three peers that decode
+// every frame, composed, into fresh memory: giflib's DGifSlurp with a
+// composition loop of ours, Wuffs and libnsgif (bench/gif). The files are the
+// GIFs of the shared corpus that the animated decoder takes (logical screen
+// within 640 x 480) and the synthetic 640 x 480 animation of 100 frames of the
+// shared benchmark. Then the single-image reader against giflib on a still
 // larger than 640 x 480.
 //
 // Figures are composed megapixels per second (frames x screen width x screen
-// height / time), best of several runs; the ratio is ours / giflib's, above
-// 1 meaning we are faster.
+// height / time), best of several runs; a ratio is ours / the peer's, above 1
+// meaning we are faster. The memory mode (GLIBC_TUNABLES) is printed with the
+// figures: they depend on it a great deal.
+//
+// Before timing, every frame of our load is read back and compared with
+// giflib's decoding composed by this library's rules (the tests' reference).
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -16,17 +23,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gif/first_image_reader.h"
+#include "gif/peer_frames.h"
+#include "gif/synthetic_animation.h"
+#include "giflib_reference/giflib_reference_frames.h"
 #include "zova.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using zova::bench::PeerFrames;
 
 // Best time in seconds of `run` over at least minRuns runs and minSeconds;
 // `cleanup` runs after each, untimed.
@@ -45,86 +58,149 @@ double BestSeconds(const std::function<void()>& run, const std::function<void()>
     return best;
 }
 
+// What the figures were taken in: glibc's tunables change where large
+// blocks come from (fresh pages from the system, huge pages, or reused heap).
+std::string MemoryMode() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const std::string text = tunables ? tunables : "";
+    std::vector<std::string> modes;
+    const auto valueOf = [&](const std::string& name) -> std::string {
+        const size_t at = text.find(name + "=");
+        if (at == std::string::npos) return {};
+        const size_t start = at + name.size() + 1;
+        return text.substr(start, text.find(':', start) - start);
+    };
+    const std::string hugetlb = valueOf("glibc.malloc.hugetlb");
+    if (!hugetlb.empty() && hugetlb != "0") modes.push_back("huge pages");
+    const std::string threshold = valueOf("glibc.malloc.mmap_threshold");
+    if (!threshold.empty()) modes.push_back("fresh memory (mmap_threshold=" + threshold + ")");
+    if (modes.empty()) return text.empty() ? "default malloc" : "default malloc (GLIBC_TUNABLES=" + text + ")";
+    std::string joined = modes[0];
+    for (size_t i = 1; i < modes.size(); ++i) joined += ", " + modes[i];
+    return joined;
+}
+
 std::basic_string<WCHAR> Wide(const std::string& text) {
     std::basic_string<WCHAR> out;
     for (unsigned char c : text) out.push_back(static_cast<WCHAR>(c));  // corpus paths are ASCII
     return out;
 }
 
-// ---- giflib and a straightforward composition loop ----
-
-struct GiflibAnimation {
-    int width = 0, height = 0;
-    std::vector<uint32_t*> frames;  // 0x00RRGGBB pixels, one fresh block per frame
-    ~GiflibAnimation() {
-        for (uint32_t* frame : frames) std::free(frame);
-    }
-};
-
-uint32_t MapColour(const ColorMapObject* map, int index) {
-    if (!map || index < 0 || index >= map->ColorCount) return 0;
-    const GifColorType& c = map->Colors[index];
-    return (static_cast<uint32_t>(c.Red) << 16) | (c.Green << 8) | c.Blue;
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Decodes and composes every frame the way a viewer does: the disposal of
-// frame N applies after N, before N + 1 is drawn.
-bool ComposeWithGiflib(const char* path, GiflibAnimation& out) {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path, &error);
-    if (!gif) return false;
-    if (DGifSlurp(gif) != GIF_OK) {
-        DGifCloseFile(gif, &error);
-        return false;
-    }
-    const int width = gif->SWidth, height = gif->SHeight;
-    const size_t pixels = static_cast<size_t>(width) * height;
-    std::vector<uint32_t> canvas(pixels);
-    std::vector<uint32_t> saved;
-    const uint32_t background =
-        gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount ? MapColour(gif->SColorMap, gif->SBackGroundColor) : 0;
-    std::fill(canvas.begin(), canvas.end(), background);
-    int previousDisposal = DISPOSAL_UNSPECIFIED;
-    GifImageDesc previous{};
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
-        const GifImageDesc& d = image.ImageDesc;
-        if (previousDisposal == DISPOSE_BACKGROUND) {
-            for (int y = std::max(0, previous.Top); y < std::min(height, previous.Top + previous.Height); ++y)
-                for (int x = std::max(0, previous.Left); x < std::min(width, previous.Left + previous.Width); ++x)
-                    canvas[static_cast<size_t>(y) * width + x] = background;
-        } else if (previousDisposal == DISPOSE_PREVIOUS && !saved.empty()) {
-            canvas = saved;
-        }
-        GraphicsControlBlock gcb{};
-        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif, i, &gcb);
-        if (gcb.DisposalMode == DISPOSE_PREVIOUS) saved = canvas;
-        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        uint32_t lookup[256] = {};
-        for (int c = 0; map && c < map->ColorCount && c < 256; ++c) lookup[c] = MapColour(map, c);
-        // DGifSlurp stores interlaced images in row order.
-        for (int y = 0; y < d.Height; ++y) {
-            const int cy = d.Top + y;
-            if (cy < 0 || cy >= height) continue;
-            const GifByteType* row = image.RasterBits + static_cast<size_t>(y) * d.Width;
-            uint32_t* target = canvas.data() + static_cast<size_t>(cy) * width;
-            for (int x = 0; x < d.Width; ++x) {
-                const int cx = d.Left + x;
-                if (cx < 0 || cx >= width || row[x] == gcb.TransparentColor) continue;
-                target[cx] = lookup[row[x]];
+// The animated decoder takes logical screens up to 640 x 480 only.
+bool ScreenWithinLimit(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 10) return false;
+    return (bytes[6] | (bytes[7] << 8)) <= 640 && (bytes[8] | (bytes[9] << 8)) <= 480;
+}
+
+// A frame of ours as 0x00RRGGBB, top row first, read back as a host would.
+std::vector<uint32_t> FramePixels(HBITMAP bitmap, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    HDC screen = GetDC(nullptr);
+    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (lines != height) return {};
+    for (uint32_t& p : pixels) p &= 0x00FFFFFF;
+    return pixels;
+}
+
+std::string RgbText(uint32_t colour) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "(%u, %u, %u)", (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+    return text;
+}
+
+// Every frame and delay of our load against giflib's frames composed by our
+// rules: "identical", or what differs and where first.
+std::string CheckFrames(HZOVA picture, const std::filesystem::path& path) {
+    const int ourFrames = ZOVA_GetFrameCount(picture);
+    int framesDiffering = 0, delaysDiffering = 0;
+    size_t pixelsDiffering = 0;
+    std::string first;
+    const zova::test::ReferenceAnimation reference =
+        zova::test::ComposeGiflibReference(path.string(), [&](const zova::test::ReferenceFrame& frame) {
+            if (ourFrames == 0 && frame.index > 0) return;  // a still picture: its bitmap is frame 0
+            const std::vector<uint32_t> ours =
+                FramePixels(ZOVA_GetBitmap(picture, frame.index), frame.width, frame.height);
+            if (ours.size() != frame.pixels.size()) {
+                ++framesDiffering;
+                if (first.empty()) first = "frame " + std::to_string(frame.index) + " cannot be read back";
+                return;
             }
-        }
-        auto* frame = static_cast<uint32_t*>(std::malloc(pixels * 4));
-        std::memcpy(frame, canvas.data(), pixels * 4);
-        out.frames.push_back(frame);
-        previousDisposal = gcb.DisposalMode;
-        previous = d;
+            size_t differing = 0;
+            for (size_t i = 0; i < ours.size(); ++i) {
+                if (ours[i] == frame.pixels[i]) continue;
+                if (differing++ == 0 && first.empty())
+                    first = "frame " + std::to_string(frame.index) + " pixel (" + std::to_string(i % frame.width) +
+                            ", " + std::to_string(i / frame.width) + "): ours " + RgbText(ours[i]) + ", giflib's " +
+                            RgbText(frame.pixels[i]);
+            }
+            pixelsDiffering += differing;
+            framesDiffering += differing > 0;
+            if (ourFrames > 0 && ZOVA_GetFrameDelayTime(picture, frame.index) != frame.delay) ++delaysDiffering;
+        });
+    if (reference.status == zova::test::ReferenceStatus::unavailable) return "not checked (no giflib)";
+    if (reference.status != zova::test::ReferenceStatus::composed) return "not checked: giflib: " + reference.problem;
+    const int expectedFrames = reference.frameCount >= 2 ? reference.frameCount : 0;
+    std::string result;
+    if (ourFrames != expectedFrames)
+        result += "frame count " + std::to_string(ourFrames) + ", giflib's " + std::to_string(expectedFrames) + "; ";
+    if (delaysDiffering) result += std::to_string(delaysDiffering) + " delays differ; ";
+    if (framesDiffering)
+        result += std::to_string(framesDiffering) + " of " + std::to_string(reference.frameCount) + " frames differ (" +
+                  std::to_string(pixelsDiffering) + " pixels), first: " + first;
+    return result.empty() ? "identical" : result;
+}
+
+// Whether two peers composed the same frames: colour of every pixel that is
+// not transparent, and which pixels are.
+std::string SameFrames(const PeerFrames& a, const PeerFrames& b) {
+    if (a.frames != b.frames || a.width != b.width || a.height != b.height) return "other frame count or size";
+    const size_t pixels = static_cast<size_t>(a.frames) * a.width * a.height;
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        uint32_t pa, pb;
+        std::memcpy(&pa, a.block.get() + 4 * i, 4);
+        std::memcpy(&pb, b.block.get() + 4 * i, 4);
+        if (pa >> 24 == 0) pa = 0;  // the colour of a transparent pixel does not matter
+        if (pb >> 24 == 0) pb = 0;
+        differing += pa != pb;
     }
-    out.width = width;
-    out.height = height;
-    DGifCloseFile(gif, &error);
-    return true;
+    return differing ? std::to_string(differing) + " pixels differ" : "same";
+}
+
+struct PeerColumn {
+    const char* name;
+    PeerFrames (*decode)(const std::vector<uint8_t>&);
+};
+
+const PeerColumn kPeers[] = {
+    {"giflib", zova::bench::DecodeWithGiflib},
+    {"wuffs", zova::bench::DecodeWithWuffs},
+    {"libnsgif", zova::bench::DecodeWithLibnsgif},
+};
+constexpr size_t kPeerCount = std::size(kPeers);
+
+struct BenchFile {
+    std::string name;
+    std::filesystem::path path;
+};
+
+double GeometricMean(const std::vector<double>& values) {
+    double logSum = 0;
+    for (double v : values) logSum += std::log(v);
+    return std::exp(logSum / values.size());
 }
 
 // The first image as an RGB raster, through giflib.
@@ -141,122 +217,137 @@ bool FirstImageWithGiflib(const char* path, std::vector<uint8_t>& rgb) {
     const size_t count = static_cast<size_t>(image.ImageDesc.Width) * image.ImageDesc.Height;
     rgb.resize(count * 3);
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t c = MapColour(map, image.RasterBits[i]);
-        rgb[3 * i] = static_cast<uint8_t>(c >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(c >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(c);
+        const int index = image.RasterBits[i];
+        const GifColorType c = map && index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
+        rgb[3 * i] = c.Red;
+        rgb[3 * i + 1] = c.Green;
+        rgb[3 * i + 2] = c.Blue;
     }
     DGifCloseFile(gif, &error);
     return true;
 }
 
-// ---- ours ----
-
-// Frame 0 of a loaded picture as 0x00RRGGBB, for the sanity check.
-std::vector<uint32_t> FramePixels(HBITMAP bitmap, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    for (uint32_t& p : pixels) p &= 0x00FFFFFF;
-    return pixels;
+void BenchSingleImageReader(const std::filesystem::path& still) {
+    const auto widePath = Wide(still.string());
+    int32_t width = 0, height = 0;
+    zova::HeapBytes raster = zova::ReadFirstGifImage(widePath.c_str(), &width, &height);
+    std::vector<uint8_t> reference;
+    FirstImageWithGiflib(still.string().c_str(), reference);
+    const bool same = raster && reference.size() == static_cast<size_t>(width) * height * 3 &&
+                      std::memcmp(raster.get(), reference.data(), reference.size()) == 0;
+    raster.reset();
+    const double megapixels = static_cast<double>(width) * height / 1e6;
+    zova::HeapBytes ourRaster;
+    const double ours = BestSeconds(
+        [&] {
+            int32_t w = 0, h = 0;
+            ourRaster = zova::ReadFirstGifImage(widePath.c_str(), &w, &h);
+        },
+        [&] { ourRaster.reset(); });
+    std::vector<uint8_t> theirRaster;
+    const double theirs = BestSeconds([&] { FirstImageWithGiflib(still.string().c_str(), theirRaster); },
+                                      [&] { std::vector<uint8_t>().swap(theirRaster); });
+    std::printf("\nSingle-image reader, %s (%dx%d), megapixels per second to an RGB raster\n",
+                still.filename().string().c_str(), width, height);
+    std::printf("%-32s %12s %12s %7s %8s\n", "", "Zova10", "giflib", "ratio", "pixels");
+    std::printf("%-32s %12.1f %12.1f %7.2f %8s\n", "ReadFirstGifImage vs DGifSlurp", megapixels / ours,
+                megapixels / theirs, theirs / ours, same ? "same" : "DIFFERS");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::filesystem::path corpus = argc > 1 ? argv[1] : ZOVA_SHARED_CORPUS_DIR;
-    if (!std::filesystem::is_directory(corpus)) {
-        std::printf("no corpus folder at %s\n", corpus.string().c_str());
-        return 0;
+    std::vector<BenchFile> files;
+    if (std::filesystem::is_directory(corpus)) {
+        for (const auto& entry : std::filesystem::directory_iterator(corpus))
+            if (entry.path().extension() == ".gif" && ScreenWithinLimit(ReadBytes(entry.path())))
+                files.push_back({entry.path().filename().string(), entry.path()});
+        std::sort(files.begin(), files.end(), [](const BenchFile& a, const BenchFile& b) { return a.name < b.name; });
+    } else {
+        std::printf("no corpus folder at %s: the synthetic animation only\n", corpus.string().c_str());
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
-        if (entry.path().extension() == ".gif") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    // Our load takes a file, so the synthetic animation is written to one.
+    const std::filesystem::path synthetic = std::filesystem::temp_directory_path() / "zova_gif_bench_synth_640x480x100.gif";
+    {
+        const std::vector<uint8_t> bytes = zova::bench::SyntheticAnimation(100);
+        std::ofstream(synthetic, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+    }
+    files.push_back({"synthetic 640x480x100", synthetic});
 
-    std::printf("Animated GIFs: load and compose every frame, composed megapixels per second\n");
-    std::printf("(frames: ours/giflib's; frame 0: our first frame against giflib's, pixel for pixel)\n");
-    std::printf("%-32s %11s %9s %12s %12s %7s %8s\n", "file", "frames", "screen", "Zova10", "giflib+loop", "ratio",
-                "frame 0");
-    std::vector<double> ratios;
-    for (const auto& path : files) {
-        const std::string name = path.filename().string();
-        const auto widePath = Wide(path.string());
+    std::printf("GIF load, every frame composed: megapixels per second, best of >= 5 runs and >= 1 s\n");
+    std::printf("memory mode: %s\n", MemoryMode().c_str());
+    if (!zova::bench::SourcePeersAvailable()) std::printf("Wuffs and libnsgif: no sources beside the project, not measured\n");
+    std::printf("ours: ZOVA_LoadPictureFile (file, decode, compose, frame bitmaps); peers: from memory into fresh frames\n\n");
+    std::printf("%-31s %-7s %-15s | %8s %8s %8s %8s | %7s %7s %7s\n", "file", "screen", "frames o/g/w/n", "Zova10",
+                "giflib", "wuffs", "libnsgif", "/giflib", "/wuffs", "/nsgif");
+
+    std::vector<double> ratios[kPeerCount];
+    struct Checks {
+        std::string file, ours, peers;
+    };
+    std::vector<Checks> checks;
+    for (const BenchFile& file : files) {
+        const auto widePath = Wide(file.path.string());
         const HZOVA probe = ZOVA_LoadPictureFile(widePath.c_str());
-        const int frames = ZOVA_GetFrameCount(probe);
-        if (probe <= 0 || frames < 2) {
-            if (probe > 0) ZOVA_FreePicture(probe);
+        if (probe <= 0) {
+            std::printf("%-31s our load fails\n", file.name.c_str());
             continue;
         }
         SIZE size{};
         ZOVA_GetPictureSize(probe, &size);
-        GiflibAnimation check;
-        ComposeWithGiflib(path.string().c_str(), check);
-        const bool same = check.width == size.cx && check.height == size.cy && !check.frames.empty() &&
-                          FramePixels(ZOVA_GetBitmap(probe, 0), size.cx, size.cy) ==
-                              std::vector<uint32_t>(check.frames[0], check.frames[0] + static_cast<size_t>(size.cx) * size.cy);
-        const int giflibFrames = static_cast<int>(check.frames.size());
+        const int ourFrames = std::max(1, ZOVA_GetFrameCount(probe));
+        std::string check = CheckFrames(probe, file.path);
         ZOVA_FreePicture(probe);
 
-        const double megapixels = static_cast<double>(frames) * size.cx * size.cy / 1e6;
-        const double giflibMegapixels = static_cast<double>(giflibFrames) * size.cx * size.cy / 1e6;
         HZOVA loaded = 0;
-        const double ours = BestSeconds([&] { loaded = ZOVA_LoadPictureFile(widePath.c_str()); },
-                                        [&] { ZOVA_FreePicture(loaded); });
-        std::unique_ptr<GiflibAnimation> theirsResult;
-        const double theirs = BestSeconds(
-            [&] {
-                theirsResult = std::make_unique<GiflibAnimation>();
-                ComposeWithGiflib(path.string().c_str(), *theirsResult);
-            },
-            [&] { theirsResult.reset(); });
-        const double ratio = (megapixels / ours) / (giflibMegapixels / theirs);
-        ratios.push_back(ratio);
-        std::printf("%-32s %5d/%-5d %4ldx%-4ld %12.1f %12.1f %7.2f %8s\n", name.c_str(), frames, giflibFrames,
-                    static_cast<long>(size.cx),
-                    static_cast<long>(size.cy), megapixels / ours, giflibMegapixels / theirs, ratio,
-                    same ? "same" : "DIFFERS");
+        const double ourSeconds = BestSeconds([&] { loaded = ZOVA_LoadPictureFile(widePath.c_str()); },
+                                              [&] { ZOVA_FreePicture(loaded); });
+        const double ourRate = static_cast<double>(ourFrames) * size.cx * size.cy / 1e6 / ourSeconds;
+
+        const std::vector<uint8_t> bytes = ReadBytes(file.path);
+        double rates[kPeerCount] = {};
+        std::string frameCounts = std::to_string(ourFrames);
+        PeerFrames firstPeer;
+        std::string peerAgreement;
+        for (size_t p = 0; p < kPeerCount; ++p) {
+            PeerFrames once = kPeers[p].decode(bytes);
+            frameCounts += "/" + (once.ok() ? std::to_string(once.frames) : std::string("-"));
+            if (!once.ok()) {
+                peerAgreement += std::string(" ") + kPeers[p].name + " fails (" + once.problem + ");";
+                continue;
+            }
+            const double megapixels = static_cast<double>(once.frames) * once.width * once.height / 1e6;
+            if (!firstPeer.block) {
+                firstPeer = std::move(once);
+            } else if (SameFrames(firstPeer, once) != "same") {
+                peerAgreement += std::string(" ") + kPeers[p].name + ": " + SameFrames(firstPeer, once) + ";";
+            }
+            PeerFrames result;
+            const double seconds = BestSeconds([&] { result = kPeers[p].decode(bytes); }, [&] { result = {}; });
+            rates[p] = megapixels / seconds;
+            ratios[p].push_back(ourRate / rates[p]);
+        }
+        checks.push_back({file.name, check, peerAgreement.empty() ? std::string(" same frames") : peerAgreement});
+        std::printf("%-31s %3ldx%-3ld %-15s | %8.1f", file.name.c_str(), static_cast<long>(size.cx),
+                    static_cast<long>(size.cy), frameCounts.c_str(), ourRate);
+        for (double rate : rates) rate > 0 ? std::printf(" %8.1f", rate) : std::printf(" %8s", "-");
+        std::printf(" |");
+        for (double rate : rates) rate > 0 ? std::printf(" %7.2f", ourRate / rate) : std::printf(" %7s", "-");
+        std::printf("\n");
     }
-    if (!ratios.empty()) {
-        double logSum = 0;
-        for (double r : ratios) logSum += std::log(r);
-        std::printf("geometric mean of the ratios over %zu files: %.2f\n", ratios.size(), std::exp(logSum / ratios.size()));
-    }
+    std::printf("%-31s %-7s %-15s | %8s %8s %8s %8s |", "geometric mean", "", "", "", "", "", "");
+    for (const auto& r : ratios) r.empty() ? std::printf(" %7s", "-") : std::printf(" %7.2f", GeometricMean(r));
+    std::printf("   (%zu files)\n", files.size());
+
+    std::printf("\nOur frames and delays against giflib's decoding composed by this library's rules,\n"
+                "and the peers' frames (GIF89a) against the first peer's:\n");
+    for (const Checks& c : checks)
+        std::printf("  %-31s frames: %s\n  %-31s peers:%s\n", c.file.c_str(), c.ours.c_str(), "", c.peers.c_str());
+    std::filesystem::remove(synthetic);
 
     const std::filesystem::path still = corpus / "wuffs_harvesters.gif";
-    if (std::filesystem::exists(still)) {
-        const auto widePath = Wide(still.string());
-        int32_t width = 0, height = 0;
-        zova::HeapBytes raster = zova::ReadFirstGifImage(widePath.c_str(), &width, &height);
-        std::vector<uint8_t> reference;
-        FirstImageWithGiflib(still.string().c_str(), reference);
-        const bool same = raster && reference.size() == static_cast<size_t>(width) * height * 3 &&
-                          std::memcmp(raster.get(), reference.data(), reference.size()) == 0;
-        raster.reset();
-        const double megapixels = static_cast<double>(width) * height / 1e6;
-        zova::HeapBytes ourRaster;
-        const double ours = BestSeconds(
-            [&] {
-                int32_t w = 0, h = 0;
-                ourRaster = zova::ReadFirstGifImage(widePath.c_str(), &w, &h);
-            },
-            [&] { ourRaster.reset(); });
-        std::vector<uint8_t> theirRaster;
-        const double theirs = BestSeconds([&] { FirstImageWithGiflib(still.string().c_str(), theirRaster); },
-                                          [&] { std::vector<uint8_t>().swap(theirRaster); });
-        std::printf("\nSingle-image reader, %s (%dx%d), megapixels per second to an RGB raster\n",
-                    still.filename().string().c_str(), width, height);
-        std::printf("%-32s %12s %12s %7s %8s\n", "", "Zova10", "giflib", "ratio", "pixels");
-        std::printf("%-32s %12.1f %12.1f %7.2f %8s\n", "ReadFirstGifImage vs DGifSlurp", megapixels / ours,
-                    megapixels / theirs, theirs / ours, same ? "same" : "DIFFERS");
-    }
+    if (std::filesystem::exists(still)) BenchSingleImageReader(still);
     return 0;
 }
