@@ -146,6 +146,24 @@ TEST_F(ComposeTest, TransparentPixelsShowTheCanvasAndNoOthersDo) {
     }
 }
 
+TEST_F(ComposeTest, AReplacedMaskColourHoldsOnlyForTheImageThatChoseIt) {
+    // Entry 1 (green) is the background and image 1's transparent index, so
+    // image 1 marks its transparent pixels with a replacement colour. Image
+    // 2, with no transparency, draws entry 1 as an ordinary colour: green as
+    // the file has it, whether image 2 uses the global table or not.
+    GifWriter gif;
+    gif.Header(2, 1, {kRed, kGreen, kBlue, kWhite}, 1).GraphicControl(0, true, 0, 1);
+    gif.Image(ImageAt(0, 0, 2, 1, {"21"})).GraphicControl(0, false, 0, 0).Image(ImageAt(0, 0, 2, 1, {"11"}));
+    gif.GraphicControl(0, true, 0, 1).Image(ImageAt(0, 0, 2, 1, {"31"}));
+    gif.GraphicControl(0, false, 0, 0).Image(ImageAt(0, 0, 2, 1, {"01"})).Trailer();
+    ASSERT_EQ(Load(gif), 1);
+    ASSERT_EQ(frames(), 4);
+    EXPECT_EQ(Frame(0), Rows{"bg"});  // transparent over the green background
+    EXPECT_EQ(Frame(1), Rows{"gg"});
+    EXPECT_EQ(Frame(2), Rows{"wg"});
+    EXPECT_EQ(Frame(3), Rows{"rg"});
+}
+
 TEST_F(ComposeTest, BackgroundFillUsesTheColourAsReadWhenTheTransparentEntryIsTheBackground) {
     // Entry 3 (white) is both background and transparent: it is replaced for
     // the mask, and the background fill, made before, is still white.

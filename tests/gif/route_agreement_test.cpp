@@ -1,0 +1,59 @@
+// The decoder's fast route against its plain route on real files: the shared
+// corpus (when it is present), the project's GIF test data and samples, and
+// the regression files, damaged ones among them. Every frame must agree at
+// every pixel, with the same delays and bitmap formats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "gif/animated_gif.h"
+#include "route_comparison.h"
+
+namespace zova::test {
+namespace {
+
+std::vector<std::filesystem::path> GifsIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".gif") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class RouteAgreementTest : public GdiLeakCheck {
+protected:
+    void ExpectRoutesAgree(const std::vector<std::filesystem::path>& files) {
+        for (const auto& file : files) {
+            const WideString path = WidePath(file);
+            CAnimatedGif fast;
+            CAnimatedGif plain(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kPlain);
+            const int32_t loaded = fast.LoadFile(path.c_str());
+            EXPECT_EQ(plain.LoadFile(path.c_str()), loaded) << file.filename();
+            EXPECT_EQ(FirstRouteDifference(fast, plain), "") << file.filename();
+        }
+    }
+};
+
+TEST_F(RouteAgreementTest, SharedCorpus) {
+    const std::vector<std::filesystem::path> files = GifsIn(SharedCorpusDir());
+    if (files.empty()) GTEST_SKIP() << "no corpus folder";
+    ExpectRoutesAgree(files);
+}
+
+TEST_F(RouteAgreementTest, TestDataSamplesAndRegressionFiles) {
+    const std::filesystem::path data = TestDataDir();
+    std::vector<std::filesystem::path> files = GifsIn(data / "gif");
+    for (const auto& folder : {data.parent_path() / "regressions", data.parent_path().parent_path() / "samples"}) {
+        const std::vector<std::filesystem::path> more = GifsIn(folder);
+        files.insert(files.end(), more.begin(), more.end());
+    }
+    ASSERT_GE(files.size(), 5u);
+    ExpectRoutesAgree(files);
+}
+
+}  // namespace
+}  // namespace zova::test
