@@ -61,7 +61,9 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
     // Each round starts at the beginning of the data or after a clear code.
     for (bool ended = false; !ended;) {
         unsigned codeSize = initialCodeSize;
+        unsigned codeMask = (1u << codeSize) - 1;
         unsigned nextCode = firstFree;
+        unsigned nextCodeLimit = 1u << codeSize;
 
         // The first code: a root, which makes no entry. Clear codes before it
         // are one clear; a code that is no pixel is left to the prefix walker.
@@ -74,7 +76,7 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
             }
             uint64_t window;
             std::memcpy(&window, bytes + (bitPosition >> 3), sizeof(window));
-            code = static_cast<unsigned>(window >> (bitPosition & 7)) & ((1u << codeSize) - 1);
+            code = static_cast<unsigned>(window >> (bitPosition & 7)) & codeMask;
             bitPosition += codeSize;
         } while (code == clearCode);
         if (code == endCode) break;
@@ -96,7 +98,7 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
             }
             uint64_t window;
             std::memcpy(&window, bytes + (bitPosition >> 3), sizeof(window));
-            code = static_cast<unsigned>(window >> (bitPosition & 7)) & ((1u << codeSize) - 1);
+            code = static_cast<unsigned>(window >> (bitPosition & 7)) & codeMask;
             bitPosition += codeSize;
 
             uint32_t length;
@@ -128,10 +130,15 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
 
             // The new entry: the previous string and this one's first pixel.
             if (nextCode < kTableEntries) {
-                entries[nextCode] = LzwStringEntry{
-                    previousLength < 8 ? previousHead | ((head & 0xFF) << (8 * previousLength)) : previousHead,
-                    static_cast<uint32_t>(previous - out), static_cast<uint16_t>(previousLength + 1), 0};
-                if (++nextCode == (1u << codeSize) && codeSize < kMaxCodeSize) ++codeSize;
+                LzwStringEntry& entry = entries[nextCode];
+                entry.head = previousLength < 8 ? previousHead | ((head & 0xFF) << (8 * previousLength)) : previousHead;
+                entry.start = static_cast<uint32_t>(previous - out);
+                entry.length = static_cast<uint16_t>(previousLength + 1);
+                if (++nextCode == nextCodeLimit && codeSize < kMaxCodeSize) {
+                    ++codeSize;
+                    codeMask = (1u << codeSize) - 1;
+                    nextCodeLimit <<= 1;
+                }
             }
             previous = next;
             previousLength = length;
