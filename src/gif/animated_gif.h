@@ -48,10 +48,21 @@ public:
     // GetBackgroundColour's answer when the screen has no background colour.
     static constexpr COLORREF kNoBackground = 0xFFFFFFFF;
     // What the frame snapshots of one file may take together, counted at 4
-    // bytes per screen pixel: about 870 frames of the largest screen. Every
-    // image costs a whole snapshot however few bytes it has in the file, so
-    // without a bound a small file could ask for any amount of memory.
-    static constexpr uint64_t kMaxFrameBytes = uint64_t{1} << 30;
+    // bytes per screen pixel. Every image costs a whole snapshot however few
+    // bytes it has in the file, so without a bound a small file could ask for
+    // any amount of memory; once the snapshots reach the budget, the
+    // animation ends with the frames so far, as a truncated file does.
+    //   64-bit processes: 1 GiB, about 870 frames of the largest screen.
+    //   32-bit processes: 256 MiB, about 218 frames of the largest screen.
+    //     Their 2 to 4 GiB of address space is shared with the host and its
+    //     other pictures: a few pictures at the budget must still fit, rather
+    //     than the second being cut short by whatever memory is left and the
+    //     third getting none.
+    // The longest animation of the test corpus, 380 frames at 472 x 298
+    // (214 MB), fits both.
+    static constexpr uint64_t kMaxFrameBytes64 = uint64_t{1} << 30;
+    static constexpr uint64_t kMaxFrameBytes32 = uint64_t{256} << 20;
+    static constexpr uint64_t kMaxFrameBytes = sizeof(void*) >= 8 ? kMaxFrameBytes64 : kMaxFrameBytes32;
 
     enum class Route {
         kFast,   // string-copying decoder, composition in memory where the screen allows

@@ -62,10 +62,20 @@ Manifest ReadManifest() {
             int width = 0, height = 0, frames = -1;
             char by = 0;
             if (!(words >> width >> by >> height) || by != 'x' || !(words >> framesWord >> frames) ||
-                framesWord != "frames")
+                framesWord != "frames") {
                 out.errors.push_back(where + "want 'loaded <w>x<h> frames <n>': " + line);
-            else
-                out.files.push_back({file, Loaded(width, height, frames)});
+                continue;
+            }
+            // A 32-bit process's smaller frame budget may end an animation sooner.
+            std::string narrowWord;
+            int narrowFrames = frames;
+            if (words >> narrowWord) {
+                if (narrowWord != "32-bit-frames" || !(words >> narrowFrames)) {
+                    out.errors.push_back(where + "want '32-bit-frames <n>' after the frames: " + line);
+                    continue;
+                }
+            }
+            out.files.push_back({file, Loaded(width, height, sizeof(void*) == 4 ? narrowFrames : frames)});
         } else {
             out.errors.push_back(where + "unknown result '" + result + "'");
         }
