@@ -103,8 +103,15 @@ bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
     // The target names a folder, not a file in one.
     if (folderUnits == targetLength) return false;
 
+    target_.reset(new (std::nothrow) WCHAR[targetLength + 1]);
     temporaryName_.reset(new (std::nothrow) WCHAR[folderUnits + kNameUnits + 1]);
-    if (!temporaryName_) return false;
+    if (!target_ || !temporaryName_) {
+        target_.reset();
+        temporaryName_.reset();
+        return false;
+    }
+    std::copy(target, target + targetLength, target_.get());
+    target_[targetLength] = 0;
     std::copy(target, target + folderUnits, temporaryName_.get());
     for (unsigned attempt = 0; attempt < kCreateAttempts; ++attempt) {
         WriteName(temporaryName_.get() + folderUnits, serials_());
@@ -115,14 +122,14 @@ bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
         if (file_ != INVALID_HANDLE_VALUE || !IsNameTaken(GetLastError())) break;
     }
     if (file_ == INVALID_HANDLE_VALUE) {
+        target_.reset();
         temporaryName_.reset();
         return false;
     }
-    target_ = target;
 #if !defined(_WIN32)
     // Before the first byte: a private target's contents are never readable
     // through its replacement.
-    if (!platform::TakeRightsOfFile(file_, target_)) {
+    if (!platform::TakeRightsOfFile(file_, target_.get())) {
         Discard();
         return false;
     }
@@ -151,7 +158,7 @@ bool ReplacingFile::Commit() {
     const BOOL closed = CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
     if (!flushed || !closed ||
-        !MoveFileExW(temporaryName_.get(), target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        !MoveFileExW(temporaryName_.get(), target_.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         Discard();
         return false;
     }

@@ -40,8 +40,8 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Creates the temporary file for `target`, a null-terminated name of
-    // `targetLength` units, which must stay valid until Commit. Names already
+    // Creates the temporary file for `target`, the name's first
+    // `targetLength` units, of which the file keeps a copy. Names already
     // taken are skipped, a few times over. False when no temporary file can be
     // created (a missing folder, no right to write, no memory for the name).
     bool Create(LPCWSTR target, size_t targetLength);
@@ -61,7 +61,7 @@ private:
     void Discard();
 
     SerialSource serials_;
-    LPCWSTR target_ = nullptr;
+    std::unique_ptr<WCHAR[]> target_;
     std::unique_ptr<WCHAR[]> temporaryName_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
     bool committed_ = false;
