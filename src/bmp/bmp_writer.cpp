@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "bmp/replacing_file.h"
+#include "kernel/replacing_file.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -143,7 +143,7 @@ int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName) {
                                       static_cast<DWORD>(pixelOffset));
 
     ReplacingFile file;
-    if (!file.Open(fileName)) return 0;
+    if (!file.Create(fileName)) return 0;
     if (!file.Write(headers.data(), headers.size())) return 0;
     if (paletteBytes > 0 && !file.Write(dib.colours, paletteBytes)) return 0;
     if (!file.Write(pixels.get(), pixelBytes)) return 0;

@@ -257,6 +257,53 @@ TEST_F(FileTest, MoveWithReplaceReplaces) {
     EXPECT_EQ(Contents("to.bin"), "new");
 }
 
+// CREATE_NEW never opens what is there: a link, live or dangling, is a name
+// taken like any other, and the file it points to is neither written nor made.
+TEST_F(FileTest, CreateNewRefusesLinksAndLeavesTheirTargetsAlone) {
+    Write("victim.bin", "victim");
+    std::filesystem::create_symlink(folder_.file("victim.bin"), folder_.file("live"));
+    std::filesystem::create_symlink(folder_.file("not-yet.bin"), folder_.file("dangling"));
+    for (const char* name : {"live", "dangling"}) {
+        SetLastError(0);
+        FileHandle file(Open(Path(name), GENERIC_WRITE, CREATE_NEW));
+        EXPECT_FALSE(file.valid()) << name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS)) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(folder_.file(name))) << name;
+    }
+    EXPECT_EQ(Contents("victim.bin"), "victim");
+    EXPECT_FALSE(Exists("not-yet.bin")) << "the dangling link's target was created";
+}
+
+TEST_F(FileTest, FlushFileBuffersNeedsAWritableHandle) {
+    {
+        FileHandle file(Open(Path("flushed.bin"), GENERIC_WRITE, CREATE_NEW));
+        ASSERT_TRUE(file.valid());
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.get(), "abc", 3, &written, nullptr));
+        EXPECT_TRUE(FlushFileBuffers(file.get()));
+    }
+    EXPECT_EQ(Contents("flushed.bin"), "abc");
+    FileHandle reader(Open(Path("flushed.bin"), GENERIC_READ, OPEN_EXISTING));
+    ASSERT_TRUE(reader.valid());
+    SetLastError(0);
+    EXPECT_FALSE(FlushFileBuffers(reader.get()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    SetLastError(0);
+    EXPECT_FALSE(FlushFileBuffers(INVALID_HANDLE_VALUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(FileTest, MoveWriteThroughMovesLikeAnyMove) {
+    Write("from.bin", "new");
+    Write("to.bin", "old");
+    EXPECT_TRUE(MoveFileExW(Path("from.bin").c_str(), Path("to.bin").c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_FALSE(Exists("from.bin"));
+    EXPECT_EQ(Contents("to.bin"), "new");
+    EXPECT_TRUE(MoveFileExW(Path("to.bin").c_str(), Path("fresh.bin").c_str(), MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(Contents("fresh.bin"), "new");
+}
+
 TEST_F(FileTest, WideFopenWritesAndReads) {
     const WideString path = Path("stream-\xC3\xA9.bin");
     FILE* out = _wfopen(path.c_str(), u"wb");

@@ -5,7 +5,7 @@
 #include "codec_error_trap.h"
 #include "ijl.h"
 #include "ijl_record.h"
-#include "replacing_file.h"
+#include "kernel/replacing_file.h"
 #include "wide_file_name.h"
 
 namespace zova::ijl {

@@ -72,7 +72,9 @@ OpenResult OpenWithDisposition(const std::string& path, int baseFlags, DWORD dis
     OpenResult result;
     switch (disposition) {
     case CREATE_NEW:
-        result.descriptor = OpenRetrying(path, baseFlags | O_CREAT | O_EXCL);
+        // A new file, never one already there: O_EXCL fails on any name that
+        // exists, a link too, dangling or not; O_NOFOLLOW says so once more.
+        result.descriptor = OpenRetrying(path, baseFlags | O_CREAT | O_EXCL | O_NOFOLLOW);
         return result;
     case OPEN_EXISTING:
         result.descriptor = OpenRetrying(path, baseFlags);
@@ -101,6 +103,23 @@ OpenResult OpenWithDisposition(const std::string& path, int baseFlags, DWORD dis
         errno = EINVAL;
         return result;
     }
+}
+
+// After a move: with MOVEFILE_WRITE_THROUGH the new name is made durable by
+// flushing the folder that holds it. The move itself is done either way, so a
+// failing flush does not make it a failure.
+BOOL Moved(const std::string& newPath, DWORD flags) {
+    if ((flags & MOVEFILE_WRITE_THROUGH) == 0) return TRUE;
+    const size_t slash = newPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0              ? std::string("/")
+                                                         : newPath.substr(0, slash);
+    const int descriptor = OpenRetrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        (void)fsync(descriptor);
+        close(descriptor);
+    }
+    return TRUE;
 }
 
 }  // namespace
@@ -252,6 +271,24 @@ ZOVA_PLATFORM_API DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh) {
     return static_cast<DWORD>(size);
 }
 
+ZOVA_PLATFORM_API BOOL WINAPI FlushFileBuffers(HANDLE file) {
+    const std::optional<OpenFile> open = FindOpenFile(file);
+    if (!open) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    // Windows needs the right to write; a late write error (a full disk
+    // found only now) is reported here.
+    if (!open->canWrite) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    while (fsync(open->descriptor) != 0) {
+        if (errno != EINTR) return FailWithErrno(errno, FALSE);
+    }
+    return TRUE;
+}
+
 ZOVA_PLATFORM_API BOOL WINAPI CloseHandle(HANDLE object) {
     // The current-process pseudo handle needs no closing and closes without effect.
     if (object == GetCurrentProcess()) return TRUE;
@@ -277,8 +314,7 @@ ZOVA_PLATFORM_API BOOL WINAPI DeleteFileW(LPCWSTR name) {
 
 ZOVA_PLATFORM_API BOOL WINAPI MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags) {
     constexpr DWORD kCopyAllowed = 0x2;
-    constexpr DWORD kWriteThrough = 0x8;
-    if ((flags & ~(MOVEFILE_REPLACE_EXISTING | kCopyAllowed | kWriteThrough)) != 0 || newName == nullptr) {
+    if ((flags & ~(MOVEFILE_REPLACE_EXISTING | kCopyAllowed | MOVEFILE_WRITE_THROUGH)) != 0 || newName == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -303,11 +339,11 @@ ZOVA_PLATFORM_API BOOL WINAPI MoveFileExW(LPCWSTR existingName, LPCWSTR newName,
             SetErrorForPath(errno, *to);
             return FALSE;
         }
-        return TRUE;
+        return Moved(*to, flags);
     }
     // Without the flag an existing target makes the move fail. The kernel
     // checks that atomically where it can; elsewhere the check above holds.
-    if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) == 0) return TRUE;
+    if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) == 0) return Moved(*to, flags);
     if (errno != EINVAL && errno != ENOSYS) {
         if (errno == EEXIST)
             SetLastError(ERROR_ALREADY_EXISTS);
@@ -323,7 +359,7 @@ ZOVA_PLATFORM_API BOOL WINAPI MoveFileExW(LPCWSTR existingName, LPCWSTR newName,
         SetErrorForPath(errno, *to);
         return FALSE;
     }
-    return TRUE;
+    return Moved(*to, flags);
 }
 
 }  // extern "C"

@@ -1,0 +1,20 @@
+// Carrying a file's rights over to the file that replaces it.
+//
+// Windows has no permission bits: a replacement there keeps the security it
+// inherited from its folder. Here the bits decide who may read a file, so a
+// replacement takes those of the file it replaces.
+#pragma once
+
+#include "zova_platform.h"
+
+namespace zova::platform {
+
+// Gives the open file `file` the permission bits (rwx for owner, group and
+// others) of the regular file named `model`, and its owner and group where the
+// system allows the change. True when done, and when no regular file has that
+// name (a link is replaced, not followed, so the new file keeps the rights it
+// was created with); false when `model` cannot be examined or the bits cannot
+// be set, with the last error set.
+ZOVA_PLATFORM_API bool TakeRightsOfFile(HANDLE file, LPCWSTR model);
+
+}  // namespace zova::platform
