@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -28,6 +29,13 @@ namespace {
 // The 52-byte information header makes room for the masks inside it, so a
 // bit-field bitmap needs nothing after it; a palette bitmap's colour table
 // follows it, where every reader looks for the table (behind biSize bytes).
+//
+// With the plain 40-byte header (BmpLayout::kPlainInfoHeader) the masks of a
+// 16-bit bitmap follow the header, and 24- and 32-bit rows are BI_RGB:
+//   14      40    BITMAPINFOHEADER, biSize 40
+//   54      12    red, green, blue masks, BI_BITFIELDS (16 bits) only
+//   54+m    4*n   colour table, palette bitmaps only
+//   ...     ...   pixel rows
 constexpr WORD kBitmapSignature = 0x4D42;
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
@@ -81,7 +89,10 @@ private:
     BYTE* out_;
 };
 
-std::array<BYTE, kHeadersSize> BuildHeaders(const DibDescription& dib, DWORD fileSize, DWORD pixelOffset) {
+// The file header, the information header and, where they go, the masks:
+// headerBytes of them (66 with the 52-byte header; 54 or 66 with the plain one).
+std::array<BYTE, kHeadersSize> BuildHeaders(const DibDescription& dib, DWORD fileSize, DWORD pixelOffset,
+                                            BmpLayout layout) {
     std::array<BYTE, kHeadersSize> bytes{};
     const BITMAPINFOHEADER& h = dib.header;
     ByteWriter out(bytes.data());
@@ -90,7 +101,7 @@ std::array<BYTE, kHeadersSize> BuildHeaders(const DibDescription& dib, DWORD fil
     out.Put16(0);
     out.Put16(0);
     out.Put32(pixelOffset);
-    out.Put32(kInfoRecordSize);
+    out.Put32(layout == BmpLayout::kMasksInHeader ? kInfoRecordSize : static_cast<DWORD>(kInfoHeaderSize));
     out.Put32(static_cast<uint32_t>(h.biWidth));
     out.Put32(static_cast<uint32_t>(h.biHeight));
     out.Put16(h.biPlanes);
@@ -109,9 +120,15 @@ std::array<BYTE, kHeadersSize> BuildHeaders(const DibDescription& dib, DWORD fil
     return bytes;
 }
 
+// Bytes of BuildHeaders' result that the layout writes.
+size_t HeaderBytes(const BITMAPINFOHEADER& header, BmpLayout layout) {
+    if (layout == BmpLayout::kMasksInHeader || header.biCompression == BI_BITFIELDS) return kHeadersSize;
+    return kFileHeaderSize + kInfoHeaderSize;
+}
+
 }  // namespace
 
-int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName) {
+int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout) {
     BITMAP description{};
     if (!bitmap || GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) return 0;
     if (!fileName || description.bmHeight <= 0) return 0;
@@ -126,6 +143,12 @@ int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName) {
     const UINT lines = static_cast<UINT>(description.bmHeight);
     if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, info, DIB_RGB_COLORS) == 0) return 0;
     if (dib.header.biCompression != BI_RGB && dib.header.biCompression != BI_BITFIELDS) return 0;
+    if (layout == BmpLayout::kPlainInfoHeader) {
+        // Only 16-bit rows need their masks; the bitmap's own are asked for.
+        const bool bitFields = dib.header.biBitCount == 16;
+        dib.header.biCompression = bitFields ? BI_BITFIELDS : BI_RGB;
+        std::memset(dib.colours, 0, kMaskBytes);
+    }
 
     // The buffer is sized from width, depth and rows, never from the reported
     // image size alone, so the fetch cannot overrun it.
@@ -137,14 +160,15 @@ int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName) {
     dib.header.biSizeImage = static_cast<DWORD>(pixelBytes);
 
     const size_t paletteBytes = PaletteEntries(dib.header) * sizeof(RGBQUAD);
-    const size_t pixelOffset = kHeadersSize + paletteBytes;
+    const size_t headerBytes = HeaderBytes(dib.header, layout);
+    const size_t pixelOffset = headerBytes + paletteBytes;
     if (pixelBytes > std::numeric_limits<DWORD>::max() - pixelOffset) return 0;
     const auto headers = BuildHeaders(dib, static_cast<DWORD>(pixelOffset + pixelBytes),
-                                      static_cast<DWORD>(pixelOffset));
+                                      static_cast<DWORD>(pixelOffset), layout);
 
     ReplacingFile file;
     if (!file.Create(fileName)) return 0;
-    if (!file.Write(headers.data(), headers.size())) return 0;
+    if (!file.Write(headers.data(), headerBytes)) return 0;
     if (paletteBytes > 0 && !file.Write(dib.colours, paletteBytes)) return 0;
     if (!file.Write(pixels.get(), pixelBytes)) return 0;
     return file.Commit() ? 1 : 0;

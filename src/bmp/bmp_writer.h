@@ -5,10 +5,21 @@
 
 namespace zova {
 
+// How the file describes its pixels.
+enum class BmpLayout {
+    // A 52-byte information header holding the bit-field masks (zero unless
+    // the platform reports BI_BITFIELDS), then a palette bitmap's colour table.
+    kMasksInHeader,
+    // The 40-byte BITMAPINFOHEADER every reader knows: BI_RGB at 24 and 32
+    // bits, BI_BITFIELDS with the three masks after the header at 16 bits,
+    // a colour table at 1, 4 and 8 bits.
+    kPlainInfoHeader,
+};
+
 // Writes `bitmap` (selected nowhere) to `fileName`, replacing an existing
 // file. Returns 1 when the whole file was written; 0 when the platform cannot
 // describe the bitmap, the name is null, pixel memory is lacking, or the file
 // cannot be created or written, and then no file is left behind.
-int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName);
+int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout = BmpLayout::kMasksInHeader);
 
 }  // namespace zova
