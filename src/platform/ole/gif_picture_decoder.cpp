@@ -6,6 +6,10 @@
 
 #include <gif_lib.h>
 
+#include "raster/bitmap_factory.h"
+#include "raster/object_table.h"
+#include "raster/surface.h"
+
 namespace zova::platform {
 namespace {
 
@@ -79,14 +83,26 @@ bool SkipToFirstImage(GifFileType* gif, int& transparentIndex) {
 constexpr int kPassStart[4] = {0, 4, 2, 1};
 constexpr int kPassStep[4] = {8, 8, 4, 2};
 
-}  // namespace
+// Every index's colour for one image, and whether it shows: the transparent
+// index leaves what lies under it, an index beyond the table is black.
+struct IndexColours {
+    RGBQUAD colour[256];
+    bool shown[256];
+};
 
-bool LooksLikeGif(std::span<const uint8_t> bytes) {
-    return bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0;
-}
+// Where the first image's rows go: a picture of either kind.
+class PictureRows {
+public:
+    virtual ~PictureRows() = default;
+    // Makes the picture, every pixel the background colour; false when it cannot.
+    virtual bool Begin(int width, int height, RGBQUAD background) = 0;
+    // `count` indices of an image row land on picture row y from column x.
+    virtual void Row(int y, int x, const GifPixelType* indices, int64_t count, const IndexColours& colours) = 0;
+    // Decoding failed after Begin: the picture is dropped.
+    virtual void Abandon() = 0;
+};
 
-bool DecodeGifPicture(std::span<const uint8_t> bytes, DecodedImage& image) {
-    image = DecodedImage{};
+bool DecodeFirstImage(std::span<const uint8_t> bytes, PictureRows& picture) {
     MemoryReader reader{bytes, 0};
     int openError = 0;
     GifDecoderHandle decoder(DGifOpen(&reader, ReadFromMemory, &openError));
@@ -106,28 +122,21 @@ bool DecodeGifPicture(std::span<const uint8_t> bytes, DecodedImage& image) {
     const int64_t pictureHeight = gif->SHeight > 0 ? gif->SHeight : bottom;
     if (!ImageSizeAllowed(pictureWidth, pictureHeight)) return false;
     const RGBQUAD background = ColourOf(gif->SColorMap, gif->SBackGroundColor);
-    if (!AllocateImage(static_cast<int>(pictureWidth), static_cast<int>(pictureHeight), background, image))
-        return false;
 
     std::vector<GifPixelType> line;
     try {
         line.resize(static_cast<size_t>(placed.Width));
     } catch (...) {
-        image = DecodedImage{};
         return false;
     }
-    // Every index's colour as the image's bytes, looked up once: rows are
-    // then converted in one pass each. An index beyond the table is black,
-    // the transparent one leaves the background.
-    uint8_t bgr[256][3];
-    bool shown[256];
+    // Looked up once, so that rows are converted in one pass each.
+    IndexColours lookup;
     for (int index = 0; index < 256; ++index) {
-        const RGBQUAD colour = ColourOf(colours, index);
-        bgr[index][0] = colour.rgbBlue;
-        bgr[index][1] = colour.rgbGreen;
-        bgr[index][2] = colour.rgbRed;
-        shown[index] = index != transparentIndex;
+        lookup.colour[index] = ColourOf(colours, index);
+        lookup.shown[index] = index != transparentIndex;
     }
+    if (!picture.Begin(static_cast<int>(pictureWidth), static_cast<int>(pictureHeight), background)) return false;
+
     // The part of each row inside the picture.
     const int64_t visibleColumns = std::clamp<int64_t>(pictureWidth - placed.Left, 0, placed.Width);
     const int passes = placed.Interlace ? 4 : 1;
@@ -136,22 +145,116 @@ bool DecodeGifPicture(std::span<const uint8_t> bytes, DecodedImage& image) {
         const int step = placed.Interlace ? kPassStep[pass] : 1;
         for (int row = start; row < placed.Height; row += step) {
             if (DGifGetLine(gif, line.data(), placed.Width) != GIF_OK) {
-                image = DecodedImage{};
+                picture.Abandon();
                 return false;
             }
             const int64_t y = int64_t{placed.Top} + row;
-            if (y >= pictureHeight) continue;
-            uint8_t* pixel = image.Row(static_cast<int>(y)) + 3 * static_cast<size_t>(placed.Left);
-            for (int64_t column = 0; column < visibleColumns; ++column, pixel += 3) {
-                const GifPixelType index = line[static_cast<size_t>(column)];
-                if (!shown[index]) continue;
-                pixel[0] = bgr[index][0];
-                pixel[1] = bgr[index][1];
-                pixel[2] = bgr[index][2];
-            }
+            if (y >= pictureHeight || visibleColumns == 0) continue;
+            picture.Row(static_cast<int>(y), placed.Left, line.data(), visibleColumns, lookup);
         }
     }
     return true;
+}
+
+// Rows of blue, green and red bytes.
+class ImageRows final : public PictureRows {
+public:
+    explicit ImageRows(DecodedImage& image) : image_(image) {}
+    bool Begin(int width, int height, RGBQUAD background) override {
+        return AllocateImage(width, height, background, image_);
+    }
+    void Row(int y, int x, const GifPixelType* indices, int64_t count, const IndexColours& colours) override {
+        uint8_t* pixel = image_.Row(y) + 3 * static_cast<size_t>(x);
+        for (int64_t i = 0; i < count; ++i, pixel += 3) {
+            const GifPixelType index = indices[i];
+            if (!colours.shown[index]) continue;
+            pixel[0] = colours.colour[index].rgbBlue;
+            pixel[1] = colours.colour[index].rgbGreen;
+            pixel[2] = colours.colour[index].rgbRed;
+        }
+    }
+    void Abandon() override { image_ = DecodedImage{}; }
+
+private:
+    DecodedImage& image_;
+};
+
+// Rows straight into a device bitmap of a 32-bit screen, through each
+// colour's device pixel value.
+class DeviceRows final : public PictureRows {
+public:
+    bool Begin(int width, int height, RGBQUAD background) override {
+        format_ = raster::ScreenFormat();
+        if (format_.bitsPerPixel != 32 || format_.layout.indexed) return false;
+        surface_ = raster::Surface::Allocate(width, height, format_, false, raster::Surface::Contents::Undefined);
+        if (!surface_) return false;
+        width_ = width;
+        height_ = height;
+        const uint32_t fill = format_.layout.PixelOf(RGB(background.rgbRed, background.rgbGreen, background.rgbBlue));
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(surface_->Row(y));
+            std::fill(row, row + width, fill);
+        }
+        return true;
+    }
+    void Row(int y, int x, const GifPixelType* indices, int64_t count, const IndexColours& colours) override {
+        if (&colours != madeFor_) {
+            COLORREF wanted[256];
+            for (int i = 0; i < 256; ++i)
+                wanted[i] = RGB(colours.colour[i].rgbRed, colours.colour[i].rgbGreen, colours.colour[i].rgbBlue);
+            format_.layout.PixelsOf(wanted, 256, values_);
+            madeFor_ = &colours;
+        }
+        auto* pixel = reinterpret_cast<uint32_t*>(surface_->Row(y)) + x;
+        for (int64_t i = 0; i < count; ++i) {
+            const GifPixelType index = indices[i];
+            if (colours.shown[index]) pixel[i] = values_[index];
+        }
+    }
+    void Abandon() override { surface_.reset(); }
+
+    // The bitmap, registered; null when it was not made.
+    HBITMAP Release() { return raster::RegisterBitmap(std::move(surface_), false); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    raster::SurfaceFormat format_;
+    std::unique_ptr<raster::Surface> surface_;
+    uint32_t values_[256] = {};
+    const IndexColours* madeFor_ = nullptr;
+};
+
+}  // namespace
+
+bool LooksLikeGif(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0;
+}
+
+bool DecodeGifPicture(std::span<const uint8_t> bytes, DecodedImage& image) {
+    image = DecodedImage{};
+    ImageRows rows(image);
+    return DecodeFirstImage(bytes, rows);
+}
+
+HBITMAP DecodeGifPictureBitmap(std::span<const uint8_t> bytes, int& width, int& height) {
+    try {
+        DeviceRows rows;
+        if (!DecodeFirstImage(bytes, rows)) return nullptr;
+        const auto lock = raster::GdiLock();
+        const int pictureWidth = rows.width();
+        const int pictureHeight = rows.height();
+        HBITMAP bitmap = rows.Release();
+        if (bitmap) {
+            width = pictureWidth;
+            height = pictureHeight;
+        }
+        return bitmap;
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 }  // namespace zova::platform

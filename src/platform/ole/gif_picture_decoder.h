@@ -5,6 +5,7 @@
 #include <span>
 
 #include "bmp_reader/decoded_image.h"
+#include "zova_platform.h"
 
 namespace zova::platform {
 
@@ -20,6 +21,12 @@ namespace zova::platform {
 // False for anything but a complete first image: no image, no colour table,
 // or image data that ends early or is damaged.
 bool DecodeGifPicture(std::span<const uint8_t> bytes, DecodedImage& image);
+
+// The same picture made straight into a device bitmap, with no rows in
+// between, where the screen has 32 bits per pixel; null when the screen has
+// another depth or the file is not decoded (DecodeGifPicture then says
+// which). width and height are set on success.
+HBITMAP DecodeGifPictureBitmap(std::span<const uint8_t> bytes, int& width, int& height);
 
 // True when the bytes start like a GIF file ("GIF8").
 bool LooksLikeGif(std::span<const uint8_t> bytes);

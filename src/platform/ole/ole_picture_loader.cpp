@@ -36,6 +36,15 @@ bool DecodePicture(std::span<const uint8_t> bytes, DecodedImage& image) {
 HRESULT LoadPicture(LPOLESTR path, IPicture** picture) {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, kMaxPictureFileBytes, bytes)) return CTL_E_PATHFILEACCESSERROR;
+    if (LooksLikeGif(bytes)) {
+        // The first image's rows go straight into the picture's bitmap.
+        int width = 0;
+        int height = 0;
+        if (HBITMAP bitmap = DecodeGifPictureBitmap(bytes, width, height)) {
+            bytes = {};
+            return CreateBitmapPicture(bitmap, width, height, picture);
+        }
+    }
     DecodedImage image;
     if (!DecodePicture(bytes, image)) return CTL_E_INVALIDPICTURE;
     bytes = {};
