@@ -75,6 +75,23 @@ ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveJpegFile(HZOVA picture, LPCWSTR fileName, int
 /* Does nothing and returns 0; kept for hosts that call it. */
 ZOVA_EXPORT int ZOVA_CALL ZOVA_RefreshPicture(HZOVA picture);
 
+/* One frame (any index; a still picture's bitmap for every index) as a BMP
+   file with a 40-byte BITMAPINFOHEADER that every common reader opens:
+   BI_RGB at 24 and 32 bits, BI_BITFIELDS with its three masks after the header
+   at 16 bits, a colour table at 1, 4 and 8 bits. 1 when written, else 0 and no
+   file is left behind. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveBitmapFile(HZOVA picture, int frame, LPCWSTR fileName);
+
+/* The bitmap ZOVA_GetBitmap gives for the frame, drawn as ZOVA_DrawTransparent
+   and ZOVA_DrawStretch draw a picture's bitmap; nothing where it gives none.
+   Each returns 0. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameTransparent(HDC dc, int destX, int destY, int destWidth, int destHeight,
+                                                    HZOVA picture, int frame, int srcX, int srcY,
+                                                    COLORREF transparentColour);
+ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameStretch(HDC dc, int destX, int destY, int destWidth, int destHeight,
+                                                HZOVA picture, int frame, int srcX, int srcY, int srcWidth,
+                                                int srcHeight);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

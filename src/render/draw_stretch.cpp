@@ -1,5 +1,5 @@
 #include "registry/picture_table.h"
-#include "zova_gdi_guards.h"
+#include "render/stretch_bitmap.h"
 
 // No stretch mode is set: the one the host chose for its context applies.
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawStretch(HDC dc, int destX, int destY, int destWidth, int destHeight,
@@ -7,9 +7,6 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawStretch(HDC dc, int destX, int des
                                                       int srcHeight) {
     const zova::PictureRecord* record = zova::FindPicture(picture);
     if (!record) return 0;
-    zova::MemoryDC sourceDC(dc);
-    if (!sourceDC) return 0;
-    zova::Selection selected(sourceDC.get(), record->bitmap);
-    StretchBlt(dc, destX, destY, destWidth, destHeight, sourceDC.get(), srcX, srcY, srcWidth, srcHeight, SRCCOPY);
+    zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, record->bitmap, srcX, srcY, srcWidth, srcHeight);
     return 0;
 }

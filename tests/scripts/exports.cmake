@@ -18,7 +18,8 @@ endif()
 set(expected
   HZOVAFromHBITMAP ZOVA_Draw ZOVA_DrawFrame ZOVA_DrawStretch ZOVA_DrawTransparent ZOVA_FreePicture
   ZOVA_GetBitmap ZOVA_GetFrameCount ZOVA_GetFrameDelayTime ZOVA_GetPictureFileType ZOVA_GetPictureSize
-  ZOVA_LoadPictureFile ZOVA_LoadPictureResource ZOVA_RefreshPicture ZOVA_SaveJpegFile ZOVA_SavePicture)
+  ZOVA_LoadPictureFile ZOVA_LoadPictureResource ZOVA_RefreshPicture ZOVA_SaveJpegFile ZOVA_SavePicture
+  ZOVA_SaveBitmapFile ZOVA_DrawFrameTransparent ZOVA_DrawFrameStretch)
 # What every linker adds to a shared object, whatever it holds.
 set(linker_symbols _init _fini _edata _end __bss_start _DYNAMIC _GLOBAL_OFFSET_TABLE_)
 

@@ -1,0 +1,28 @@
+// One frame drawn with a colour left out, or stretched: the bitmap that
+// ZOVA_GetBitmap gives for the frame, drawn as ZOVA_DrawTransparent and
+// ZOVA_DrawStretch draw a picture's bitmap. Nothing is drawn where it gives
+// none (a frame the animation does not have); a still picture's one bitmap
+// stands for every frame.
+#include "registry/picture_table.h"
+#include "render/stretch_bitmap.h"
+#include "render/transparent_blit.h"
+
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameTransparent(HDC dc, int destX, int destY, int destWidth,
+                                                               int destHeight, HZOVA picture, int frame, int srcX,
+                                                               int srcY, COLORREF transparentColour) {
+    HBITMAP bitmap = ZOVA_GetBitmap(picture, frame);
+    if (!bitmap) return 0;
+    BITMAP size{};
+    if (GetObjectW(bitmap, sizeof(size), &size) != sizeof(size)) return 0;
+    zova::DrawTransparent(dc, destX, destY, destWidth, destHeight, bitmap, size.bmWidth, size.bmHeight, srcX, srcY,
+                          transparentColour);
+    return 0;
+}
+
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameStretch(HDC dc, int destX, int destY, int destWidth,
+                                                           int destHeight, HZOVA picture, int frame, int srcX,
+                                                           int srcY, int srcWidth, int srcHeight) {
+    HBITMAP bitmap = ZOVA_GetBitmap(picture, frame);
+    if (bitmap) zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, srcWidth, srcHeight);
+    return 0;
+}

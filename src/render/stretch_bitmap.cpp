@@ -1,0 +1,15 @@
+#include "render/stretch_bitmap.h"
+
+#include "zova_gdi_guards.h"
+
+namespace zova {
+
+void StretchBitmap(HDC dc, int destX, int destY, int destWidth, int destHeight, HBITMAP source, int srcX, int srcY,
+                   int srcWidth, int srcHeight) {
+    MemoryDC sourceDC(dc);
+    if (!sourceDC) return;
+    Selection selected(sourceDC.get(), source);
+    StretchBlt(dc, destX, destY, destWidth, destHeight, sourceDC.get(), srcX, srcY, srcWidth, srcHeight, SRCCOPY);
+}
+
+}  // namespace zova
