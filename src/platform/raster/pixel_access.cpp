@@ -87,6 +87,9 @@ void WriteRow(uint8_t* row, int x, int count, const uint32_t* values, const RopM
     case RopMasks::Shortcut::Or:
         for (int i = 0; i < count; ++i) Pixels::Write(row, x + i, (Pixels::Read(row, x + i) | values[i]) & ValueMask);
         return;
+    case RopMasks::Shortcut::Xor:
+        for (int i = 0; i < count; ++i) Pixels::Write(row, x + i, (Pixels::Read(row, x + i) ^ values[i]) & ValueMask);
+        return;
     case RopMasks::Shortcut::None: break;
     }
     for (int i = 0; i < count; ++i) {

@@ -22,7 +22,7 @@ struct RopMasks {
     bool plainCopy = true;  // the result is the source: no need to read the destination
     // The two combinations masks are drawn with, recognised so that their
     // rows run without the general form: d & s (SRCAND) and d | s (SRCPAINT).
-    enum class Shortcut : uint8_t { None, And, Or };
+    enum class Shortcut : uint8_t { None, And, Or, Xor };
     Shortcut shortcut = Shortcut::None;
 
     uint32_t Apply(uint32_t destination, uint32_t source) const {

@@ -24,6 +24,7 @@ bool DecodeRasterOperation(uint32_t code, RasterOperation* operation) {
     result.masks.plainCopy = table == 0xCC;
     if (table == 0x88) result.masks.shortcut = RopMasks::Shortcut::And;
     if (table == 0xEE) result.masks.shortcut = RopMasks::Shortcut::Or;
+    if (table == 0x66) result.masks.shortcut = RopMasks::Shortcut::Xor;
     result.usesSource = (clearWithZero != setWithZero) || (clearWithOne != setWithOne);
     *operation = result;
     return true;

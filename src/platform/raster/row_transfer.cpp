@@ -84,6 +84,10 @@ struct OrOp {
     static constexpr bool kReadsDestination = true;
     static uint32_t Apply(const RopMasks&, uint32_t destination, uint32_t source) { return destination | source; }
 };
+struct XorOp {
+    static constexpr bool kReadsDestination = true;
+    static uint32_t Apply(const RopMasks&, uint32_t destination, uint32_t source) { return destination ^ source; }
+};
 struct MaskOp {
     static constexpr bool kReadsDestination = true;
     static uint32_t Apply(const RopMasks& rop, uint32_t destination, uint32_t source) {
@@ -111,6 +115,8 @@ __m128i ApplyToLane(const LaneMasks& masks, __m128i destination, __m128i source)
         return _mm_and_si128(destination, source);
     } else if constexpr (std::is_same_v<Op, OrOp>) {
         return _mm_or_si128(destination, source);
+    } else if constexpr (std::is_same_v<Op, XorOp>) {
+        return _mm_xor_si128(destination, source);
     } else {
         const __m128i andMask =
             _mm_or_si128(_mm_and_si128(source, masks.andWhenSet), _mm_andnot_si128(source, masks.andWhenClear));
@@ -128,12 +134,13 @@ void PutLane(const LaneMasks& masks, uint8_t* at, __m128i value) {
 }
 #endif
 
-enum class OpKind { Copy, And, Or, Masks };
+enum class OpKind { Copy, And, Or, Xor, Masks };
 
 OpKind KindOf(const RopMasks& rop) {
     if (rop.plainCopy) return OpKind::Copy;
     if (rop.shortcut == RopMasks::Shortcut::And) return OpKind::And;
     if (rop.shortcut == RopMasks::Shortcut::Or) return OpKind::Or;
+    if (rop.shortcut == RopMasks::Shortcut::Xor) return OpKind::Xor;
     return OpKind::Masks;
 }
 
@@ -218,6 +225,7 @@ void SameFormat(const Parameters& p, const uint8_t* source, int sourceX, uint8_t
     const auto combine = [&](uint64_t d, uint64_t s) -> uint64_t {
         if constexpr (std::is_same_v<Op, AndOp>) return d & s;
         else if constexpr (std::is_same_v<Op, OrOp>) return d | s;
+        else if constexpr (std::is_same_v<Op, XorOp>) return d ^ s;
         else return (d & ((s & andWhenSet) | (~s & andWhenClear))) ^ ((s & xorWhenSet) | (~s & xorWhenClear));
     };
     size_t i = 0;
@@ -345,6 +353,7 @@ RowTransfer::Run PickMonochromeToColour(OpKind op) {
     case OpKind::Copy: return &MonochromeToColour<Bytes, CopyOp>;
     case OpKind::And: return &MonochromeToColour<Bytes, AndOp>;
     case OpKind::Or: return &MonochromeToColour<Bytes, OrOp>;
+    case OpKind::Xor: return &MonochromeToColour<Bytes, XorOp>;
     case OpKind::Masks: return &MonochromeToColour<Bytes, MaskOp>;
     }
     return nullptr;
@@ -356,6 +365,7 @@ RowTransfer::Run PickIndexToColour(OpKind op) {
     case OpKind::Copy: return &IndexToColour<Bytes, CopyOp>;
     case OpKind::And: return &IndexToColour<Bytes, AndOp>;
     case OpKind::Or: return &IndexToColour<Bytes, OrOp>;
+    case OpKind::Xor: return &IndexToColour<Bytes, XorOp>;
     case OpKind::Masks: return &IndexToColour<Bytes, MaskOp>;
     }
     return nullptr;
@@ -366,6 +376,7 @@ RowTransfer::Run PickSameFormat(OpKind op) {
     case OpKind::Copy: return &SameFormat<CopyOp>;
     case OpKind::And: return &SameFormat<AndOp>;
     case OpKind::Or: return &SameFormat<OrOp>;
+    case OpKind::Xor: return &SameFormat<XorOp>;
     case OpKind::Masks: return &SameFormat<MaskOp>;
     }
     return nullptr;
