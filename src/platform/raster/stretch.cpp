@@ -125,13 +125,12 @@ void Normalise(int64_t& origin, int64_t& extent) {
     }
 }
 
-enum class Gather { First, And, Or, Average };
+enum class Gather { First, And, Or };
 
 Gather GatherFor(int stretchMode) {
     switch (stretchMode) {
     case WHITEONBLACK: return Gather::Or;
     case COLORONCOLOR: return Gather::First;  // STRETCH_DELETESCANS is the same value
-    case HALFTONE: return Gather::Average;
     default: return Gather::And;
     }
 }
@@ -152,6 +151,12 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
         Normalise(sourceX, sourceWidth);
         Normalise(sourceY, sourceHeight);
         CopyBlock(destination, x, y, width, height, &source, sourceX, sourceY, operation, colours);
+        return;
+    }
+
+    if (stretchMode == HALFTONE) {
+        HalftoneBlock(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, operation,
+                      colours);
         return;
     }
 
@@ -186,18 +191,16 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
     std::vector<uint32_t> raw(static_cast<size_t>(readCount));
     std::vector<uint32_t> converted(static_cast<size_t>(readCount));
     std::vector<uint32_t> values(static_cast<size_t>(count));
-    std::vector<uint64_t> sums(gather == Gather::Average ? 4 * static_cast<size_t>(count) : 0);
 
     for (size_t r = 0; r < rows.spans.size(); ++r) {
         SourceSpan rowSpan = rows.spans[r];
         if (gather == Gather::First) rowSpan = SourceSpan{rowSpan.kept, rowSpan.kept + 1, rowSpan.kept};
         if (gather == Gather::And) std::fill(values.begin(), values.end(), ~0u);
         if (gather == Gather::Or) std::fill(values.begin(), values.end(), 0u);
-        if (gather == Gather::Average) std::fill(sums.begin(), sums.end(), uint64_t{0});
         for (int64_t sourceRow = rowSpan.first; sourceRow < rowSpan.end; ++sourceRow) {
             from->access().readRow(from->Row(static_cast<int>(sourceRow)), static_cast<int>(readFirst), readCount,
                                    raw.data());
-            if (gather != Gather::Average) converter.Convert(raw.data(), converted.data(), readCount);
+            converter.Convert(raw.data(), converted.data(), readCount);
             for (int i = 0; i < count; ++i) {
                 const SourceSpan& span = columns.spans[static_cast<size_t>(i)];
                 const size_t first = static_cast<size_t>(span.first - readFirst);
@@ -212,25 +215,7 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
                 case Gather::Or:
                     for (size_t c = first; c < end; ++c) values[static_cast<size_t>(i)] |= converted[c];
                     break;
-                case Gather::Average:
-                    for (size_t c = first; c < end; ++c) {
-                        const COLORREF colour = converter.ColourOf(raw[c]);
-                        uint64_t* sum = &sums[4 * static_cast<size_t>(i)];
-                        sum[0] += GetRValue(colour);
-                        sum[1] += GetGValue(colour);
-                        sum[2] += GetBValue(colour);
-                        sum[3] += 1;
-                    }
-                    break;
                 }
-            }
-        }
-        if (gather == Gather::Average) {
-            for (int i = 0; i < count; ++i) {
-                const uint64_t* sum = &sums[4 * static_cast<size_t>(i)];
-                const uint64_t n = sum[3];
-                const COLORREF average = RGB((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n);
-                values[static_cast<size_t>(i)] = destination.format().layout.PixelOf(average);
             }
         }
         destination.access().writeRow(destination.Row(rows.destinationFirst + static_cast<int>(r)),

@@ -29,11 +29,16 @@ void CopyBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_
 //   after conversion),
 //   COLORONCOLOR, STRETCH_DELETESCANS: drops all but one (along a row the
 //   last of the run, down a column the first),
-//   HALFTONE: averages the colours of.
-// Equal extents of equal signs are a CopyBlock.
+// HALFTONE interpolates instead (HalftoneBlock). Equal extents of equal signs
+// are a CopyBlock in every mode.
 void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, const Surface& source,
                   int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight, int stretchMode,
                   const RasterOperation& operation, const TransferColours& colours);
+
+// StretchBlock's HALFTONE mode: bilinear interpolation (see halftone.cpp).
+void HalftoneBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, const Surface& source,
+                   int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight,
+                   const RasterOperation& operation, const TransferColours& colours);
 
 // Combines one destination value into every pixel of the block.
 void FillBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t value,
