@@ -134,7 +134,7 @@ struct CompletionCase {
     std::function<HBITMAP()> make;
     WORD bitCount;
     DWORD compression;
-    std::array<DWORD, 3> masks;  // expected after the header (0: untouched)
+    std::array<DWORD, 3> masks;  // expected at offset 40 of a 52-byte header (0: untouched)
     DWORD sizeImage;
 };
 
@@ -168,9 +168,11 @@ TEST_F(RasterDib, HeaderCompletionDescribesTheBitmapsOwnFormat) {
             EXPECT_EQ(h.biBitCount, c.bitCount);
             EXPECT_EQ(h.biCompression, c.compression);
             EXPECT_EQ(h.biSizeImage, c.sizeImage);
+            // Behind a 40-byte header lies the caller's colour table, which
+            // header completion leaves alone; a 52-byte one holds the masks.
             std::array<DWORD, 3> masks;
             std::memcpy(masks.data(), record.data() + 40, 12);
-            EXPECT_EQ(masks, c.masks);
+            EXPECT_EQ(masks, headerSize == 52 ? c.masks : (std::array<DWORD, 3>{}));
             EXPECT_EQ(record[52 + (headerSize == 52 ? 0 : 12)], 0xAB);
         }
     }

@@ -25,7 +25,8 @@ bool EnvironmentIs(const char* bitsPerPixel, const char* dotsPerInch) {
     GTEST_SKIP() << "runs with ZOVA_SCREEN_BPP=" << (bpp ? bpp : "(unset)")                           \
                  << " ZOVA_SCREEN_DPI=" << (dpi ? dpi : "(unset)")
 
-class ScreenSettings : public GdiLeakCheck {};
+// The settings are this layer's; the system's screen is whatever the machine has.
+class ScreenSettings : public RasterLayerChoice {};
 
 struct Caps {
     int bitsPerPixel, dpiX, dpiY;

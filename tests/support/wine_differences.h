@@ -15,6 +15,10 @@ namespace zova::test {
 // wine_get_version); false on Windows and on our raster layer.
 bool RunningUnderWine();
 
+// True where GDI is the system's (Windows, or Wine), false on our raster
+// layer: tests of choices only that layer makes skip themselves here.
+bool RunningOnSystemGdi();
+
 namespace wine {
 
 // Wine departs from Windows: GetGuiResources(GR_GDIOBJECTS) is documented to

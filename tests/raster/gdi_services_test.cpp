@@ -322,7 +322,7 @@ TEST_F(GdiServices, LoadBitmapFindsTheProgramsResourcesByIdAndName) {
     ExpectPixels(byName, 2, 3, kZovaNamed);
     DeleteObject(byName);
     EXPECT_EQ(LoadBitmapW(module, MAKEINTRESOURCEW(102)), nullptr);
-    EXPECT_EQ(LoadBitmapW(module, L"ZOVA_ABSENT"), nullptr);
+    EXPECT_EQ(LoadBitmapW(module, Widen("ZOVA_ABSENT").c_str()), nullptr);
 }
 
 TEST_F(GdiServices, ScreenReportsItsResolution) {
