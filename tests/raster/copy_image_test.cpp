@@ -1,5 +1,6 @@
 // CopyImage of bitmaps: plain copies and scaled DIB sections.
 #include <string>
+#include <vector>
 
 #include "raster_fixtures.h"
 #include "test_support.h"
@@ -68,25 +69,36 @@ TEST_F(RasterLayerChoice, PlainCopyOfASectionIsADeviceBitmap) {
         for (int x = 0; x < 3; ++x) EXPECT_EQ(BitmapPixel(copy.get(), x, y), Pattern(x, y));
 }
 
+// Scaling interpolates as StretchBlt does in HALFTONE mode (see
+// stretch_test.cpp); the source is separable, red by column and green by row.
 TEST_F(RasterCopyImage, SectionOfAGivenSizeHoldsTheSourceScaled) {
+    const int red[3] = {0, 90, 240};
+    const int green[2] = {0, 200};
     HBITMAP original = CreateBitmap(3, 2, 1, 32, nullptr);
     SelectedBitmap source(original);
-    source.Paint(Pattern);
+    source.Paint([&](int x, int y) { return RGB(red[x], green[y], 9); });
     struct Case {
         int width, height;
-        int expectedWidth, expectedHeight;
+        std::vector<int> reds, greens;
     };
-    for (const Case c : {Case{6, 4, 6, 4}, Case{0, 0, 3, 2}, Case{3, 4, 3, 4}}) {
+    const Case cases[] = {
+        {6, 4, {0, 45, 90, 165, 240, 240}, {0, 100, 200, 200}},
+        {0, 0, {0, 90, 240}, {0, 200}},
+        {3, 4, {0, 90, 240}, {0, 100, 200, 200}},
+        {2, 1, {0, 165}, {0}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         BitmapObject copy(static_cast<HBITMAP>(CopyImage(original, IMAGE_BITMAP, c.width, c.height, LR_CREATEDIBSECTION)));
         ASSERT_TRUE(copy);
         const BITMAP d = Describe(copy.get());
         EXPECT_NE(d.bmBits, nullptr) << "a DIB section";
-        EXPECT_EQ(d.bmWidth, c.expectedWidth);
-        EXPECT_EQ(d.bmHeight, c.expectedHeight);
-        for (int y = 0; y < c.expectedHeight; ++y)
-            for (int x = 0; x < c.expectedWidth; ++x)
-                EXPECT_EQ(BitmapPixel(copy.get(), x, y), Pattern(x * 3 / c.expectedWidth, y * 2 / c.expectedHeight))
+        ASSERT_EQ(d.bmWidth, static_cast<LONG>(c.reds.size()));
+        ASSERT_EQ(d.bmHeight, static_cast<LONG>(c.greens.size()));
+        for (size_t y = 0; y < c.greens.size(); ++y)
+            for (size_t x = 0; x < c.reds.size(); ++x)
+                EXPECT_EQ(ColourText(BitmapPixel(copy.get(), static_cast<int>(x), static_cast<int>(y))),
+                          ColourText(RGB(c.reds[x], c.greens[y], 9)))
                     << x << "," << y;
     }
 }

@@ -65,5 +65,16 @@ inline constexpr const char* kOleLoaderRefusesFilesOpenElsewhere =
 inline constexpr const char* kStretchBltDiesOnExtremeArguments =
     "Wine's StretchBlt crashes or hangs on positions and sizes at the ends of the int range";
 
+// Wine departs from Windows: clipping a stretch to its source bitmap must
+// not move the pixels that remain. Wine 8 keeps them in place except when
+// the stretch mirrors and its source rectangle reaches beyond the bitmap:
+// then it lays what is left from the wrong end. Mirroring a 4-pixel source
+// rectangle onto 5 pixels (COLORONCOLOR, destination from x 4 by -5) puts
+// source pixel 0 at x 4 when the bitmap is 4 pixels wide, and at x 0 when
+// the bitmap is 1 pixel wide; every unmirrored or unclipped stretch agrees
+// with the midpoint rule the other tests state.
+inline constexpr const char* kMirroredStretchClipsTheSourceOnTheWrongSide =
+    "Wine's StretchBlt lays a mirrored stretch from the wrong end when its source reaches beyond the bitmap";
+
 }  // namespace wine
 }  // namespace zova::test
