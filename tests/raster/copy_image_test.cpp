@@ -1,4 +1,5 @@
 // CopyImage of bitmaps: plain copies and scaled DIB sections.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ std::vector<uint32_t> AllPixels(HBITMAP bitmap, int width, int height) {
     return pixels;
 }
 
-TEST_F(RasterCopyImage, PlainCopyKeepsSizeFormatAndPixels) {
-    for (UINT depth : {32u, 24u, 16u, 1u}) {
+void ExpectPlainCopiesKeepSizeFormatAndPixels(std::initializer_list<UINT> depths) {
+    for (UINT depth : depths) {
         SCOPED_TRACE(std::to_string(depth) + " bits");
         BitmapObject original(CreateBitmap(3, 2, 1, depth, nullptr));
         // The pixels go in as a 32-bit DIB, so the bitmap need not be selected anywhere.
@@ -53,6 +54,14 @@ TEST_F(RasterCopyImage, PlainCopyKeepsSizeFormatAndPixels) {
         EXPECT_EQ(d.bmBits, nullptr) << "a device bitmap, not a section";
         EXPECT_EQ(AllPixels(copy.get(), 3, 2), AllPixels(original.get(), 3, 2));
     }
+}
+
+TEST_F(RasterCopyImage, PlainCopyKeepsSizeFormatAndPixels) { ExpectPlainCopiesKeepSizeFormatAndPixels({32u, 1u}); }
+
+// Device bitmaps of a depth other than the screen's and monochrome are the
+// device's business: Wine's copy of a 24-bit one has 32 bits and black pixels.
+TEST_F(RasterLayerChoice, PlainCopyOfAnyDepthKeepsSizeFormatAndPixels) {
+    ExpectPlainCopiesKeepSizeFormatAndPixels({24u, 16u});
 }
 
 TEST_F(RasterLayerChoice, PlainCopyOfASectionIsADeviceBitmap) {
@@ -120,7 +129,9 @@ TEST_F(RasterCopyImage, RefusesWhatItCannotCopy) {
     BitmapObject bitmap(CreateBitmap(2, 2, 1, 32, nullptr));
     BrushObject brush(CreateSolidBrush(RGB(1, 2, 3)));
     EXPECT_EQ(CopyImage(bitmap.get(), 1 /* IMAGE_ICON */, 0, 0, 0), nullptr);
-    EXPECT_EQ(CopyImage(brush.get(), IMAGE_BITMAP, 0, 0, 0), nullptr);
+    // Windows documents no answer for a handle of another kind; Wine copies
+    // a brush as though it were a bitmap, this layer refuses it.
+    if (!RunningOnSystemGdi()) EXPECT_EQ(CopyImage(brush.get(), IMAGE_BITMAP, 0, 0, 0), nullptr);
     EXPECT_EQ(CopyImage(nullptr, IMAGE_BITMAP, 0, 0, 0), nullptr);
     EXPECT_EQ(CopyImage(bitmap.get(), IMAGE_BITMAP, -1, 2, 0), nullptr);
     EXPECT_EQ(CopyImage(bitmap.get(), IMAGE_BITMAP, 0x7FFFFFFF, 0x7FFFFFFF, LR_CREATEDIBSECTION), nullptr);

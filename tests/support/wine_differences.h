@@ -76,5 +76,19 @@ inline constexpr const char* kStretchBltDiesOnExtremeArguments =
 inline constexpr const char* kMirroredStretchClipsTheSourceOnTheWrongSide =
     "Wine's StretchBlt lays a mirrored stretch from the wrong end when its source reaches beyond the bitmap";
 
+// Wine departs from Windows: DeleteObject is documented to return zero for
+// an object that is selected into a device context, and to leave it alone.
+// Wine 8 returns TRUE and deletes the bitmap once it is selected out, so a
+// second DeleteObject after that fails.
+inline constexpr const char* kDeletesSelectedBitmaps =
+    "Wine's DeleteObject accepts a bitmap that is selected into a context";
+
+// Wine departs from Windows: SetPixel is documented to fail (-1) when the
+// pixel lies outside the clipping region, which a memory context's bitmap
+// bounds. Wine 8 returns the colour as though it had been set; GetPixel
+// there gives CLR_INVALID on both.
+inline constexpr const char* kSetPixelOutsideTheSurfaceSucceeds =
+    "Wine's SetPixel reports success for a pixel outside the bitmap";
+
 }  // namespace wine
 }  // namespace zova::test

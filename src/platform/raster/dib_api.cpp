@@ -89,7 +89,6 @@ int CompleteHeader(const Surface& bitmap, BITMAPINFO* info) {
     header.biYPelsPerMeter = 0;
     header.biClrUsed = 0;
     header.biClrImportant = 0;
-    if (masked && header.biSize > kMasksOffset) WriteMasks(info, format.layout);
     return bitmap.height();
 }
 
