@@ -222,16 +222,6 @@ TEST_F(RasterDib, FetchingPixelsFillsMasksAndColourTables) {
         EXPECT_EQ(RGB(table[index].rgbRed, table[index].rgbGreen, table[index].rgbBlue), colours[x]) << "pixel " << x;
     }
 
-    // As 16-bit bit fields with no masks given: the masks used are filled in.
-    DibInfo fields(4, 1, DibFormat{16, BI_BITFIELDS, {0, 0, 0}, {}, ""});
-    std::vector<uint8_t> pixels(fields.imageBytes());
-    ASSERT_EQ(GetDIBits(ScreenDC().get(), colour.bitmap(), 0, 1, pixels.data(), fields.get(), DIB_RGB_COLORS), 1);
-    const std::array<DWORD, 3> masks = fields.masks();
-    EXPECT_EQ(masks[0] | masks[1] | masks[2], 0xFFFFu) << "the three masks cover the 16 bits";
-    uint16_t first;
-    std::memcpy(&first, pixels.data(), 2);
-    EXPECT_EQ(first, masks[0]) << "red is all red bits";
-
     // The palette of a section travels with its pixels.
     SelectedBitmap indexed(MakeSection(2, 1, Dib8()));
     SetPixel(indexed.dc(), 0, 0, kPalette16[12]);
@@ -242,6 +232,22 @@ TEST_F(RasterDib, FetchingPixelsFillsMasksAndColourTables) {
     EXPECT_EQ(index[0], 12);
     EXPECT_EQ(eight.get()->bmiColors[12].rgbRed, GetRValue(kPalette16[12]));
     EXPECT_EQ(eight.get()->bmiColors[12].rgbBlue, GetBValue(kPalette16[12]));
+}
+
+// Bit fields of another depth than the bitmap's, asked without masks: which
+// layout comes back is not documented (Wine's masks then cover no sensible
+// layout); this layer delivers 5-6-5 and fills the masks in.
+TEST_F(RasterLayerChoice, BitFieldsOfAnotherDepthAreFiveSixFive) {
+    SelectedBitmap colour(MakeSection(4, 1, Dib32Rgb()));
+    colour.Paint([](int x, int) { return x == 0 ? RGB(255, 0, 0) : RGB(0, 0, 0); });
+    DibInfo fields(4, 1, DibFormat{16, BI_BITFIELDS, {0, 0, 0}, {}, ""});
+    std::vector<uint8_t> pixels(fields.imageBytes());
+    ASSERT_EQ(GetDIBits(ScreenDC().get(), colour.bitmap(), 0, 1, pixels.data(), fields.get(), DIB_RGB_COLORS), 1);
+    const std::array<DWORD, 3> masks = fields.masks();
+    uint16_t first;
+    std::memcpy(&first, pixels.data(), 2);
+    EXPECT_EQ(masks, (std::array<DWORD, 3>{0xF800, 0x07E0, 0x001F}));
+    EXPECT_EQ(first, masks[0]) << "red is all red bits";
 }
 
 struct LineRangeCase {
@@ -282,6 +288,13 @@ TEST_F(RasterDib, BottomUpLineRangesCountFromTheBottomRow) {
     ExpectLineRanges({
         {"scan lines 1..2", false, 1, 2, 2, {2, 1}},
         {"past the end", false, 3, 5, 1, {0}},
+    });
+}
+
+// Windows documents no count for a range that starts beyond the bitmap;
+// Wine's GetDIBits copies nothing and answers 1, this layer answers 0.
+TEST_F(RasterLayerChoice, LineRangesBeyondTheBitmapCopyNothing) {
+    ExpectLineRanges({
         {"first line beyond", false, 4, 1, 0, {}},
     });
 }
