@@ -131,7 +131,9 @@ TEST_F(RasterCopyImage, RefusesWhatItCannotCopy) {
     EXPECT_EQ(CopyImage(bitmap.get(), 1 /* IMAGE_ICON */, 0, 0, 0), nullptr);
     // Windows documents no answer for a handle of another kind; Wine copies
     // a brush as though it were a bitmap, this layer refuses it.
-    if (!RunningOnSystemGdi()) EXPECT_EQ(CopyImage(brush.get(), IMAGE_BITMAP, 0, 0, 0), nullptr);
+    if (!RunningOnSystemGdi()) {
+        EXPECT_EQ(CopyImage(brush.get(), IMAGE_BITMAP, 0, 0, 0), nullptr);
+    }
     EXPECT_EQ(CopyImage(nullptr, IMAGE_BITMAP, 0, 0, 0), nullptr);
     EXPECT_EQ(CopyImage(bitmap.get(), IMAGE_BITMAP, -1, 2, 0), nullptr);
     EXPECT_EQ(CopyImage(bitmap.get(), IMAGE_BITMAP, 0x7FFFFFFF, 0x7FFFFFFF, LR_CREATEDIBSECTION), nullptr);

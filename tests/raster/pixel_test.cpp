@@ -18,8 +18,9 @@ TEST_F(RasterPixels, OutsideTheSurfaceIsInvalid) {
     for (const Point p : {Point{-1, 0}, Point{0, -1}, Point{3, 0}, Point{0, 2}, Point{-100000, 100000}}) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         EXPECT_EQ(GetPixel(bitmap.dc(), p.x, p.y), CLR_INVALID);
-        if (!RunningUnderWine())  // wine::kSetPixelOutsideTheSurfaceSucceeds
+        if (!RunningUnderWine()) {  // wine::kSetPixelOutsideTheSurfaceSucceeds
             EXPECT_EQ(SetPixel(bitmap.dc(), p.x, p.y, RGB(1, 2, 3)), static_cast<COLORREF>(-1));
+        }
     }
     EXPECT_EQ(GetPixel(bitmap.dc(), 2, 1), RGB(0, 0, 0)) << "new sections are black";
 }

@@ -57,8 +57,9 @@ BITMAPINFOHEADER CompleteScreenHeader(std::array<DWORD, 3>* masks) {
     EXPECT_NE(GetDIBits(screen.get(), bitmap.get(), 0, 2, nullptr, info, DIB_RGB_COLORS), 0);
     // The masks come with a second call that names the depth.
     const BITMAPINFOHEADER completed = info->bmiHeader;
-    if (completed.biCompression == BI_BITFIELDS)
+    if (completed.biCompression == BI_BITFIELDS) {
         EXPECT_NE(GetDIBits(screen.get(), bitmap.get(), 0, 2, nullptr, info, DIB_RGB_COLORS), 0);
+    }
     std::memcpy(masks->data(), record.data() + 40, 12);
     info->bmiHeader = completed;
     return info->bmiHeader;
