@@ -23,7 +23,8 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${ZOVA_WINDOWS_BUILD_DIR:-$top/build-win}-$arch"
 deps="$build/deps/libjpeg-turbo"
 prefix="$build/wine-prefix"
-jobs="$(nproc)"
+# Parallel build and test jobs; ZOVA_BUILD_JOBS caps them on a shared machine.
+jobs="${ZOVA_BUILD_JOBS:-$(nproc)}"
 
 step_started=$SECONDS
 step() {

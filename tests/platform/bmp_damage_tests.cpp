@@ -159,7 +159,7 @@ TEST_F(BmpDamageTest, BadFieldsGiveNull) {
         {"BI_RLE4 on 8 bits", {{30, 4, BI_RLE4}}},
         {"BI_BITFIELDS on 8 bits", {{30, 4, BI_BITFIELDS}}},
         {"colour table beyond the file", {{46, 4, 256}}},
-        {"more colours than any depth indexes", {{46, 4, 257}}},
+        {"257 colours, a table beyond the file", {{46, 4, 257}}},
         {"colour count 0xFFFFFFFF", {{46, 4, 0xFFFFFFFFu}}},
         {"pixel offset beyond the file", {{10, 4, 79}}},
         {"pixel offset 0xFFFFFFFF", {{10, 4, 0xFFFFFFFFu}}},

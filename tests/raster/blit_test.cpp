@@ -310,6 +310,10 @@ TEST_F(RasterBlit, CopiesConvertBetweenEveryColourFormat) {
         if (from.bitsPerPixel == 1) continue;  // the monochrome rules have tests of their own
         for (const DibFormat& to : AllDibFormats()) {
             if (to.bitsPerPixel == 1) continue;
+            // Which table entry a 16-bit colour lands on depends on how its 5- and
+            // 6-bit channels widen, which Windows leaves to the device: Wine
+            // shifts them, this layer repeats their top bits.
+            if (RunningOnSystemGdi() && from.bitsPerPixel == 16 && to.bitsPerPixel <= 8) continue;
             SCOPED_TRACE(std::string(from.name) + " to " + to.name);
             SelectedBitmap source(MakeSection(16, 1, from));
             source.Paint([](int x, int) { return kPalette16[static_cast<size_t>(x)]; });

@@ -1,5 +1,7 @@
 // CopyImage of bitmaps: plain copies and scaled DIB sections.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "raster_fixtures.h"
 #include "test_support.h"
@@ -28,8 +30,8 @@ std::vector<uint32_t> AllPixels(HBITMAP bitmap, int width, int height) {
     return pixels;
 }
 
-TEST_F(RasterCopyImage, PlainCopyKeepsSizeFormatAndPixels) {
-    for (UINT depth : {32u, 24u, 16u, 1u}) {
+void ExpectPlainCopiesKeepSizeFormatAndPixels(std::initializer_list<UINT> depths) {
+    for (UINT depth : depths) {
         SCOPED_TRACE(std::to_string(depth) + " bits");
         BitmapObject original(CreateBitmap(3, 2, 1, depth, nullptr));
         // The pixels go in as a 32-bit DIB, so the bitmap need not be selected anywhere.
@@ -54,6 +56,14 @@ TEST_F(RasterCopyImage, PlainCopyKeepsSizeFormatAndPixels) {
     }
 }
 
+TEST_F(RasterCopyImage, PlainCopyKeepsSizeFormatAndPixels) { ExpectPlainCopiesKeepSizeFormatAndPixels({32u, 1u}); }
+
+// Device bitmaps of a depth other than the screen's and monochrome are the
+// device's business: Wine's copy of a 24-bit one has 32 bits and black pixels.
+TEST_F(RasterLayerChoice, PlainCopyOfAnyDepthKeepsSizeFormatAndPixels) {
+    ExpectPlainCopiesKeepSizeFormatAndPixels({24u, 16u});
+}
+
 TEST_F(RasterLayerChoice, PlainCopyOfASectionIsADeviceBitmap) {
     HBITMAP sectionHandle = MakeSection(3, 2, Dib8());
     SelectedBitmap section(sectionHandle);
@@ -68,25 +78,36 @@ TEST_F(RasterLayerChoice, PlainCopyOfASectionIsADeviceBitmap) {
         for (int x = 0; x < 3; ++x) EXPECT_EQ(BitmapPixel(copy.get(), x, y), Pattern(x, y));
 }
 
+// Scaling interpolates as StretchBlt does in HALFTONE mode (see
+// stretch_test.cpp); the source is separable, red by column and green by row.
 TEST_F(RasterCopyImage, SectionOfAGivenSizeHoldsTheSourceScaled) {
+    const int red[3] = {0, 90, 240};
+    const int green[2] = {0, 200};
     HBITMAP original = CreateBitmap(3, 2, 1, 32, nullptr);
     SelectedBitmap source(original);
-    source.Paint(Pattern);
+    source.Paint([&](int x, int y) { return RGB(red[x], green[y], 9); });
     struct Case {
         int width, height;
-        int expectedWidth, expectedHeight;
+        std::vector<int> reds, greens;
     };
-    for (const Case c : {Case{6, 4, 6, 4}, Case{0, 0, 3, 2}, Case{3, 4, 3, 4}}) {
+    const Case cases[] = {
+        {6, 4, {0, 45, 90, 165, 240, 240}, {0, 100, 200, 200}},
+        {0, 0, {0, 90, 240}, {0, 200}},
+        {3, 4, {0, 90, 240}, {0, 100, 200, 200}},
+        {2, 1, {0, 165}, {0}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         BitmapObject copy(static_cast<HBITMAP>(CopyImage(original, IMAGE_BITMAP, c.width, c.height, LR_CREATEDIBSECTION)));
         ASSERT_TRUE(copy);
         const BITMAP d = Describe(copy.get());
         EXPECT_NE(d.bmBits, nullptr) << "a DIB section";
-        EXPECT_EQ(d.bmWidth, c.expectedWidth);
-        EXPECT_EQ(d.bmHeight, c.expectedHeight);
-        for (int y = 0; y < c.expectedHeight; ++y)
-            for (int x = 0; x < c.expectedWidth; ++x)
-                EXPECT_EQ(BitmapPixel(copy.get(), x, y), Pattern(x * 3 / c.expectedWidth, y * 2 / c.expectedHeight))
+        ASSERT_EQ(d.bmWidth, static_cast<LONG>(c.reds.size()));
+        ASSERT_EQ(d.bmHeight, static_cast<LONG>(c.greens.size()));
+        for (size_t y = 0; y < c.greens.size(); ++y)
+            for (size_t x = 0; x < c.reds.size(); ++x)
+                EXPECT_EQ(ColourText(BitmapPixel(copy.get(), static_cast<int>(x), static_cast<int>(y))),
+                          ColourText(RGB(c.reds[x], c.greens[y], 9)))
                     << x << "," << y;
     }
 }
@@ -108,7 +129,11 @@ TEST_F(RasterCopyImage, RefusesWhatItCannotCopy) {
     BitmapObject bitmap(CreateBitmap(2, 2, 1, 32, nullptr));
     BrushObject brush(CreateSolidBrush(RGB(1, 2, 3)));
     EXPECT_EQ(CopyImage(bitmap.get(), 1 /* IMAGE_ICON */, 0, 0, 0), nullptr);
-    EXPECT_EQ(CopyImage(brush.get(), IMAGE_BITMAP, 0, 0, 0), nullptr);
+    // Windows documents no answer for a handle of another kind; Wine copies
+    // a brush as though it were a bitmap, this layer refuses it.
+    if (!RunningOnSystemGdi()) {
+        EXPECT_EQ(CopyImage(brush.get(), IMAGE_BITMAP, 0, 0, 0), nullptr);
+    }
     EXPECT_EQ(CopyImage(nullptr, IMAGE_BITMAP, 0, 0, 0), nullptr);
     EXPECT_EQ(CopyImage(bitmap.get(), IMAGE_BITMAP, -1, 2, 0), nullptr);
     EXPECT_EQ(CopyImage(bitmap.get(), IMAGE_BITMAP, 0x7FFFFFFF, 0x7FFFFFFF, LR_CREATEDIBSECTION), nullptr);

@@ -100,7 +100,10 @@ TEST_F(RasterDib, EveryDepthRoundTripsInBothRowOrders) {
                             const RGBQUAD entry = format.palette[PixelValue(format, x, y)];
                             EXPECT_EQ(BitmapPixel(device.get(), x, y), RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
                         }
-                } else {
+                } else if (!RunningOnSystemGdi() || format.compression != BI_BITFIELDS || format.bitsPerPixel != 16) {
+                    // Which masks GetDIBits delivers for requested bit fields is not
+                    // documented: this layer keeps the requested ones, Wine answers
+                    // 5-6-5 with 5-5-5 pixels.
                     int lines = 0;
                     EXPECT_EQ(ReadRows(device.get(), format, width, height, readTopDown, &lines), expected);
                     EXPECT_EQ(lines, height);
@@ -134,7 +137,7 @@ struct CompletionCase {
     std::function<HBITMAP()> make;
     WORD bitCount;
     DWORD compression;
-    std::array<DWORD, 3> masks;  // expected after the header (0: untouched)
+    std::array<DWORD, 3> masks;  // the bitmap's masks, which header completion does not write
     DWORD sizeImage;
 };
 
@@ -168,11 +171,35 @@ TEST_F(RasterDib, HeaderCompletionDescribesTheBitmapsOwnFormat) {
             EXPECT_EQ(h.biBitCount, c.bitCount);
             EXPECT_EQ(h.biCompression, c.compression);
             EXPECT_EQ(h.biSizeImage, c.sizeImage);
+            // The masks (and the colour table behind a 40-byte header) are
+            // left alone: completion fills the header's fields and nothing else.
             std::array<DWORD, 3> masks;
             std::memcpy(masks.data(), record.data() + 40, 12);
-            EXPECT_EQ(masks, c.masks);
+            EXPECT_EQ(masks, (std::array<DWORD, 3>{}));
             EXPECT_EQ(record[52 + (headerSize == 52 ? 0 : 12)], 0xAB);
         }
+    }
+}
+
+// A 16-bit bitmap that CreateBitmap makes has the layout of 16-bit BI_RGB,
+// and bit fields asked of it without masks report that layout.
+TEST_F(RasterDib, SixteenBitDeviceBitmapsAreFiveFiveFive) {
+    BitmapObject bitmap(CreateBitmap(4, 2, 1, 16, nullptr));
+    ASSERT_TRUE(bitmap);
+    ScreenDC screen;
+    DibInfo described(4, 2, Dib32Rgb());
+    described.header().biBitCount = 0;
+    ASSERT_NE(GetDIBits(screen.get(), bitmap.get(), 0, 2, nullptr, described.get(), DIB_RGB_COLORS), 0);
+    EXPECT_EQ(described.header().biBitCount, 16);
+    EXPECT_EQ(described.header().biCompression, static_cast<DWORD>(BI_BITFIELDS));
+    for (bool withBuffer : {false, true}) {
+        SCOPED_TRACE(withBuffer ? "with a buffer" : "without a buffer");
+        DibInfo fields(4, 2, DibFormat{16, BI_BITFIELDS, {0, 0, 0}, {}, ""});
+        std::vector<uint8_t> pixels(fields.imageBytes());
+        EXPECT_NE(GetDIBits(screen.get(), bitmap.get(), 0, 2, withBuffer ? pixels.data() : nullptr, fields.get(),
+                            DIB_RGB_COLORS),
+                  0);
+        EXPECT_EQ(fields.masks(), (std::array<DWORD, 3>{0x7C00, 0x03E0, 0x001F}));
     }
 }
 
@@ -188,22 +215,12 @@ TEST_F(RasterDib, FetchingPixelsFillsMasksAndColourTables) {
     info.header().biClrUsed = 0;
     std::memset(reinterpret_cast<uint8_t*>(info.get()) + 40, 0, 16 * sizeof(RGBQUAD));
     std::vector<uint8_t> bits(info.imageBytes());
-    ASSERT_EQ(GetDIBits(nullptr, colour.bitmap(), 0, 1, bits.data(), info.get(), DIB_RGB_COLORS), 1);
+    ASSERT_EQ(GetDIBits(ScreenDC().get(), colour.bitmap(), 0, 1, bits.data(), info.get(), DIB_RGB_COLORS), 1);
     const RGBQUAD* table = info.get()->bmiColors;
     for (int x = 0; x < 4; ++x) {
         const int index = (bits[static_cast<size_t>(x / 2)] >> (x % 2 ? 0 : 4)) & 0xF;
         EXPECT_EQ(RGB(table[index].rgbRed, table[index].rgbGreen, table[index].rgbBlue), colours[x]) << "pixel " << x;
     }
-
-    // As 16-bit bit fields with no masks given: the masks used are filled in.
-    DibInfo fields(4, 1, DibFormat{16, BI_BITFIELDS, {0, 0, 0}, {}, ""});
-    std::vector<uint8_t> pixels(fields.imageBytes());
-    ASSERT_EQ(GetDIBits(nullptr, colour.bitmap(), 0, 1, pixels.data(), fields.get(), DIB_RGB_COLORS), 1);
-    const std::array<DWORD, 3> masks = fields.masks();
-    EXPECT_EQ(masks[0] | masks[1] | masks[2], 0xFFFFu) << "the three masks cover the 16 bits";
-    uint16_t first;
-    std::memcpy(&first, pixels.data(), 2);
-    EXPECT_EQ(first, masks[0]) << "red is all red bits";
 
     // The palette of a section travels with its pixels.
     SelectedBitmap indexed(MakeSection(2, 1, Dib8()));
@@ -211,10 +228,26 @@ TEST_F(RasterDib, FetchingPixelsFillsMasksAndColourTables) {
     DibInfo eight(2, 1, Dib8());
     std::memset(reinterpret_cast<uint8_t*>(eight.get()) + 40, 0, 256 * sizeof(RGBQUAD));
     std::vector<uint8_t> index(eight.imageBytes());
-    ASSERT_EQ(GetDIBits(nullptr, indexed.bitmap(), 0, 1, index.data(), eight.get(), DIB_RGB_COLORS), 1);
+    ASSERT_EQ(GetDIBits(ScreenDC().get(), indexed.bitmap(), 0, 1, index.data(), eight.get(), DIB_RGB_COLORS), 1);
     EXPECT_EQ(index[0], 12);
     EXPECT_EQ(eight.get()->bmiColors[12].rgbRed, GetRValue(kPalette16[12]));
     EXPECT_EQ(eight.get()->bmiColors[12].rgbBlue, GetBValue(kPalette16[12]));
+}
+
+// Bit fields of another depth than the bitmap's, asked without masks: which
+// layout comes back is not documented (Wine's masks then cover no sensible
+// layout); this layer delivers 5-6-5 and fills the masks in.
+TEST_F(RasterLayerChoice, BitFieldsOfAnotherDepthAreFiveSixFive) {
+    SelectedBitmap colour(MakeSection(4, 1, Dib32Rgb()));
+    colour.Paint([](int x, int) { return x == 0 ? RGB(255, 0, 0) : RGB(0, 0, 0); });
+    DibInfo fields(4, 1, DibFormat{16, BI_BITFIELDS, {0, 0, 0}, {}, ""});
+    std::vector<uint8_t> pixels(fields.imageBytes());
+    ASSERT_EQ(GetDIBits(ScreenDC().get(), colour.bitmap(), 0, 1, pixels.data(), fields.get(), DIB_RGB_COLORS), 1);
+    const std::array<DWORD, 3> masks = fields.masks();
+    uint16_t first;
+    std::memcpy(&first, pixels.data(), 2);
+    EXPECT_EQ(masks, (std::array<DWORD, 3>{0xF800, 0x07E0, 0x001F}));
+    EXPECT_EQ(first, masks[0]) << "red is all red bits";
 }
 
 struct LineRangeCase {
@@ -234,7 +267,7 @@ void ExpectLineRanges(const std::vector<LineRangeCase>& cases) {
         SCOPED_TRACE(c.name);
         DibInfo info(1, c.topDown ? -4 : 4, Dib32Rgb());
         std::vector<uint32_t> buffer(4, 0xDEADBEEF);
-        EXPECT_EQ(GetDIBits(nullptr, bitmap.bitmap(), c.first, c.lines, buffer.data(), info.get(), DIB_RGB_COLORS),
+        EXPECT_EQ(GetDIBits(ScreenDC().get(), bitmap.bitmap(), c.first, c.lines, buffer.data(), info.get(), DIB_RGB_COLORS),
                   c.expectedLines);
         for (size_t i = 0; i < c.rowsInBuffer.size(); ++i)
             EXPECT_EQ(buffer[i], static_cast<uint32_t>(10 * (c.rowsInBuffer[i] + 1))) << "buffer row " << i;
@@ -244,7 +277,7 @@ void ExpectLineRanges(const std::vector<LineRangeCase>& cases) {
         SelectedBitmap copy(MakeSection(1, 4, Dib32Rgb()));
         std::vector<uint32_t> rows(c.rowsInBuffer.size() + 1);
         for (size_t i = 0; i < c.rowsInBuffer.size(); ++i) rows[i] = 0x000100u * (c.rowsInBuffer[i] + 1);
-        EXPECT_EQ(SetDIBits(nullptr, copy.bitmap(), c.first, c.lines, rows.data(), info.get(), DIB_RGB_COLORS),
+        EXPECT_EQ(SetDIBits(ScreenDC().get(), copy.bitmap(), c.first, c.lines, rows.data(), info.get(), DIB_RGB_COLORS),
                   c.expectedLines);
         for (size_t i = 0; i < c.rowsInBuffer.size(); ++i)
             EXPECT_EQ(copy.Pixel(0, c.rowsInBuffer[i]), RGB(0, c.rowsInBuffer[i] + 1, 0));
@@ -255,6 +288,13 @@ TEST_F(RasterDib, BottomUpLineRangesCountFromTheBottomRow) {
     ExpectLineRanges({
         {"scan lines 1..2", false, 1, 2, 2, {2, 1}},
         {"past the end", false, 3, 5, 1, {0}},
+    });
+}
+
+// Windows documents no count for a range that starts beyond the bitmap;
+// Wine's GetDIBits copies nothing and answers 1, this layer answers 0.
+TEST_F(RasterLayerChoice, LineRangesBeyondTheBitmapCopyNothing) {
+    ExpectLineRanges({
         {"first line beyond", false, 4, 1, 0, {}},
     });
 }
@@ -273,7 +313,7 @@ TEST_F(RasterDib, SetDIBitsReadsOnlyTheLinesItIsGiven) {
     bitmap.Fill(RGB(9, 9, 9));
     DibInfo info(2, 3, Dib32Rgb());
     const std::vector<uint32_t> oneRow = {0x00FF0000, 0x0000FF00};
-    EXPECT_EQ(SetDIBits(nullptr, bitmap.bitmap(), 0, 1, oneRow.data(), info.get(), DIB_RGB_COLORS), 1);
+    EXPECT_EQ(SetDIBits(ScreenDC().get(), bitmap.bitmap(), 0, 1, oneRow.data(), info.get(), DIB_RGB_COLORS), 1);
     EXPECT_EQ(bitmap.Pixel(0, 2), RGB(255, 0, 0));
     EXPECT_EQ(bitmap.Pixel(1, 2), RGB(0, 255, 0));
     EXPECT_EQ(bitmap.Pixel(0, 0), RGB(9, 9, 9));
@@ -371,7 +411,7 @@ TEST_F(RasterDib, SelectedBitmapsCanStillBeRead) {
     SetPixel(bitmap.dc(), 0, 0, RGB(1, 2, 3));
     DibInfo info(1, 1, Dib24());
     std::vector<uint8_t> row(info.imageBytes());
-    ASSERT_EQ(GetDIBits(nullptr, bitmap.bitmap(), 0, 1, row.data(), info.get(), DIB_RGB_COLORS), 1);
+    ASSERT_EQ(GetDIBits(ScreenDC().get(), bitmap.bitmap(), 0, 1, row.data(), info.get(), DIB_RGB_COLORS), 1);
     EXPECT_EQ(row[0], 3);
     EXPECT_EQ(row[2], 1);
 }
@@ -417,8 +457,15 @@ TEST_F(RasterDib, UnusableDescriptionsAreRefused) {
         {"zero height", [](BITMAPINFOHEADER& h, auto&) { h.biHeight = 0; }},
         {"most negative height", [](BITMAPINFOHEADER& h, auto&) { h.biHeight = INT32_MIN; }},
         {"rows too large", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = 0x7FFFFFFF; h.biHeight = 0x7FFFFFFF; }},
-        {"row too wide", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = 0x7FFFFFFF; h.biHeight = 1; }},
         {"unknown header size", [](BITMAPINFOHEADER& h, auto&) { h.biSize = 20; }},
+    });
+}
+
+// A description whose one row is larger than any buffer: Windows documents
+// no check, and Wine's GetDIBits copies into the buffer regardless.
+TEST_F(RasterLayerChoice, RowsLargerThanAnyBufferAreRefused) {
+    ExpectRefused({
+        {"row too wide", [](BITMAPINFOHEADER& h, auto&) { h.biWidth = 0x7FFFFFFF; h.biHeight = 1; }},
     });
 }
 

@@ -33,7 +33,7 @@ TEST_F(RasterObjects, NewMemoryContextStartsWhiteBlackAndMonochrome) {
     EXPECT_EQ(stock.bmBitsPixel, 1);
 }
 
-TEST_F(RasterObjects, ScreenContextIsCountedUntilReleased) {
+TEST_F(RasterLayerChoice, ScreenContextIsCountedUntilReleased) {
     const int before = GdiObjectCount();
     HDC screen = GetDC(nullptr);
     ASSERT_NE(screen, nullptr);
@@ -45,6 +45,7 @@ TEST_F(RasterObjects, ScreenContextIsCountedUntilReleased) {
 }
 
 TEST_F(RasterObjects, EveryKindOfObjectCountsOnce) {
+    if (RunningUnderWine()) GTEST_SKIP() << wine::kCountsNoGdiObjects;
     const int before = GdiObjectCount();
     HDC memory = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateBitmap(2, 2, 1, 1, nullptr);
@@ -113,12 +114,18 @@ TEST_F(RasterObjects, ZeroWidthOrHeightGivesOneByOneMonochrome) {
 
 TEST_F(RasterObjects, ImpossibleBitmapsAreRefused) {
     ScreenDC screen;
-    EXPECT_EQ(CreateCompatibleBitmap(screen.get(), -1, 4), nullptr);
-    EXPECT_EQ(CreateCompatibleBitmap(screen.get(), 4, -1), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(screen.get(), 0x7FFFFFFF, 0x7FFFFFFF), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(screen.get(), 1 << 20, 1 << 20), nullptr);
-    EXPECT_EQ(CreateBitmap(-3, 3, 1, 8, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(0x7FFFFFFF, 2, 1, 32, nullptr), nullptr);
+}
+
+// Windows documents no negative sizes; Wine makes a bitmap of the size's
+// magnitude, this layer refuses them.
+TEST_F(RasterLayerChoice, NegativeBitmapSizesAreRefused) {
+    ScreenDC screen;
+    EXPECT_EQ(CreateCompatibleBitmap(screen.get(), -1, 4), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(screen.get(), 4, -1), nullptr);
+    EXPECT_EQ(CreateBitmap(-3, 3, 1, 8, nullptr), nullptr);
 }
 
 TEST_F(RasterLayerChoice, CreateBitmapTakesOnePlaneAndTheSixDepthsOnly) {
@@ -165,6 +172,7 @@ TEST_F(RasterObjects, SelectObjectReturnsTheReplacedBitmap) {
 }
 
 TEST_F(RasterObjects, BitmapSelectedElsewhereCannotBeSelectedOrDeleted) {
+    if (RunningUnderWine()) GTEST_SKIP() << wine::kDeletesSelectedBitmaps;
     MemoryDC owner(nullptr);
     MemoryDC other(nullptr);
     HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, nullptr);
@@ -305,14 +313,13 @@ TEST_F(RasterObjects, UnusableHandlesFailCleanly) {
         EXPECT_EQ(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0), nullptr);
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        EXPECT_EQ(GetDIBits(nullptr, bitmap, 0, 1, nullptr, &info, DIB_RGB_COLORS), 0);
+        EXPECT_EQ(GetDIBits(goodDC.get(), bitmap, 0, 1, nullptr, &info, DIB_RGB_COLORS), 0);
         EXPECT_EQ(SelectObject(dc, goodBitmap.get()), nullptr);
         EXPECT_FALSE(DeleteDC(dc));
         EXPECT_EQ(ReleaseDC(nullptr, dc), 0);
         EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
         EXPECT_EQ(SetPixel(dc, 0, 0, RGB(1, 2, 3)), CLR_INVALID);
         EXPECT_EQ(SetBkColor(dc, RGB(1, 2, 3)), CLR_INVALID);
-        EXPECT_EQ(GetTextColor(dc), CLR_INVALID);
         EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 0);
         EXPECT_EQ(SetStretchBltMode(dc, HALFTONE), 0);
         EXPECT_EQ(GetCurrentObject(dc, OBJ_BITMAP), nullptr);
@@ -320,9 +327,14 @@ TEST_F(RasterObjects, UnusableHandlesFailCleanly) {
         EXPECT_FALSE(BitBlt(goodDC.get(), 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
         EXPECT_FALSE(StretchBlt(goodDC.get(), 0, 0, 2, 2, dc, 0, 0, 1, 1, SRCCOPY));
         EXPECT_EQ(CreateCompatibleBitmap(dc == nullptr ? reinterpret_cast<HDC>(&local) : dc, 2, 2), nullptr);
-        RECT rect{0, 0, 1, 1};
-        EXPECT_EQ(FillRect(goodDC.get(), &rect, brushHandle), 0);
-        EXPECT_EQ(FillRect(dc, &rect, brush.get()), 0);
+        if (!RunningOnSystemGdi()) {
+            // Where Windows documents no answer, this layer refuses; Wine
+            // gives a text colour of 0 and fills without failing.
+            EXPECT_EQ(GetTextColor(dc), CLR_INVALID);
+            RECT rect{0, 0, 1, 1};
+            EXPECT_EQ(FillRect(goodDC.get(), &rect, brushHandle), 0);
+            EXPECT_EQ(FillRect(dc, &rect, brush.get()), 0);
+        }
         if (c.bitmap != goodDC.get()) {
             EXPECT_FALSE(DeleteObject(bitmap));
             EXPECT_EQ(GetObjectType(bitmap), 0u);

@@ -18,7 +18,9 @@ TEST_F(RasterPixels, OutsideTheSurfaceIsInvalid) {
     for (const Point p : {Point{-1, 0}, Point{0, -1}, Point{3, 0}, Point{0, 2}, Point{-100000, 100000}}) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         EXPECT_EQ(GetPixel(bitmap.dc(), p.x, p.y), CLR_INVALID);
-        EXPECT_EQ(SetPixel(bitmap.dc(), p.x, p.y, RGB(1, 2, 3)), static_cast<COLORREF>(-1));
+        if (!RunningUnderWine()) {  // wine::kSetPixelOutsideTheSurfaceSucceeds
+            EXPECT_EQ(SetPixel(bitmap.dc(), p.x, p.y, RGB(1, 2, 3)), static_cast<COLORREF>(-1));
+        }
     }
     EXPECT_EQ(GetPixel(bitmap.dc(), 2, 1), RGB(0, 0, 0)) << "new sections are black";
 }
@@ -100,8 +102,18 @@ TEST_F(RasterPixels, BrushesAreObjectsOfTheirOwn) {
     EXPECT_NE(FillRect(bitmap.dc(), &all, brush), 0);
     EXPECT_EQ(bitmap.Pixel(0, 0), RGB(10, 20, 30));
     EXPECT_TRUE(DeleteObject(brush));
-    EXPECT_EQ(FillRect(bitmap.dc(), &all, brush), 0) << "a deleted brush fills nothing";
     EXPECT_FALSE(DeleteObject(brush));
+}
+
+// Windows documents no result for filling with a deleted brush; Wine fills
+// (with something) and reports success, this layer fills nothing.
+TEST_F(RasterLayerChoice, ADeletedBrushFillsNothing) {
+    HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
+    SelectedBitmap bitmap(MakeSection(1, 1, Dib32Rgb()));
+    RECT all{0, 0, 1, 1};
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(FillRect(bitmap.dc(), &all, brush), 0);
+    EXPECT_EQ(bitmap.Pixel(0, 0), RGB(0, 0, 0));
 }
 
 }  // namespace

@@ -15,6 +15,12 @@ RGBQUAD Quad(COLORREF colour) { return RGBQUAD{GetBValue(colour), GetGValue(colo
 
 }  // namespace
 
+void RasterLayerChoice::SetUp() {
+    // The leak check starts first: it runs at the end of a skipped test too.
+    GdiLeakCheck::SetUp();
+    if (RunningOnSystemGdi()) GTEST_SKIP() << "a choice of this raster layer; the system's GDI makes its own";
+}
+
 DibFormat Dib1() { return DibFormat{1, BI_RGB, {}, {Quad(RGB(0, 0, 0)), Quad(RGB(255, 255, 255))}, "1-bit"}; }
 
 DibFormat Dib4() {

@@ -15,9 +15,11 @@ namespace zova::test {
 
 // Behaviour where Windows leaves room, pinned the way this layer chose it
 // (the choices are listed with the layer's functions). Every other suite
-// holds on real Windows GDI as well; a run there excludes this one with
-// --gtest_filter=-RasterLayerChoice.*
-class RasterLayerChoice : public GdiLeakCheck {};
+// holds on the system's GDI as well; on it these tests skip themselves.
+class RasterLayerChoice : public GdiLeakCheck {
+protected:
+    void SetUp() override;
+};
 
 // A DIB format: depth, compression, masks (BI_BITFIELDS) and colour table.
 struct DibFormat {

@@ -25,7 +25,8 @@ bool EnvironmentIs(const char* bitsPerPixel, const char* dotsPerInch) {
     GTEST_SKIP() << "runs with ZOVA_SCREEN_BPP=" << (bpp ? bpp : "(unset)")                           \
                  << " ZOVA_SCREEN_DPI=" << (dpi ? dpi : "(unset)")
 
-class ScreenSettings : public GdiLeakCheck {};
+// The settings are this layer's; the system's screen is whatever the machine has.
+class ScreenSettings : public RasterLayerChoice {};
 
 struct Caps {
     int bitsPerPixel, dpiX, dpiY;
@@ -54,7 +55,13 @@ BITMAPINFOHEADER CompleteScreenHeader(std::array<DWORD, 3>* masks) {
     auto* info = reinterpret_cast<BITMAPINFO*>(record.data());
     info->bmiHeader.biSize = 52;
     EXPECT_NE(GetDIBits(screen.get(), bitmap.get(), 0, 2, nullptr, info, DIB_RGB_COLORS), 0);
+    // The masks come with a second call that names the depth.
+    const BITMAPINFOHEADER completed = info->bmiHeader;
+    if (completed.biCompression == BI_BITFIELDS) {
+        EXPECT_NE(GetDIBits(screen.get(), bitmap.get(), 0, 2, nullptr, info, DIB_RGB_COLORS), 0);
+    }
     std::memcpy(masks->data(), record.data() + 40, 12);
+    info->bmiHeader = completed;
     return info->bmiHeader;
 }
 

@@ -13,4 +13,10 @@ bool RunningUnderWine() {
     return underWine;
 }
 
+bool RunningOnSystemGdi() {
+    // The raster layer knows no system modules, so it never finds gdi32.
+    static const bool system = GetModuleHandleW(Widen("gdi32.dll").c_str()) != nullptr;
+    return system;
+}
+
 }  // namespace zova::test

@@ -15,6 +15,10 @@ namespace zova::test {
 // wine_get_version); false on Windows and on our raster layer.
 bool RunningUnderWine();
 
+// True where GDI is the system's (Windows, or Wine), false on our raster
+// layer: tests of choices only that layer makes skip themselves here.
+bool RunningOnSystemGdi();
+
 namespace wine {
 
 // Wine departs from Windows: GetGuiResources(GR_GDIOBJECTS) is documented to
@@ -60,6 +64,31 @@ inline constexpr const char* kOleLoaderRefusesFilesOpenElsewhere =
 // wide), taking the program with it.
 inline constexpr const char* kStretchBltDiesOnExtremeArguments =
     "Wine's StretchBlt crashes or hangs on positions and sizes at the ends of the int range";
+
+// Wine departs from Windows: clipping a stretch to its source bitmap must
+// not move the pixels that remain. Wine 8 keeps them in place except when
+// the stretch mirrors and its source rectangle reaches beyond the bitmap:
+// then it lays what is left from the wrong end. Mirroring a 4-pixel source
+// rectangle onto 5 pixels (COLORONCOLOR, destination from x 4 by -5) puts
+// source pixel 0 at x 4 when the bitmap is 4 pixels wide, and at x 0 when
+// the bitmap is 1 pixel wide; every unmirrored or unclipped stretch agrees
+// with the midpoint rule the other tests state.
+inline constexpr const char* kMirroredStretchClipsTheSourceOnTheWrongSide =
+    "Wine's StretchBlt lays a mirrored stretch from the wrong end when its source reaches beyond the bitmap";
+
+// Wine departs from Windows: DeleteObject is documented to return zero for
+// an object that is selected into a device context, and to leave it alone.
+// Wine 8 returns TRUE and deletes the bitmap once it is selected out, so a
+// second DeleteObject after that fails.
+inline constexpr const char* kDeletesSelectedBitmaps =
+    "Wine's DeleteObject accepts a bitmap that is selected into a context";
+
+// Wine departs from Windows: SetPixel is documented to fail (-1) when the
+// pixel lies outside the clipping region, which a memory context's bitmap
+// bounds. Wine 8 returns the colour as though it had been set; GetPixel
+// there gives CLR_INVALID on both.
+inline constexpr const char* kSetPixelOutsideTheSurfaceSucceeds =
+    "Wine's SetPixel reports success for a pixel outside the bitmap";
 
 }  // namespace wine
 }  // namespace zova::test

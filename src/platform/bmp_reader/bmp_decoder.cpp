@@ -51,8 +51,15 @@ bool DecodeDib(std::span<const uint8_t> dib, std::optional<size_t> pixelOffset, 
         if (!AllocateImage(header.width, header.height, RGBQUAD{0, 0, 0, 0}, image)) return false;
         decoded = ConvertStoredRows(pixels, header, table, image);
     }
-    if (!decoded) image = DecodedImage{};
-    return decoded;
+    if (!decoded) {
+        image = DecodedImage{};
+        return false;
+    }
+    const auto is = [](RGBQUAD entry, uint8_t level) {
+        return entry.rgbRed == level && entry.rgbGreen == level && entry.rgbBlue == level;
+    };
+    image.blackAndWhite = header.bitCount == 1 && table.count >= 2 && is(table.entries[0], 0) && is(table.entries[1], 255);
+    return true;
 }
 
 bool LooksLikeBmpFile(std::span<const uint8_t> bytes) {

@@ -23,6 +23,9 @@ struct DecodedImage {
     int height = 0;
     size_t stride = 0;          // bytes per row: 3 x width rounded up to a multiple of 4
     std::vector<uint8_t> bgr;   // rows, top row first; blue, green, red per pixel
+    // Stored as 1-bit pixels with a colour table of black, then white: such a
+    // picture becomes a monochrome device bitmap, as Windows' loader makes it.
+    bool blackAndWhite = false;
 
     uint8_t* Row(int y) { return bgr.data() + stride * static_cast<size_t>(y); }
     const uint8_t* Row(int y) const { return bgr.data() + stride * static_cast<size_t>(y); }

@@ -1,5 +1,7 @@
 #include "bmp_reader/dib_header.h"
 
+#include <algorithm>
+
 #include "bmp_reader/decoded_image.h"
 
 namespace zova::platform {
@@ -100,8 +102,8 @@ bool ReadInfoHeader(ByteCursor& cursor, uint32_t headerSize, DibHeader& header) 
     // Run-length streams are laid out bottom row first; Windows refuses them top-down.
     const bool runLength = header.encoding == PixelEncoding::Rle8 || header.encoding == PixelEncoding::Rle4;
     if (runLength && header.topDown) return false;
-    // A table of more than 256 entries is damage: no depth can index it.
-    if (coloursUsed > kMaxColourEntries) return false;
+    // A table may be longer than any index reaches (a palette hint for a
+    // 24-bit picture, say); Windows loads such files, and so does this layer.
     return true;
 }
 
@@ -122,19 +124,23 @@ bool ReadMasksAndColourTable(ByteCursor& cursor, DibHeader& header, ColourTable&
             return false;
     }
     // Palette depths have a full table unless biClrUsed says fewer; the other
-    // depths may carry a table too (a hint for palette devices), which is skipped.
+    // depths may carry a table too (a hint for palette devices), which is
+    // skipped, as are entries beyond the 256 that an 8-bit index reaches.
     size_t entries = header.coloursUsed;
     if (entries == 0 && header.bitCount <= 8) entries = size_t{1} << header.bitCount;
     const bool core = header.headerSize == kCoreHeaderSize;
-    const bool keep = header.bitCount <= 8;
-    table.count = keep ? entries : 0;
-    for (size_t i = 0; i < entries; ++i) {
+    const size_t entrySize = core ? 3 : 4;
+    const size_t kept = header.bitCount <= 8 ? std::min(entries, kMaxColourEntries) : 0;
+    table.count = kept;
+    for (size_t i = 0; i < kept; ++i) {
         uint8_t blue = 0, green = 0, red = 0, reserved = 0;
         if (!cursor.ReadU8(blue) || !cursor.ReadU8(green) || !cursor.ReadU8(red)) return false;
         if (!core && !cursor.ReadU8(reserved)) return false;
-        if (keep) table.entries[i] = RGBQUAD{blue, green, red, 0};
+        table.entries[i] = RGBQUAD{blue, green, red, 0};
     }
-    return true;
+    // entries < 2^32 and entrySize <= 4: the product fits in 64 bits.
+    const uint64_t skipped = static_cast<uint64_t>(entries - kept) * entrySize;
+    return skipped <= cursor.remaining() && cursor.Skip(static_cast<size_t>(skipped));
 }
 
 std::array<uint32_t, 3> EffectiveMasks(const DibHeader& header) {

@@ -21,6 +21,7 @@ BITMAPINFO DescribeImage(int width, int height, bool topDown) {
 
 HBITMAP CreateEmptyBitmap(HDC screen, int width, int height, BitmapKind kind, void** bits) {
     if (kind == BitmapKind::Device) return CreateCompatibleBitmap(screen, width, height);
+    if (kind == BitmapKind::Monochrome) return CreateBitmap(width, height, 1, 1, nullptr);
     const BITMAPINFO info = DescribeImage(width, height, false);
     return CreateDIBSection(screen, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
@@ -34,6 +35,15 @@ HBITMAP CreateBitmapFromImage(const DecodedImage& image, BitmapKind kind) {
     if (kind == BitmapKind::Device) {
         const BITMAPINFO info = DescribeImage(image.width, image.height, true);
         return CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, image.bgr.data(), &info, DIB_RGB_COLORS);
+    }
+    if (kind == BitmapKind::Monochrome) {
+        // Black and white land on the bitmap's two colours exactly.
+        BitmapObject bitmap(CreateEmptyBitmap(screen.get(), image.width, image.height, kind, nullptr));
+        const BITMAPINFO info = DescribeImage(image.width, image.height, true);
+        if (!bitmap || SetDIBits(screen.get(), bitmap.get(), 0, static_cast<UINT>(image.height), image.bgr.data(), &info,
+                                 DIB_RGB_COLORS) != image.height)
+            return nullptr;
+        return bitmap.release();
     }
     void* bits = nullptr;
     HBITMAP section = CreateEmptyBitmap(screen.get(), image.width, image.height, kind, &bits);

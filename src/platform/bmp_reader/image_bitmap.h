@@ -8,6 +8,7 @@ namespace zova::platform {
 
 enum class BitmapKind {
     Device,      // compatible with the screen (CreateDIBitmap on the screen's context)
+    Monochrome,  // a 1-bit device bitmap (CreateBitmap), for black-and-white pictures
     DibSection,  // a 24-bit DIB section, bottom row first
 };
 

@@ -2,7 +2,8 @@
 // bitmap resources programs register.
 //
 // A file or resource decodes to 24-bit pixels and becomes a bitmap
-// compatible with the screen, or a 24-bit DIB section with
+// compatible with the screen (a monochrome one for a 1-bit picture whose
+// colour table is black, then white), or a 24-bit DIB section with
 // LR_CREATEDIBSECTION. A width or height other than 0 stretches the bitmap
 // to that size (0 keeps the picture's own). Flags other than
 // LR_LOADFROMFILE and LR_CREATEDIBSECTION are accepted and have no effect.
@@ -60,7 +61,8 @@ HANDLE LoadBitmapImage(HINSTANCE instance, LPCWSTR name, int width, int height, 
     const bool decoded = fromFile ? DecodeFromFile(name, image)
                                                         : DecodeFromResource(instance, name, image);
     if (!decoded) return nullptr;
-    const BitmapKind kind = (flags & LR_CREATEDIBSECTION) != 0 ? BitmapKind::DibSection : BitmapKind::Device;
+    BitmapKind kind = image.blackAndWhite ? BitmapKind::Monochrome : BitmapKind::Device;
+    if ((flags & LR_CREATEDIBSECTION) != 0) kind = BitmapKind::DibSection;
     return MakeBitmap(image, width, height, kind);
 }
 

@@ -1,7 +1,8 @@
 // Device bitmaps: CreateCompatibleBitmap and CreateBitmap.
 //
-// A device bitmap's format is DeviceFormat(depth), or the format of the
-// bitmap it is made compatible with. A compatible bitmap's first contents are
+// A device bitmap's format is the screen's when CreateBitmap is given the
+// screen's depth, DeviceFormat(depth) for any other depth, or the format of
+// the bitmap it is made compatible with. A compatible bitmap's first contents are
 // undefined, as on Windows: its memory is not cleared, since its makers draw
 // over it before they read it (a canvas is filled, a copy is blitted over
 // the whole of it). CreateBitmap without bits gives 0 (black). A zero width or
@@ -32,7 +33,8 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes
         if (planes != 1 || !PixelAccessFor(static_cast<int>(bitsPerPixel)) || width < 0 || height < 0) return nullptr;
         if (width == 0 || height == 0) return NewEmptyBitmap();
         const int depth = static_cast<int>(bitsPerPixel);
-        auto surface = Surface::Allocate(width, height, DeviceFormat(depth), false);
+        const SurfaceFormat format = depth == ScreenFormat().bitsPerPixel ? ScreenFormat() : DeviceFormat(depth);
+        auto surface = Surface::Allocate(width, height, format, false);
         if (!surface) return nullptr;
         if (bits) {
             // The caller's rows: top row first, each padded to a WORD.

@@ -3,8 +3,10 @@
 // Raster operations that use the pattern (brush) are refused (FALSE); those
 // that do not use the source (BLACKNESS, WHITENESS, DSTINVERT) accept a null
 // source context. Negative extents: BitBlt covers the pixels from origin +
-// extent to origin - 1 on both sides (no mirroring); StretchBlt mirrors where
-// the signs of the source and destination extents differ.
+// extent to origin - 1 on both sides (no mirroring), and so does StretchBlt
+// with an operation that reads no source; with a source StretchBlt covers
+// origin + extent + 1 to origin, as Windows' GDI does, and mirrors where the
+// signs of the source and destination extents differ (StretchBlock).
 #include "raster/dc_surface.h"
 #include "raster/exported_call.h"
 #include "raster/transfer.h"

@@ -131,12 +131,16 @@ SurfaceFormat DeviceFormat(int bitsPerPixel) {
     case 1:
     case 4:
     case 8: format.layout = IndexedLayout(DefaultPalette(bitsPerPixel)); break;
-    case 16: format.layout = MaskedLayout(0xF800, 0x07E0, 0x001F); break;
+    case 16: format.layout = MaskedLayout(0x7C00, 0x03E0, 0x001F); break;
     default: format.layout = MaskedLayout(0xFF0000, 0x00FF00, 0x0000FF); break;
     }
     return format;
 }
 
-SurfaceFormat ScreenFormat() { return DeviceFormat(Screen().bitsPerPixel); }
+SurfaceFormat ScreenFormat() {
+    SurfaceFormat format = DeviceFormat(Screen().bitsPerPixel);
+    if (format.bitsPerPixel == 16) format.layout = MaskedLayout(0xF800, 0x07E0, 0x001F);
+    return format;
+}
 
 }  // namespace zova::raster

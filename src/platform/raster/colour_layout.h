@@ -55,11 +55,14 @@ struct SurfaceFormat {
 ColourLayout MaskedLayout(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 ColourLayout IndexedLayout(std::vector<COLORREF> palette);
 
-// The formats of device bitmaps by depth:
+// The formats of device bitmaps that CreateBitmap makes by depth:
 //   1: black and white; 4: the 16 VGA colours; 8: a 6x6x6 colour cube
-//   followed by 40 grey steps ending in white; 16: 5-6-5; 24, 32: 8-8-8.
+//   followed by 40 grey steps ending in white; 16: 5-5-5 (the layout of
+//   16-bit BI_RGB, which GetDIBits reports for such a bitmap on Windows'
+//   GDI); 24, 32: 8-8-8.
 SurfaceFormat DeviceFormat(int bitsPerPixel);
-// The virtual screen's format (ScreenConfig's depth as a device format).
+// The virtual screen's format: ScreenConfig's depth as a device format,
+// except that a 16-bit screen is 5-6-5, the layout of 16-bit displays.
 SurfaceFormat ScreenFormat();
 // The default palette of an indexed depth (as DeviceFormat).
 std::vector<COLORREF> DefaultPalette(int bitsPerPixel);

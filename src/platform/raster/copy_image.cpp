@@ -1,7 +1,8 @@
 // CopyImage for bitmaps.
 //
 // The copy has the requested size (0: the source's) and holds the source
-// scaled to it (COLORONCOLOR: nearest pixel, no blending). Its format:
+// scaled to it as StretchBlt scales in HALFTONE mode (linear interpolation,
+// as Wine's CopyImage gives). Its format:
 // - LR_CREATEDIBSECTION: a DIB section (rows bottom first) of the source's
 //   depth and layout; a device source's layout is kept as bit fields.
 // - otherwise a device bitmap: the source's format for a device source; for a
@@ -37,7 +38,7 @@ ZOVA_PLATFORM_API HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, in
         if (!surface) return nullptr;
         // Colour-to-monochrome as a blit from a context with a white background.
         const TransferColours colours;
-        StretchBlock(*surface, 0, 0, copyWidth, copyHeight, from, 0, 0, from.width(), from.height(), COLORONCOLOR,
+        StretchBlock(*surface, 0, 0, copyWidth, copyHeight, from, 0, 0, from.width(), from.height(), HALFTONE,
                      RasterOperation{}, colours);
         return RegisterBitmap(std::move(surface), section);
     });

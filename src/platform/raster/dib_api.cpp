@@ -13,7 +13,9 @@
 // - GetDIBits and SetDIBits also work on a bitmap that is selected into a
 //   context.
 // - GetDIBits with biBitCount 0 only completes the header (the buffer, if
-//   any, is not written) and returns the bitmap's height.
+//   any, is not written) and returns the bitmap's height. As on Windows it
+//   writes nothing behind the header, not even the masks of a BI_BITFIELDS
+//   bitmap: the caller may have room for the header alone.
 // - GetDIBits with BI_BITFIELDS uses the masks in the record when any is
 //   non-zero, otherwise the bitmap's own layout when its depth matches, else
 //   5-6-5 or 8-8-8; the masks used are written back.
@@ -87,7 +89,6 @@ int CompleteHeader(const Surface& bitmap, BITMAPINFO* info) {
     header.biYPelsPerMeter = 0;
     header.biClrUsed = 0;
     header.biClrImportant = 0;
-    if (masked) WriteMasks(info, format.layout);
     return bitmap.height();
 }
 

@@ -9,65 +9,128 @@
 namespace zova::raster {
 namespace {
 
-// The source pixels [first, end) that destination pixel `index` of an axis
-// gathers, before clipping to the source surface.
-struct SourceSpan {
+// One axis of a stretch in the form GDI gives it: an origin and a signed
+// extent on each side. A positive extent covers origin .. origin + extent - 1;
+// a negative one covers origin + extent + 1 .. origin, walked from origin
+// downwards. Destination pixel k of the walk (k = 0 at the origin) takes
+// source pixels at walk offsets chosen by a midpoint rule:
+//   enlarging (d >= s): the one offset ((2k + 1) s - 1) / (2 d), which is
+//     the pixel under the destination pixel's centre, ties going to the
+//     lower one;
+//   shrinking (d < s): the run of offsets j whose own centre falls into
+//     destination pixel k, ((2j + 1) d - 1) / (2 s) == k. A single
+//     destination pixel taken from a source walked forwards on both sides
+//     gathers every source pixel but the last.
+// (s, d: the sizes of the two extents.) This is the selection Windows' GDI
+// makes; rows and columns share it, and only which pixel of a run
+// COLORONCOLOR keeps differs between them (see StretchBlock).
+struct Walk {
+    int64_t origin;
+    int64_t step;  // +1 or -1
+    int64_t size;
+
+    Walk(int64_t from, int64_t extent) : origin(from), step(extent < 0 ? -1 : 1), size(extent < 0 ? -extent : extent) {}
+    int64_t At(int64_t offset) const { return origin + step * offset; }
+};
+
+// The run of source walk offsets [first, end) for destination pixel k.
+struct OffsetRun {
     int64_t first;
     int64_t end;
 };
 
-SourceSpan SpanFor(int64_t index, int64_t destinationExtent, int64_t sourceOrigin, int64_t sourceExtent,
-                   bool mirrored) {
-    const int64_t k = mirrored ? destinationExtent - 1 - index : index;
-    // k * sourceExtent stays far inside 64 bits: both are below 2^32.
-    const int64_t first = k * sourceExtent / destinationExtent;
-    const int64_t end = std::max((k + 1) * sourceExtent / destinationExtent, first + 1);
-    return SourceSpan{sourceOrigin + first, sourceOrigin + end};
+OffsetRun RunFor(int64_t k, int64_t sourceSize, int64_t destinationSize, bool bothForwards) {
+    const int64_t s = sourceSize, d = destinationSize;
+    if (d >= s) {
+        // Both products stay below 2^63: k < d <= 2^31 and s <= 2^31.
+        const int64_t offset = ((2 * k + 1) * s - 1) / (2 * d);
+        return OffsetRun{offset, offset + 1};
+    }
+    // The first j with ((2j + 1) d - 1) / (2 s) >= k, for k and k + 1.
+    const auto firstOf = [&](int64_t i) -> int64_t {
+        const int64_t numerator = 2 * s * i + 1 - d;
+        return numerator <= 0 ? 0 : (numerator + 2 * d - 1) / (2 * d);
+    };
+    OffsetRun run{firstOf(k), k + 1 == d ? s : firstOf(k + 1)};
+    if (d == 1 && bothForwards) run.end = s - 1;
+    return run;
 }
 
-// One axis of the mapping, for the destination pixels that lie on the
-// destination surface and gather at least one source pixel.
-struct AxisMap {
-    int destinationFirst = 0;  // destination coordinate of spans[0]
-    std::vector<SourceSpan> spans;  // clipped to the source surface, never empty
+// The source pixels one destination pixel reads, in source coordinates and
+// clipped to the source surface: [first, end), and the one COLORONCOLOR keeps.
+struct SourceSpan {
+    int64_t first;
+    int64_t end;
+    int64_t kept;
 };
 
-AxisMap MapAxis(int64_t origin, int64_t extent, int64_t destinationLimit, int64_t sourceOrigin, int64_t sourceExtent,
-                int64_t sourceLimit, bool mirrored, bool keepFirstOnly) {
+// One axis of the mapping, for the destination pixels that lie on the
+// destination surface and read at least one pixel of the source surface,
+// in increasing destination coordinates.
+struct AxisMap {
+    int destinationFirst = 0;  // destination coordinate of spans[0]
+    std::vector<SourceSpan> spans;
+};
+
+// keepLast: COLORONCOLOR keeps the last pixel of a run in walk order (along
+// a row), otherwise the first (down a column).
+AxisMap MapAxis(const Walk& destination, int64_t destinationLimit, const Walk& source, int64_t sourceLimit,
+                bool keepLast) {
     AxisMap map;
-    const int64_t begin = std::max<int64_t>(0, -origin);
-    const int64_t end = std::min<int64_t>(extent, destinationLimit - origin);
-    for (int64_t i = begin; i < end; ++i) {
-        SourceSpan span = SpanFor(i, extent, sourceOrigin, sourceExtent, mirrored);
-        if (keepFirstOnly) span.end = span.first + 1;
-        span.first = std::max<int64_t>(span.first, 0);
-        span.end = std::min<int64_t>(span.end, sourceLimit);
-        if (span.first >= span.end) {
-            // The mapping is monotonic: empty spans lie only at the two ends.
-            if (map.spans.empty()) continue;
+    // The walk offsets whose destination pixel lies on the surface.
+    int64_t begin, end;
+    if (destination.step > 0) {
+        begin = std::max<int64_t>(0, -destination.origin);
+        end = std::min<int64_t>(destination.size, destinationLimit - destination.origin);
+    } else {
+        begin = std::max<int64_t>(0, destination.origin - destinationLimit + 1);
+        end = std::min<int64_t>(destination.size, destination.origin + 1);
+    }
+    const bool bothForwards = destination.step > 0 && source.step > 0;
+    std::vector<SourceSpan> walked;
+    int64_t firstPixel = 0;
+    for (int64_t k = begin; k < end; ++k) {
+        const OffsetRun run = RunFor(k, source.size, destination.size, bothForwards);
+        // The run in source coordinates, lowest first.
+        int64_t low = source.step > 0 ? source.At(run.first) : source.At(run.end - 1);
+        int64_t high = source.step > 0 ? source.At(run.end - 1) : source.At(run.first);
+        const bool lowIsLast = source.step < 0;
+        low = std::max<int64_t>(low, 0);
+        high = std::min<int64_t>(high, sourceLimit - 1);
+        if (low > high) {
+            // The runs move monotonically through the source: once pixels
+            // have been found, an empty run means the source has ended.
+            if (walked.empty()) continue;
             break;
         }
-        if (map.spans.empty()) map.destinationFirst = static_cast<int>(origin + i);
-        map.spans.push_back(span);
+        if (walked.empty()) firstPixel = destination.At(k);
+        const int64_t kept = keepLast == lowIsLast ? low : high;
+        walked.push_back(SourceSpan{low, high + 1, kept});
     }
+    if (walked.empty()) return map;
+    if (destination.step < 0) {
+        std::reverse(walked.begin(), walked.end());
+        firstPixel -= static_cast<int64_t>(walked.size()) - 1;
+    }
+    map.destinationFirst = static_cast<int>(firstPixel);
+    map.spans = std::move(walked);
     return map;
 }
 
-// Turns a negative extent into a positive one over the same pixels.
+// The pixels a negative extent covers, as a positive extent.
 void Normalise(int64_t& origin, int64_t& extent) {
     if (extent < 0) {
-        origin += extent;
+        origin += extent + 1;
         extent = -extent;
     }
 }
 
-enum class Gather { First, And, Or, Average };
+enum class Gather { First, And, Or };
 
 Gather GatherFor(int stretchMode) {
     switch (stretchMode) {
     case WHITEONBLACK: return Gather::Or;
     case COLORONCOLOR: return Gather::First;  // STRETCH_DELETESCANS is the same value
-    case HALFTONE: return Gather::Average;
     default: return Gather::And;
     }
 }
@@ -80,12 +143,20 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
     if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return;
     const bool mirrorX = (width < 0) != (sourceWidth < 0);
     const bool mirrorY = (height < 0) != (sourceHeight < 0);
-    Normalise(x, width);
-    Normalise(y, height);
-    Normalise(sourceX, sourceWidth);
-    Normalise(sourceY, sourceHeight);
-    if (!mirrorX && !mirrorY && width == sourceWidth && height == sourceHeight) {
+    const bool sameSize = (width < 0 ? -width : width) == (sourceWidth < 0 ? -sourceWidth : sourceWidth) &&
+                          (height < 0 ? -height : height) == (sourceHeight < 0 ? -sourceHeight : sourceHeight);
+    if (!mirrorX && !mirrorY && sameSize) {
+        Normalise(x, width);
+        Normalise(y, height);
+        Normalise(sourceX, sourceWidth);
+        Normalise(sourceY, sourceHeight);
         CopyBlock(destination, x, y, width, height, &source, sourceX, sourceY, operation, colours);
+        return;
+    }
+
+    if (stretchMode == HALFTONE) {
+        HalftoneBlock(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, operation,
+                      colours);
         return;
     }
 
@@ -101,10 +172,10 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
     }
 
     const Gather gather = GatherFor(stretchMode);
-    const bool firstOnly = gather == Gather::First;
     const AxisMap columns =
-        MapAxis(x, width, destination.width(), sourceX, sourceWidth, from->width(), mirrorX, firstOnly);
-    const AxisMap rows = MapAxis(y, height, destination.height(), sourceY, sourceHeight, from->height(), mirrorY, firstOnly);
+        MapAxis(Walk(x, width), destination.width(), Walk(sourceX, sourceWidth), from->width(), true);
+    const AxisMap rows =
+        MapAxis(Walk(y, height), destination.height(), Walk(sourceY, sourceHeight), from->height(), false);
     if (columns.spans.empty() || rows.spans.empty()) return;
 
     // The source columns any destination column reads.
@@ -120,48 +191,31 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
     std::vector<uint32_t> raw(static_cast<size_t>(readCount));
     std::vector<uint32_t> converted(static_cast<size_t>(readCount));
     std::vector<uint32_t> values(static_cast<size_t>(count));
-    std::vector<uint64_t> sums(gather == Gather::Average ? 4 * static_cast<size_t>(count) : 0);
 
     for (size_t r = 0; r < rows.spans.size(); ++r) {
-        const SourceSpan rowSpan = rows.spans[r];
+        SourceSpan rowSpan = rows.spans[r];
+        if (gather == Gather::First) rowSpan = SourceSpan{rowSpan.kept, rowSpan.kept + 1, rowSpan.kept};
         if (gather == Gather::And) std::fill(values.begin(), values.end(), ~0u);
         if (gather == Gather::Or) std::fill(values.begin(), values.end(), 0u);
-        if (gather == Gather::Average) std::fill(sums.begin(), sums.end(), uint64_t{0});
         for (int64_t sourceRow = rowSpan.first; sourceRow < rowSpan.end; ++sourceRow) {
             from->access().readRow(from->Row(static_cast<int>(sourceRow)), static_cast<int>(readFirst), readCount,
                                    raw.data());
-            if (gather != Gather::Average) converter.Convert(raw.data(), converted.data(), readCount);
+            converter.Convert(raw.data(), converted.data(), readCount);
             for (int i = 0; i < count; ++i) {
                 const SourceSpan& span = columns.spans[static_cast<size_t>(i)];
                 const size_t first = static_cast<size_t>(span.first - readFirst);
                 const size_t end = static_cast<size_t>(span.end - readFirst);
                 switch (gather) {
-                case Gather::First: values[static_cast<size_t>(i)] = converted[first]; break;
+                case Gather::First:
+                    values[static_cast<size_t>(i)] = converted[static_cast<size_t>(span.kept - readFirst)];
+                    break;
                 case Gather::And:
                     for (size_t c = first; c < end; ++c) values[static_cast<size_t>(i)] &= converted[c];
                     break;
                 case Gather::Or:
                     for (size_t c = first; c < end; ++c) values[static_cast<size_t>(i)] |= converted[c];
                     break;
-                case Gather::Average:
-                    for (size_t c = first; c < end; ++c) {
-                        const COLORREF colour = converter.ColourOf(raw[c]);
-                        uint64_t* sum = &sums[4 * static_cast<size_t>(i)];
-                        sum[0] += GetRValue(colour);
-                        sum[1] += GetGValue(colour);
-                        sum[2] += GetBValue(colour);
-                        sum[3] += 1;
-                    }
-                    break;
                 }
-            }
-        }
-        if (gather == Gather::Average) {
-            for (int i = 0; i < count; ++i) {
-                const uint64_t* sum = &sums[4 * static_cast<size_t>(i)];
-                const uint64_t n = sum[3];
-                const COLORREF average = RGB((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n);
-                values[static_cast<size_t>(i)] = destination.format().layout.PixelOf(average);
             }
         }
         destination.access().writeRow(destination.Row(rows.destinationFirst + static_cast<int>(r)),

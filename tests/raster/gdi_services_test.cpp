@@ -1,7 +1,8 @@
-// The GDI and USER behaviour the library is built on, checked against the
-// system's own implementation (Windows, or Wine when the Windows builds are
-// tested here). When a library test fails on Windows only, these say whether
-// the platform keeps the rules the library relies on.
+// The GDI and USER behaviour the library is built on, as the library uses it:
+// the mask sequence of transparent drawing, bitmaps from files and resources,
+// header completion before a fetch. Like every raster test these run on this
+// layer and on the system's GDI (Windows, or Wine when the Windows builds are
+// tested here); the rules for each function in detail are in the other files.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -48,16 +49,6 @@ private:
     HDC dc_;
     HGDIOBJ previous_ = nullptr;
 };
-
-TEST_F(GdiServices, NewMemoryContextHasWhiteBackgroundAndBlackText) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    ASSERT_NE(dc, nullptr);
-    EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
-    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
-    EXPECT_EQ(SetBkColor(dc, RGB(1, 2, 3)), RGB(255, 255, 255)) << "SetBkColor returns the previous colour";
-    EXPECT_EQ(SetTextColor(dc, RGB(4, 5, 6)), RGB(0, 0, 0)) << "SetTextColor returns the previous colour";
-    DeleteDC(dc);
-}
 
 TEST_F(GdiServices, ScreenCompatibleBitmapKeepsExactColours) {
     const std::array<COLORREF, 6> colours = {RGB(0, 0, 0),     RGB(255, 255, 255), RGB(255, 0, 0),
@@ -167,20 +158,6 @@ TEST_F(GdiServices, MaskTransferLeavesTheKeyColourOut) {
             }
     }
     DeleteObject(mask);
-    DeleteObject(image);
-}
-
-TEST_F(GdiServices, StretchBltDoublesEachPixelWithColourOnColour) {
-    HBITMAP image = MakeBitmap(2, 1, [](int x, int) { return x == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
-    {
-        SelectedBitmap source(image);
-        Canvas canvas(4, 2);
-        SetStretchBltMode(canvas.dc(), COLORONCOLOR);
-        ASSERT_TRUE(StretchBlt(canvas.dc(), 0, 0, 4, 2, source.dc(), 0, 0, 2, 1, SRCCOPY));
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 4; ++x)
-                EXPECT_EQ(canvas.Pixel(x, y), x < 2 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << x << ", " << y;
-    }
     DeleteObject(image);
 }
 
@@ -322,7 +299,7 @@ TEST_F(GdiServices, LoadBitmapFindsTheProgramsResourcesByIdAndName) {
     ExpectPixels(byName, 2, 3, kZovaNamed);
     DeleteObject(byName);
     EXPECT_EQ(LoadBitmapW(module, MAKEINTRESOURCEW(102)), nullptr);
-    EXPECT_EQ(LoadBitmapW(module, L"ZOVA_ABSENT"), nullptr);
+    EXPECT_EQ(LoadBitmapW(module, Widen("ZOVA_ABSENT").c_str()), nullptr);
 }
 
 TEST_F(GdiServices, ScreenReportsItsResolution) {

@@ -1,0 +1,148 @@
+// StretchBlt in HALFTONE mode (and CopyImage's scaling): each destination
+// pixel interpolates linearly between the two source pixels around its
+// position, first along the row, then down the column.
+//
+// Destination pixel k of a walk (see stretch.cpp for walks and extents) sits
+// at source walk position k * (s / d), summed step by step in single
+// precision: that sum, not the exact product, decides the interpolation
+// weights, and with them the last bit of many pixels. Every weighted sum is
+// rounded to the nearest integer, halves upwards, before the next stage uses
+// it. A position's right-hand neighbour beyond the end of the source walk is
+// the last pixel itself. This is the interpolation Wine's GDI makes for
+// HALFTONE; Windows documents only that the destination approximates the
+// average colour of the source.
+//
+// The single-precision sums assume float arithmetic without excess
+// precision, as on every target this layer is built for (x86-64 SSE, ARM).
+#include "raster/transfer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "zova_platform.h"
+
+namespace zova::raster {
+namespace {
+
+struct Sample {
+    int64_t near;   // source coordinate at or before the position, in walk order
+    int64_t far;    // the next one in walk order (near itself at the end)
+    float weight;   // share of far
+};
+
+struct SampleAxis {
+    int destinationFirst = 0;
+    std::vector<Sample> samples;  // in increasing destination coordinates
+};
+
+SampleAxis SampleAxisFor(int64_t origin, int64_t extent, int64_t destinationLimit, int64_t sourceOrigin,
+                         int64_t sourceExtent, int64_t sourceLimit) {
+    SampleAxis axis;
+    const int64_t step = extent < 0 ? -1 : 1, size = extent < 0 ? -extent : extent;
+    const int64_t sourceStep = sourceExtent < 0 ? -1 : 1, sourceSize = sourceExtent < 0 ? -sourceExtent : sourceExtent;
+    int64_t begin, end;
+    if (step > 0) {
+        begin = std::max<int64_t>(0, -origin);
+        end = std::min<int64_t>(size, destinationLimit - origin);
+    } else {
+        begin = std::max<int64_t>(0, origin - destinationLimit + 1);
+        end = std::min<int64_t>(size, origin + 1);
+    }
+    if (begin >= end) return axis;
+    const float increment = static_cast<float>(static_cast<double>(sourceSize) / static_cast<double>(size));
+    float position = 0.0f;
+    std::vector<Sample> walked;
+    int64_t firstPixel = 0;
+    for (int64_t k = 0; k < end; ++k, position += increment) {
+        if (k < begin) continue;
+        const int64_t offset = static_cast<int64_t>(position);
+        if (offset >= sourceSize) break;
+        const int64_t nearPixel = sourceOrigin + sourceStep * offset;
+        int64_t farPixel = sourceOrigin + sourceStep * std::min(offset + 1, sourceSize - 1);
+        if (nearPixel < 0 || nearPixel >= sourceLimit) {
+            if (walked.empty()) continue;
+            break;
+        }
+        if (farPixel < 0 || farPixel >= sourceLimit) farPixel = nearPixel;
+        if (walked.empty()) firstPixel = origin + step * k;
+        walked.push_back(Sample{nearPixel, farPixel, position - static_cast<float>(offset)});
+    }
+    if (walked.empty()) return axis;
+    if (step < 0) {
+        std::reverse(walked.begin(), walked.end());
+        firstPixel -= static_cast<int64_t>(walked.size()) - 1;
+    }
+    axis.destinationFirst = static_cast<int>(firstPixel);
+    axis.samples = std::move(walked);
+    return axis;
+}
+
+int Mix(int a, int b, float weight) {
+    const float value = static_cast<float>(a) + static_cast<float>(b - a) * weight;
+    return static_cast<int>(std::floor(value + 0.5f));
+}
+
+COLORREF MixColours(COLORREF a, COLORREF b, float weight) {
+    return RGB(Mix(GetRValue(a), GetRValue(b), weight), Mix(GetGValue(a), GetGValue(b), weight),
+               Mix(GetBValue(a), GetBValue(b), weight));
+}
+
+}  // namespace
+
+void HalftoneBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, const Surface& source,
+                   int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight,
+                   const RasterOperation& operation, const TransferColours& colours) {
+    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return;
+    std::unique_ptr<Surface> snapshot;
+    const Surface* from = &source;
+    if (&source == &destination) {
+        snapshot = Surface::Allocate(source.width(), source.height(), source.format(), false);
+        if (!snapshot) return;
+        CopyBlock(*snapshot, 0, 0, source.width(), source.height(), &source, 0, 0, RasterOperation{}, colours);
+        from = snapshot.get();
+    }
+    const SampleAxis columns = SampleAxisFor(x, width, destination.width(), sourceX, sourceWidth, from->width());
+    const SampleAxis rows = SampleAxisFor(y, height, destination.height(), sourceY, sourceHeight, from->height());
+    if (columns.samples.empty() || rows.samples.empty()) return;
+
+    int64_t readFirst = columns.samples.front().near, readEnd = readFirst + 1;
+    for (const Sample& sample : columns.samples) {
+        readFirst = std::min({readFirst, sample.near, sample.far});
+        readEnd = std::max({readEnd, sample.near + 1, sample.far + 1});
+    }
+    const int readCount = static_cast<int>(readEnd - readFirst);
+    const int count = static_cast<int>(columns.samples.size());
+    const PixelConverter converter(from->format(), destination.format(), colours);
+    std::vector<uint32_t> raw(static_cast<size_t>(readCount));
+    std::vector<COLORREF> nearRow(static_cast<size_t>(count)), farRow(static_cast<size_t>(count));
+    std::vector<COLORREF> mixed(static_cast<size_t>(count));
+    std::vector<uint32_t> values(static_cast<size_t>(count));
+
+    // One source row interpolated along the row, for every destination column.
+    const auto interpolateRow = [&](int64_t sourceRow, std::vector<COLORREF>& out) {
+        from->access().readRow(from->Row(static_cast<int>(sourceRow)), static_cast<int>(readFirst), readCount,
+                               raw.data());
+        for (int i = 0; i < count; ++i) {
+            const Sample& sample = columns.samples[static_cast<size_t>(i)];
+            const COLORREF a = converter.ColourOf(raw[static_cast<size_t>(sample.near - readFirst)]);
+            const COLORREF b = converter.ColourOf(raw[static_cast<size_t>(sample.far - readFirst)]);
+            out[static_cast<size_t>(i)] = MixColours(a, b, sample.weight);
+        }
+    };
+    for (size_t r = 0; r < rows.samples.size(); ++r) {
+        const Sample& rowSample = rows.samples[r];
+        interpolateRow(rowSample.near, nearRow);
+        if (rowSample.far != rowSample.near) interpolateRow(rowSample.far, farRow);
+        else farRow = nearRow;
+        for (int i = 0; i < count; ++i)
+            mixed[static_cast<size_t>(i)] =
+                MixColours(nearRow[static_cast<size_t>(i)], farRow[static_cast<size_t>(i)], rowSample.weight);
+        destination.format().layout.PixelsOf(mixed.data(), mixed.size(), values.data());
+        destination.access().writeRow(destination.Row(rows.destinationFirst + static_cast<int>(r)),
+                                      columns.destinationFirst, count, values.data(), operation.masks);
+    }
+}
+
+}  // namespace zova::raster
