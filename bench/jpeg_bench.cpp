@@ -1,8 +1,15 @@
 // JPEG load and save through Zova10 against libjpeg-turbo called directly, on
 // the same photos in one run. Prints milliseconds per operation (median of the
-// runs) and the ratio of the library's time to the codec's.
+// runs), the ratio of the library's time to the codec's, and the memory mode
+// the figures were taken in (GLIBC_TUNABLES decides it; see MemoryMode).
 //
-//   jpeg_bench [runs] [file.jpg ...]      (default: the shared corpus's JPEG files)
+//   jpeg_bench [runs] [file.jpg ...]      (default: the shared corpus's JPEG
+//                                          files and a 4000x2144 photo)
+//
+// The default set adds a large photo: the corpus's 2000x1072 photo decoded at
+// twice its size by libjpeg-turbo's own scaling and encoded at quality 90 into
+// the run's scratch folder, so that every machine times the same picture
+// without a 3 MB file in the corpus.
 //
 // The codec side does what the library must do at least: decode the file into
 // a freshly allocated blue-green-red buffer with 4-byte rows; encode such a
@@ -26,6 +33,8 @@ namespace {
 
 constexpr int kQuality = 75;
 constexpr int kDefaultRuns = 15;
+constexpr const char* kLargePhotoSource = "pillow_xmp_test.jpg";
+constexpr int kLargePhotoQuality = 90;
 
 using Clock = std::chrono::steady_clock;
 
@@ -102,6 +111,69 @@ bool EncodeDirect(const Bgr& image, const std::string& path) {
     return std::fclose(file) == 0;
 }
 
+// The source photo decoded at twice its width and height and written at
+// kLargePhotoQuality to target; false when the source cannot be read.
+bool MakeEnlargedPhoto(const std::string& source, const std::string& target) {
+    FILE* file = std::fopen(source.c_str(), "rb");
+    if (!file) return false;
+    jpeg_decompress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&codec);
+    jpeg_stdio_src(&codec, file);
+    jpeg_read_header(&codec, TRUE);
+    codec.out_color_space = JCS_EXT_BGR;
+    codec.scale_num = 2;
+    codec.scale_denom = 1;
+    jpeg_start_decompress(&codec);
+    Bgr image;
+    image.width = static_cast<int>(codec.output_width);
+    image.height = static_cast<int>(codec.output_height);
+    image.stride = static_cast<size_t>(image.width) * 3;
+    image.bytes.reset(new uint8_t[image.stride * image.height]);
+    while (codec.output_scanline < codec.output_height) {
+        JSAMPROW row = image.bytes.get() + image.stride * codec.output_scanline;
+        jpeg_read_scanlines(&codec, &row, 1);
+    }
+    jpeg_destroy_decompress(&codec);
+    std::fclose(file);
+
+    FILE* out = std::fopen(target.c_str(), "wb");
+    if (!out) return false;
+    jpeg_compress_struct encoder{};
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    jpeg_stdio_dest(&encoder, out);
+    encoder.image_width = static_cast<JDIMENSION>(image.width);
+    encoder.image_height = static_cast<JDIMENSION>(image.height);
+    encoder.input_components = 3;
+    encoder.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, kLargePhotoQuality, TRUE);
+    jpeg_start_compress(&encoder, TRUE);
+    while (encoder.next_scanline < encoder.image_height) {
+        JSAMPROW row = image.bytes.get() + image.stride * encoder.next_scanline;
+        jpeg_write_scanlines(&encoder, &row, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    return std::fclose(out) == 0;
+}
+
+// The allocator's behaviour for large blocks changes the figures a great
+// deal, so every report names it.
+std::string MemoryMode() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const std::string text = tunables ? tunables : "";
+    if (text.find("glibc.malloc.hugetlb=1") != std::string::npos)
+        return "huge pages (GLIBC_TUNABLES=" + text + ")";
+    if (text.find("glibc.malloc.mmap_threshold=") != std::string::npos)
+        return "fresh memory (GLIBC_TUNABLES=" + text + ")";
+    if (!text.empty()) return "GLIBC_TUNABLES=" + text;
+    return "default allocator (freed blocks may be reused; set GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072 for "
+           "fresh memory)";
+}
+
 struct Timing {
     double median = 0;
     double best = 0;
@@ -135,10 +207,12 @@ bool TimeInterleaved(int runs, std::vector<Timing>& timings, Operations&... oper
     return ok;
 }
 
+// The ratio is libjpeg-turbo's time over ours: 1 is as fast as the codec
+// alone, below 1 slower.
 void PrintRow(const char* what, const Timing& ours, const Timing& codec, const Timing& platform,
               const char* platformCall) {
-    std::printf("  %-4s zova %8.2f ms  libjpeg-turbo %8.2f ms  ratio %.3f (best of runs %.3f)\n", what, ours.median,
-                codec.median, ours.median / codec.median, ours.best / codec.best);
+    std::printf("  %-4s zova %8.2f ms  libjpeg-turbo %8.2f ms  speed ratio %.3f (best of runs %.3f)\n", what,
+                ours.median, codec.median, codec.median / ours.median, codec.best / ours.best);
     std::printf("       of which %s in the raster layer %.2f ms; the rest over the codec: %+.1f%%\n", platformCall,
                 platform.median, (ours.median - platform.median - codec.median) / codec.median * 100);
 }
@@ -189,23 +263,27 @@ int main(int argc, char** argv) {
         else
             files.push_back(argument);
     }
+    const auto folder = std::filesystem::temp_directory_path() / ("zova-jpeg-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(folder);
     if (files.empty()) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(ZOVA_SHARED_CORPUS_DIR, error))
             if (entry.path().extension() == ".jpg") files.push_back(entry.path().string());
         std::sort(files.begin(), files.end());
+        const std::string large = (folder / "photo_4000x2144.jpg").string();
+        if (MakeEnlargedPhoto(std::string(ZOVA_SHARED_CORPUS_DIR) + "/" + kLargePhotoSource, large))
+            files.push_back(large);
     }
     if (files.empty()) {
         std::fprintf(stderr, "jpeg_bench: no JPEG files\n");
         return 1;
     }
-    const auto folder = std::filesystem::temp_directory_path() / ("zova-jpeg-bench-" + std::to_string(std::rand()));
-    std::filesystem::create_directories(folder);
     const std::string ourFile = (folder / "zova.jpg").string();
     const std::string codecFile = (folder / "codec.jpg").string();
     const auto ourWideFile = Wide(ourFile);
 
     std::printf("JPEG load and save, median of %d interleaved runs, quality %d, 4:2:0\n", runs, kQuality);
+    std::printf("memory mode: %s\n", MemoryMode().c_str());
     int failures = 0;
     for (const std::string& path : files) {
         const std::string name = std::filesystem::path(path).filename().string();

@@ -222,6 +222,18 @@ std::vector<uint8_t> WithClaimedSize(uint16_t width, uint16_t height) {
     return bytes;
 }
 
+// A progressive file of more scans than the codec layer takes (500) gives no
+// picture and leaves nothing behind; one of exactly 500 loads whole.
+TEST_F(JpegLoad, ProgressiveFileOfTooManyScansGivesNoPicture) {
+    TempDir dir;
+    const auto accepted = dir.file("grey_500_scans.jpg");
+    const auto refused = dir.file("grey_501_scans.jpg");
+    EncodeProgressiveGreyFile(24, 16, 500, accepted);
+    EncodeProgressiveGreyFile(24, 16, 501, refused);
+    ExpectSameAsLibjpeg(LoadPixels(accepted), DecodeWithLibjpeg(accepted), "500 scans");
+    ExpectNoPicture(refused);
+}
+
 TEST_F(JpegLoad, SizesWhoseBufferDoesNotFitGiveNoPicture) {
     TempDir dir;
     // 21858 x 65500 (the codec takes at most 65500 either way): a 65576-byte
