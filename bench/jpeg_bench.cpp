@@ -1,7 +1,9 @@
 // JPEG load and save through Zova10 against libjpeg-turbo called directly, on
 // the same photos in one run. Prints milliseconds per operation (median of the
-// runs), the ratio of the library's time to the codec's, and the memory mode
-// the figures were taken in (GLIBC_TUNABLES decides it; see MemoryMode).
+// runs), the speed ratio (the codec's time over the library's: 1 is as fast
+// as the codec alone), the share of the raster layer, the best ratio that
+// fresh memory leaves, and the memory mode the figures were taken in
+// (GLIBC_TUNABLES decides it; see MemoryMode).
 //
 //   jpeg_bench [runs] [file.jpg ...]      (default: the shared corpus's JPEG
 //                                          files and a 4000x2144 photo)
@@ -14,12 +16,14 @@
 // The codec side does what the library must do at least: decode the file into
 // a freshly allocated blue-green-red buffer with 4-byte rows; encode such a
 // buffer at the same quality and subsampling (4:2:0) into a file. The library
-// adds the header read, the bitmap creation and registration on load, and the
-// pixel fetch, narrowing, and write-then-rename on save.
+// adds the header read, the bitmap (a 32-bit one holds a third more bytes
+// than the codec's rows) and registration on load, and the pixel fetch,
+// narrowing, and write-then-rename on save.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -209,27 +213,9 @@ bool TimeInterleaved(int runs, std::vector<Timing>& timings, Operations&... oper
 
 // The ratio is libjpeg-turbo's time over ours: 1 is as fast as the codec
 // alone, below 1 slower.
-void PrintRow(const char* what, const Timing& ours, const Timing& codec, const Timing& platform,
-              const char* platformCall) {
+void PrintRow(const char* what, const Timing& ours, const Timing& codec) {
     std::printf("  %-4s zova %8.2f ms  libjpeg-turbo %8.2f ms  speed ratio %.3f (best of runs %.3f)\n", what,
                 ours.median, codec.median, codec.median / ours.median, codec.best / ours.best);
-    std::printf("       of which %s in the raster layer %.2f ms; the rest over the codec: %+.1f%%\n", platformCall,
-                platform.median, (ours.median - platform.median - codec.median) / codec.median * 100);
-}
-
-// The raster layer's part of a load: the 24-bit rows made into a screen bitmap.
-HBITMAP MakeScreenBitmap(const Bgr& image) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.width;
-    info.bmiHeader.biHeight = -image.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, image.bytes.get(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
 }
 
 // The raster layer's part of a save: the header query and the pixel fetch.
@@ -249,6 +235,50 @@ bool FetchPixels(HBITMAP bitmap) {
                          DIB_RGB_COLORS) == description.bmHeight;
     ReleaseDC(nullptr, screen);
     return ok;
+}
+
+// The least fresh memory can cost an operation: a block of `bytes` taken,
+// written once and given back (what the codec's own output buffer costs it).
+bool TouchFreshBlock(size_t bytes) {
+    std::unique_ptr<uint8_t[]> block(new uint8_t[bytes]);
+    std::memset(block.get(), 0x5A, bytes);
+    return block[bytes / 2] == 0x5A;
+}
+
+// The least a load can cost beside decoding: the screen bitmap it must give,
+// made, written once (a fill) and deleted; in fresh memory mostly page faults.
+bool TouchFreshScreenBitmap(int width, int height) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!bitmap || !memory) return false;
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(RGB(90, 90, 90));
+    const RECT all{0, 0, width, height};
+    FillRect(memory, &all, brush);
+    SelectObject(memory, previous);
+    DeleteObject(brush);
+    DeleteDC(memory);
+    return DeleteObject(bitmap) != FALSE;
+}
+
+// What fresh memory costs the codec alone (its output buffer), and the best
+// speed ratio that leaves a load that decodes straight into the screen bitmap
+// it must give, and a save that hands the codec one whole-image buffer of
+// 24-bit rows, as ijlWrite takes them.
+void PrintFloors(int runs, const Bgr& image, const Timing& codecLoad, const Timing& screenBitmap,
+                 const Timing& codecSave) {
+    const size_t codecBytes = image.stride * static_cast<size_t>(image.height);
+    auto codecBuffer = [&] { return TouchFreshBlock(codecBytes); };
+    std::vector<Timing> floors;
+    if (!TimeInterleaved(runs, floors, codecBuffer)) return;
+    const double loadFloor = codecLoad.median - floors[0].median + screenBitmap.median;
+    const double saveFloor = codecSave.median + floors[0].median;
+    std::printf("       the codec's own %.1f MB output buffer: %.2f ms; best reachable speed ratio: load %.3f\n"
+                "       (decoding straight into the bitmap), save %.3f (one whole-image buffer of 24-bit rows)\n",
+                static_cast<double>(codecBytes) / 1e6, floors[0].median, codecLoad.median / loadFloor,
+                codecSave.median / saveFloor);
 }
 
 }  // namespace
@@ -305,19 +335,15 @@ int main(int argc, char** argv) {
             Bgr image;
             return DecodeDirect(path, image);
         };
-        auto loadPlatform = [&] {
-            HBITMAP bitmap = MakeScreenBitmap(probe);
-            if (!bitmap) return false;
-            DeleteObject(bitmap);
-            return true;
-        };
+        auto loadPlatform = [&] { return TouchFreshScreenBitmap(probe.width, probe.height); };
         std::vector<Timing> load;
         if (!TimeInterleaved(runs, load, loadOurs, loadCodec, loadPlatform)) {
             std::printf("  the library does not load it\n");
             ++failures;
             continue;
         }
-        PrintRow("load", load[0], load[1], load[2], "CreateDIBitmap");
+        PrintRow("load", load[0], load[1]);
+        std::printf("       the screen bitmap alone (made, written once, deleted) %.2f ms\n", load[2].median);
 
         const HZOVA picture = ZOVA_LoadPictureFile(widePath.c_str());
         HBITMAP bitmap = ZOVA_GetBitmap(picture, 0);
@@ -332,7 +358,10 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        PrintRow("save", save[0], save[1], save[2], "GetDIBits");
+        PrintRow("save", save[0], save[1]);
+        std::printf("       of which GetDIBits in the raster layer %.2f ms; the rest over the codec: %+.1f%%\n",
+                    save[2].median, (save[0].median - save[2].median - save[1].median) / save[1].median * 100);
+        PrintFloors(runs, probe, load[1], load[2], save[1]);
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
