@@ -40,14 +40,22 @@ bool WidenRowsWithinSection(std::span<uint8_t> section, size_t width, size_t hei
     const size_t sourceStride = RowStride(width, 3);
     const size_t stride = 4 * width;
     if (width == 0 || section.size() != stride * height) return false;
-    // Each 24-bit row is read whole before its 32-bit row is written: the
-    // two overlap for the last rows (and for every row of narrow pictures).
     const std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[sourceStride]);
     if (!row) return false;
     const size_t first = OffsetOfRowsWithinSection(width, height);
     for (size_t y = 0; y < height; ++y) {
-        std::memcpy(row.get(), section.data() + first + sourceStride * y, sourceStride);
-        WidenRow(row.get(), section.data() + stride * y, width);
+        const uint8_t* source = section.data() + first + sourceStride * y;
+        // The 24-bit row y begins (4 x width - sourceStride) x (height - y)
+        // bytes beyond its 32-bit row, and the widening writes one byte more
+        // than it has read for every pixel: with at least `width` bytes
+        // between them it never reaches a byte still to be read. The last
+        // rows (every row of pictures a few pixels wide) lie closer and are
+        // read whole first.
+        if ((4 * width - sourceStride) * (height - y) < width) {
+            std::memcpy(row.get(), source, sourceStride);
+            source = row.get();
+        }
+        WidenRow(source, section.data() + stride * y, width);
     }
     return true;
 }

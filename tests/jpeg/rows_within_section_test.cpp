@@ -10,13 +10,15 @@
 namespace zova {
 namespace {
 
-uint8_t Channel(size_t x, size_t y, size_t c) { return static_cast<uint8_t>(1 + 40 * y + 3 * x + c); }
+uint8_t Channel(size_t x, size_t y, size_t c) { return static_cast<uint8_t>(1 + 41 * y + 3 * x + c); }
 
 // Every width up to 9 covers each row pad (0 to 3) and the word-at-a-time
 // loop with and without a tail; one row, and several, since the 24-bit rows
-// overlap the 32-bit rows they become.
+// overlap the 32-bit rows they become (the last rows, and every row of the
+// narrowest pictures, closely enough to be read whole first); 37 pixels
+// wide, rows of both kinds.
 TEST(RowsWithinSection, WidenedRowsHoldEveryPixelAndAZeroFourthByte) {
-    for (size_t width = 1; width <= 9; ++width)
+    for (size_t width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 37})
         for (size_t height : {size_t{1}, size_t{2}, size_t{7}}) {
             SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
             std::vector<uint8_t> section(4 * width * height, 0xEE);

@@ -2,6 +2,7 @@
 // the original is deleted unless it is selected into a context.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "raster_fixtures.h"
 #include "test_support.h"
@@ -34,31 +35,51 @@ bool IsLive(HBITMAP bitmap) { return GetObjectW(bitmap, 0, nullptr) != 0; }
 
 // The way the JPEG load makes its picture: a section of the screen's depth,
 // top row first, becomes a device bitmap with its pixels, and the section is
-// gone. Also sections the copy has to convert (bottom-up rows, another depth).
+// gone. Also sections the copy has to convert: 24-bit ones of every row pad
+// (widths 1 to 5) and of runs of several pixels (9, 17), bottom-up rows,
+// another depth.
 TEST_F(RasterCopyDeletingOriginal, SectionBecomesADeviceBitmapOfTheScreensFormat) {
     ScreenDC screen;
     const int screenBits = GetDeviceCaps(screen.get(), BITSPIXEL);
     struct Case {
+        int width;
         int signedHeight;
         DibFormat format;
     };
-    for (const Case& c : {Case{-3, Dib32Rgb()}, Case{-3, Dib24()}, Case{3, Dib32Rgb()}, Case{-3, Dib8()}}) {
-        SCOPED_TRACE(std::string(c.format.name) + (c.signedHeight < 0 ? " top-down" : " bottom-up"));
+    std::vector<Case> cases;
+    for (int width : {1, 2, 3, 4, 5, 9, 17})
+        for (int height : {-1, -3}) {
+            cases.push_back({width, height, Dib24()});
+            cases.push_back({width, height, Dib32Rgb()});
+        }
+    cases.push_back({5, 3, Dib24()});
+    cases.push_back({5, 3, Dib32Rgb()});
+    cases.push_back({5, -3, Dib8()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format.name) + " " + std::to_string(c.width) + "x" + std::to_string(c.signedHeight));
+        const int height = std::abs(c.signedHeight);
         const int objects = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
-        HBITMAP section = PaintedSection(5, c.signedHeight, c.format);
+        HBITMAP section = PaintedSection(c.width, c.signedHeight, c.format);
         BitmapObject copy(static_cast<HBITMAP>(CopyImage(section, IMAGE_BITMAP, 0, 0, LR_COPYDELETEORG)));
         ASSERT_TRUE(copy);
         EXPECT_FALSE(IsLive(section)) << "the section is deleted";
         EXPECT_EQ(static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)), objects + 1);
         BITMAP d{};
         ASSERT_EQ(GetObjectW(copy.get(), sizeof(d), &d), static_cast<int>(sizeof(d)));
-        EXPECT_EQ(d.bmWidth, 5);
-        EXPECT_EQ(d.bmHeight, 3);
+        EXPECT_EQ(d.bmWidth, c.width);
+        EXPECT_EQ(d.bmHeight, height);
         EXPECT_EQ(d.bmBitsPixel, screenBits);
         EXPECT_EQ(d.bmBits, nullptr) << "a device bitmap, not a section";
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < c.width; ++x)
                 EXPECT_EQ(BitmapPixel(copy.get(), x, y), Pattern(x, y)) << "pixel " << x << "," << y;
+        // Pixels as 32-bit DIB values: the fourth byte of every one is 0.
+        DibInfo info(c.width, -height, Dib32Rgb());
+        std::vector<uint32_t> values(static_cast<size_t>(c.width) * static_cast<size_t>(height), 0xDEADBEEF);
+        ASSERT_EQ(GetDIBits(screen.get(), copy.get(), 0, static_cast<UINT>(height), values.data(), info.get(),
+                            DIB_RGB_COLORS),
+                  height);
+        for (const uint32_t value : values) ASSERT_EQ(value >> 24, 0u);
     }
 }
 
