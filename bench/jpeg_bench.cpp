@@ -1,18 +1,29 @@
 // JPEG load and save through Zova10 against libjpeg-turbo called directly, on
 // the same photos in one run. Prints milliseconds per operation (median of the
-// runs) and the ratio of the library's time to the codec's.
+// runs), the speed ratio (the codec's time over the library's: 1 is as fast
+// as the codec alone), the share of the raster layer, the best ratio that
+// fresh memory leaves, and the memory mode the figures were taken in
+// (GLIBC_TUNABLES decides it; see MemoryMode).
 //
-//   jpeg_bench [runs] [file.jpg ...]      (default: the shared corpus's JPEG files)
+//   jpeg_bench [runs] [file.jpg ...]      (default: the shared corpus's JPEG
+//                                          files and a 4000x2144 photo)
+//
+// The default set adds a large photo: the corpus's 2000x1072 photo decoded at
+// twice its size by libjpeg-turbo's own scaling and encoded at quality 90 into
+// the run's scratch folder, so that every machine times the same picture
+// without a 3 MB file in the corpus.
 //
 // The codec side does what the library must do at least: decode the file into
 // a freshly allocated blue-green-red buffer with 4-byte rows; encode such a
 // buffer at the same quality and subsampling (4:2:0) into a file. The library
-// adds the header read, the bitmap creation and registration on load, and the
-// pixel fetch, narrowing, and write-then-rename on save.
+// adds the header read, the bitmap (a 32-bit one holds a third more bytes
+// than the codec's rows) and registration on load, and the pixel fetch,
+// narrowing, and write-then-rename on save.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +37,8 @@ namespace {
 
 constexpr int kQuality = 75;
 constexpr int kDefaultRuns = 15;
+constexpr const char* kLargePhotoSource = "pillow_xmp_test.jpg";
+constexpr int kLargePhotoQuality = 90;
 
 using Clock = std::chrono::steady_clock;
 
@@ -102,6 +115,69 @@ bool EncodeDirect(const Bgr& image, const std::string& path) {
     return std::fclose(file) == 0;
 }
 
+// The source photo decoded at twice its width and height and written at
+// kLargePhotoQuality to target; false when the source cannot be read.
+bool MakeEnlargedPhoto(const std::string& source, const std::string& target) {
+    FILE* file = std::fopen(source.c_str(), "rb");
+    if (!file) return false;
+    jpeg_decompress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&codec);
+    jpeg_stdio_src(&codec, file);
+    jpeg_read_header(&codec, TRUE);
+    codec.out_color_space = JCS_EXT_BGR;
+    codec.scale_num = 2;
+    codec.scale_denom = 1;
+    jpeg_start_decompress(&codec);
+    Bgr image;
+    image.width = static_cast<int>(codec.output_width);
+    image.height = static_cast<int>(codec.output_height);
+    image.stride = static_cast<size_t>(image.width) * 3;
+    image.bytes.reset(new uint8_t[image.stride * image.height]);
+    while (codec.output_scanline < codec.output_height) {
+        JSAMPROW row = image.bytes.get() + image.stride * codec.output_scanline;
+        jpeg_read_scanlines(&codec, &row, 1);
+    }
+    jpeg_destroy_decompress(&codec);
+    std::fclose(file);
+
+    FILE* out = std::fopen(target.c_str(), "wb");
+    if (!out) return false;
+    jpeg_compress_struct encoder{};
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    jpeg_stdio_dest(&encoder, out);
+    encoder.image_width = static_cast<JDIMENSION>(image.width);
+    encoder.image_height = static_cast<JDIMENSION>(image.height);
+    encoder.input_components = 3;
+    encoder.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, kLargePhotoQuality, TRUE);
+    jpeg_start_compress(&encoder, TRUE);
+    while (encoder.next_scanline < encoder.image_height) {
+        JSAMPROW row = image.bytes.get() + image.stride * encoder.next_scanline;
+        jpeg_write_scanlines(&encoder, &row, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    return std::fclose(out) == 0;
+}
+
+// The allocator's behaviour for large blocks changes the figures a great
+// deal, so every report names it.
+std::string MemoryMode() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const std::string text = tunables ? tunables : "";
+    if (text.find("glibc.malloc.hugetlb=1") != std::string::npos)
+        return "huge pages (GLIBC_TUNABLES=" + text + ")";
+    if (text.find("glibc.malloc.mmap_threshold=") != std::string::npos)
+        return "fresh memory (GLIBC_TUNABLES=" + text + ")";
+    if (!text.empty()) return "GLIBC_TUNABLES=" + text;
+    return "default allocator (freed blocks may be reused; set GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072 for "
+           "fresh memory)";
+}
+
 struct Timing {
     double median = 0;
     double best = 0;
@@ -135,27 +211,11 @@ bool TimeInterleaved(int runs, std::vector<Timing>& timings, Operations&... oper
     return ok;
 }
 
-void PrintRow(const char* what, const Timing& ours, const Timing& codec, const Timing& platform,
-              const char* platformCall) {
-    std::printf("  %-4s zova %8.2f ms  libjpeg-turbo %8.2f ms  ratio %.3f (best of runs %.3f)\n", what, ours.median,
-                codec.median, ours.median / codec.median, ours.best / codec.best);
-    std::printf("       of which %s in the raster layer %.2f ms; the rest over the codec: %+.1f%%\n", platformCall,
-                platform.median, (ours.median - platform.median - codec.median) / codec.median * 100);
-}
-
-// The raster layer's part of a load: the 24-bit rows made into a screen bitmap.
-HBITMAP MakeScreenBitmap(const Bgr& image) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.width;
-    info.bmiHeader.biHeight = -image.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, image.bytes.get(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
+// The ratio is libjpeg-turbo's time over ours: 1 is as fast as the codec
+// alone, below 1 slower.
+void PrintRow(const char* what, const Timing& ours, const Timing& codec) {
+    std::printf("  %-4s zova %8.2f ms  libjpeg-turbo %8.2f ms  speed ratio %.3f (best of runs %.3f)\n", what,
+                ours.median, codec.median, codec.median / ours.median, codec.best / ours.best);
 }
 
 // The raster layer's part of a save: the header query and the pixel fetch.
@@ -177,6 +237,50 @@ bool FetchPixels(HBITMAP bitmap) {
     return ok;
 }
 
+// The least fresh memory can cost an operation: a block of `bytes` taken,
+// written once and given back (what the codec's own output buffer costs it).
+bool TouchFreshBlock(size_t bytes) {
+    std::unique_ptr<uint8_t[]> block(new uint8_t[bytes]);
+    std::memset(block.get(), 0x5A, bytes);
+    return block[bytes / 2] == 0x5A;
+}
+
+// The least a load can cost beside decoding: the screen bitmap it must give,
+// made, written once (a fill) and deleted; in fresh memory mostly page faults.
+bool TouchFreshScreenBitmap(int width, int height) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!bitmap || !memory) return false;
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(RGB(90, 90, 90));
+    const RECT all{0, 0, width, height};
+    FillRect(memory, &all, brush);
+    SelectObject(memory, previous);
+    DeleteObject(brush);
+    DeleteDC(memory);
+    return DeleteObject(bitmap) != FALSE;
+}
+
+// What fresh memory costs the codec alone (its output buffer), and the best
+// speed ratio that leaves a load that decodes straight into the screen bitmap
+// it must give, and a save that hands the codec one whole-image buffer of
+// 24-bit rows, as ijlWrite takes them.
+void PrintFloors(int runs, const Bgr& image, const Timing& codecLoad, const Timing& screenBitmap,
+                 const Timing& codecSave) {
+    const size_t codecBytes = image.stride * static_cast<size_t>(image.height);
+    auto codecBuffer = [&] { return TouchFreshBlock(codecBytes); };
+    std::vector<Timing> floors;
+    if (!TimeInterleaved(runs, floors, codecBuffer)) return;
+    const double loadFloor = codecLoad.median - floors[0].median + screenBitmap.median;
+    const double saveFloor = codecSave.median + floors[0].median;
+    std::printf("       the codec's own %.1f MB output buffer: %.2f ms; best reachable speed ratio: load %.3f\n"
+                "       (decoding straight into the bitmap), save %.3f (one whole-image buffer of 24-bit rows)\n",
+                static_cast<double>(codecBytes) / 1e6, floors[0].median, codecLoad.median / loadFloor,
+                codecSave.median / saveFloor);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,23 +293,27 @@ int main(int argc, char** argv) {
         else
             files.push_back(argument);
     }
+    const auto folder = std::filesystem::temp_directory_path() / ("zova-jpeg-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(folder);
     if (files.empty()) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(ZOVA_SHARED_CORPUS_DIR, error))
             if (entry.path().extension() == ".jpg") files.push_back(entry.path().string());
         std::sort(files.begin(), files.end());
+        const std::string large = (folder / "photo_4000x2144.jpg").string();
+        if (MakeEnlargedPhoto(std::string(ZOVA_SHARED_CORPUS_DIR) + "/" + kLargePhotoSource, large))
+            files.push_back(large);
     }
     if (files.empty()) {
         std::fprintf(stderr, "jpeg_bench: no JPEG files\n");
         return 1;
     }
-    const auto folder = std::filesystem::temp_directory_path() / ("zova-jpeg-bench-" + std::to_string(std::rand()));
-    std::filesystem::create_directories(folder);
     const std::string ourFile = (folder / "zova.jpg").string();
     const std::string codecFile = (folder / "codec.jpg").string();
     const auto ourWideFile = Wide(ourFile);
 
     std::printf("JPEG load and save, median of %d interleaved runs, quality %d, 4:2:0\n", runs, kQuality);
+    std::printf("memory mode: %s\n", MemoryMode().c_str());
     int failures = 0;
     for (const std::string& path : files) {
         const std::string name = std::filesystem::path(path).filename().string();
@@ -227,19 +335,15 @@ int main(int argc, char** argv) {
             Bgr image;
             return DecodeDirect(path, image);
         };
-        auto loadPlatform = [&] {
-            HBITMAP bitmap = MakeScreenBitmap(probe);
-            if (!bitmap) return false;
-            DeleteObject(bitmap);
-            return true;
-        };
+        auto loadPlatform = [&] { return TouchFreshScreenBitmap(probe.width, probe.height); };
         std::vector<Timing> load;
         if (!TimeInterleaved(runs, load, loadOurs, loadCodec, loadPlatform)) {
             std::printf("  the library does not load it\n");
             ++failures;
             continue;
         }
-        PrintRow("load", load[0], load[1], load[2], "CreateDIBitmap");
+        PrintRow("load", load[0], load[1]);
+        std::printf("       the screen bitmap alone (made, written once, deleted) %.2f ms\n", load[2].median);
 
         const HZOVA picture = ZOVA_LoadPictureFile(widePath.c_str());
         HBITMAP bitmap = ZOVA_GetBitmap(picture, 0);
@@ -254,7 +358,10 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        PrintRow("save", save[0], save[1], save[2], "GetDIBits");
+        PrintRow("save", save[0], save[1]);
+        std::printf("       of which GetDIBits in the raster layer %.2f ms; the rest over the codec: %+.1f%%\n",
+                    save[2].median, (save[0].median - save[2].median - save[1].median) / save[1].median * 100);
+        PrintFloors(runs, probe, load[1], load[2], save[1]);
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);

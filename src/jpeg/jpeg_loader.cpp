@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "ijl.h"
 #include "jpeg/codec_file_names.h"
 #include "jpeg/codec_session.h"
 #include "jpeg/dib_rows.h"
+#include "jpeg/rows_within_section.h"
 #include "registry/picture_table.h"
 #include "zova_gdi_guards.h"
 
@@ -36,16 +38,24 @@ void ChooseColourSettings(JPEG_CORE_PROPERTIES& props) {
     }
 }
 
-// A top-down 24-bit description of the decoded rows.
-BITMAPINFO DescribeRows(LONG width, LONG height) {
+// A top-down description of rows of blue, green, red pixels (and an unused
+// fourth byte at 32 bits).
+BITMAPINFO DescribeRows(LONG width, LONG height, WORD bitCount) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;  // negative: the first row is the top row
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = bitCount;
     info.bmiHeader.biCompression = BI_RGB;
     return info;
+}
+
+// The screen's bits per pixel, 0 when it cannot be asked.
+int ScreenBitsPerPixel() {
+    const ScreenDC screen;
+    if (!screen) return 0;
+    return GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
 }
 
 // True when the platform can make a screen-compatible bitmap of this size.
@@ -57,6 +67,49 @@ bool ScreenBitmapPossible(LONG width, LONG height) {
     if (!screen) return false;
     const BitmapObject probe(CreateCompatibleBitmap(screen.get(), width, height));
     return static_cast<bool>(probe);
+}
+
+// The decoded rows in a heap buffer, turned into a screen bitmap by
+// CreateDIBitmap: the way for screens whose pixels are not blue, green, red.
+HBITMAP DecodeThroughBuffer(JPEG_CORE_PROPERTIES& props, LONG width, LONG height, size_t bufferBytes) {
+    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[bufferBytes]);
+    if (!pixels) return nullptr;
+    props.DIBBytes = pixels.get();
+    // A failed read leaves rows unwritten: no bitmap is made of them.
+    if (ijlRead(&props, IJL_JFILE_READWHOLEIMAGE) != IJL_OK) return nullptr;
+    const BITMAPINFO info = DescribeRows(width, height, 24);
+    const ScreenDC screen;
+    if (!screen) return nullptr;
+    return CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, pixels.get(), &info, DIB_RGB_COLORS);
+}
+
+// The decoded rows in a DIB section of the screen's depth (24 or 32 bits,
+// blue, green, red), which CopyImage then makes the screen bitmap. At 24 bits
+// the codec writes the section's own rows; at 32 it writes 24-bit rows into
+// the section's last bytes, which are widened in place. A copy of a section
+// without LR_CREATEDIBSECTION is a device bitmap, and LR_COPYDELETEORG lets
+// the system hand the section's pixels to it rather than copy them, so the
+// picture takes one block of its size, not a buffer and a bitmap.
+HBITMAP DecodeThroughSection(JPEG_CORE_PROPERTIES& props, LONG width, LONG height, WORD bitCount) {
+    const BITMAPINFO info = DescribeRows(width, height, bitCount);
+    void* bits = nullptr;
+    BitmapObject section;
+    {
+        const ScreenDC screen;
+        if (!screen) return nullptr;
+        section.reset(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    }
+    if (!section || !bits) return nullptr;
+    const size_t columns = static_cast<size_t>(width), rows = static_cast<size_t>(height);
+    const std::span<BYTE> block(static_cast<BYTE*>(bits), RowStride(columns, bitCount / 8u) * rows);
+    const bool widen = bitCount == 32;
+    props.DIBBytes = block.data() + (widen ? OffsetOfRowsWithinSection(columns, rows) : 0);
+    if (ijlRead(&props, IJL_JFILE_READWHOLEIMAGE) != IJL_OK) return nullptr;
+    if (widen && !WidenRowsWithinSection(block, columns, rows)) return nullptr;
+    HBITMAP bitmap = static_cast<HBITMAP>(CopyImage(section.get(), IMAGE_BITMAP, 0, 0, LR_COPYDELETEORG));
+    // The section is gone once the copy is made; without a copy it is still ours.
+    if (bitmap) section.release();
+    return bitmap;
 }
 
 // Decodes the file into a screen-compatible bitmap; null when the file cannot
@@ -79,21 +132,15 @@ HBITMAP DecodeToBitmap(const char* narrowName) {
     const LONG width = static_cast<LONG>(props.JPGWidth);
     const LONG height = static_cast<LONG>(props.JPGHeight);
     if (!ScreenBitmapPossible(width, height)) return nullptr;
-    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[bufferBytes]);
-    if (!pixels) return nullptr;
 
     props.DIBChannels = static_cast<int>(kBytesPerPixel);
     props.DIBWidth = width;
     props.DIBHeight = height;  // positive: the codec writes the top row first
     props.DIBPadBytes = static_cast<int>(RowPad(props.JPGWidth, kBytesPerPixel));
-    props.DIBBytes = pixels.get();
-    // A failed read leaves rows unwritten: no bitmap is made of them.
-    if (ijlRead(&props, IJL_JFILE_READWHOLEIMAGE) != IJL_OK) return nullptr;
-
-    const BITMAPINFO info = DescribeRows(width, height);
-    const ScreenDC screen;
-    if (!screen) return nullptr;
-    return CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, pixels.get(), &info, DIB_RGB_COLORS);
+    const int screenBits = ScreenBitsPerPixel();
+    if (screenBits == 24 || screenBits == 32)
+        return DecodeThroughSection(props, width, height, static_cast<WORD>(screenBits));
+    return DecodeThroughBuffer(props, width, height, bufferBytes);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codec_scan_limit.h"
 #include "ijl.h"
 #include "jpeg/dib_rows.h"
 #include "jpeg_test_support.h"
@@ -250,6 +251,38 @@ TEST(CodecLayer, ProgressiveFileNeedingMoreWorkingMemoryThanTheCapFails) {
     props->DIBPadBytes = 0;
     props->DIBChannels = 3;
     EXPECT_EQ(ijlRead(props.get(), IJL_JFILE_READWHOLEIMAGE), IJL_MEMORY_ERROR);
+}
+
+// Each scan of a progressive file is a pass over the whole image: the read
+// takes files of up to ijl::kMaxScansPerFile scans and refuses any with more
+// before writing a row. The files are built with exactly the scan count named.
+TEST(CodecLayer, ProgressiveFilesBeyondTheScanLimitFailBeforeAnyRow) {
+    struct Case {
+        int scans;
+        IJLERR want;
+    };
+    const Case cases[] = {
+        {10, IJL_OK},
+        {ijl::kMaxScansPerFile, IJL_OK},
+        {ijl::kMaxScansPerFile + 1, IJL_DECODE_ERROR},
+        {kMostProgressiveGreyScans, IJL_DECODE_ERROR},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const auto path = dir.file("grey_" + std::to_string(c.scans) + "_scans.jpg");
+        EncodeProgressiveGreyFile(24, 16, c.scans, path);
+        const DibRead read = ReadIntoDib(path, true);
+        EXPECT_EQ(read.result, c.want) << c.scans << " scans";
+        if (c.want == IJL_OK) {
+            const Image want = DecodeWithLibjpeg(path);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 24; ++x)
+                    ASSERT_EQ(read.rows[RowStride(24, 3) * y + 3 * x], want.At(x, y)[0])
+                        << c.scans << " scans, pixel " << x << "," << y;
+        } else {
+            EXPECT_EQ(read.rows, std::vector<uint8_t>(read.rows.size(), 0xCD)) << c.scans << " scans: rows written";
+        }
+    }
 }
 
 // 20 x 12 blue-green-red pixels, bottom row first, a row pad of 0.

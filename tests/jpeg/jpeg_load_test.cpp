@@ -5,6 +5,7 @@
 
 #include "jpeg_test_support.h"
 #include "zova.h"
+#include "zova_gdi_guards.h"
 
 namespace zova::test {
 namespace {
@@ -18,6 +19,13 @@ protected:
         if (picture <= 0) return Image{};
         EXPECT_EQ(ZOVA_GetFrameCount(picture), 0);
         EXPECT_EQ(ZOVA_GetFrameDelayTime(picture, 0), -1);
+        // A device bitmap in the screen's format, however the rows reached it.
+        BITMAP description{};
+        EXPECT_EQ(GetObjectW(ZOVA_GetBitmap(picture, 0), sizeof(description), &description),
+                  static_cast<int>(sizeof(description)));
+        EXPECT_EQ(description.bmBits, nullptr) << path;
+        const ScreenDC screen;
+        EXPECT_EQ(description.bmBitsPixel, GetDeviceCaps(screen.get(), BITSPIXEL)) << path;
         const Image pixels = ReadBitmapPixels(ZOVA_GetBitmap(picture, 0));
         SIZE size{};
         ZOVA_GetPictureSize(picture, &size);
@@ -220,6 +228,18 @@ std::vector<uint8_t> WithClaimedSize(uint16_t width, uint16_t height) {
         }
     ADD_FAILURE() << "no frame header in the fixture";
     return bytes;
+}
+
+// A progressive file of more scans than the codec layer takes (500) gives no
+// picture and leaves nothing behind; one of exactly 500 loads whole.
+TEST_F(JpegLoad, ProgressiveFileOfTooManyScansGivesNoPicture) {
+    TempDir dir;
+    const auto accepted = dir.file("grey_500_scans.jpg");
+    const auto refused = dir.file("grey_501_scans.jpg");
+    EncodeProgressiveGreyFile(24, 16, 500, accepted);
+    EncodeProgressiveGreyFile(24, 16, 501, refused);
+    ExpectSameAsLibjpeg(LoadPixels(accepted), DecodeWithLibjpeg(accepted), "500 scans");
+    ExpectNoPicture(refused);
 }
 
 TEST_F(JpegLoad, SizesWhoseBufferDoesNotFitGiveNoPicture) {

@@ -133,6 +133,51 @@ void EncodeFourChannelFile(int width, int height, const std::vector<uint8_t>& st
     jpeg_finish_compress(&codec);
 }
 
+void EncodeProgressiveGreyFile(int width, int height, int scans, const std::filesystem::path& path) {
+    // For 8-bit samples libjpeg takes point transforms of at most 10 bits: a
+    // first scan at Al 10, then ten refinements of one bit each.
+    constexpr int kHighestBit = 10;
+    std::vector<jpeg_scan_info> script;
+    for (int coefficient = 0; coefficient < 64 && static_cast<int>(script.size()) < scans; ++coefficient)
+        for (int bit = kHighestBit; bit >= 0 && static_cast<int>(script.size()) < scans; --bit) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = 0;
+            scan.Ss = coefficient;
+            scan.Se = coefficient;
+            scan.Ah = bit == kHighestBit ? 0 : bit + 1;
+            scan.Al = bit;
+            script.push_back(scan);
+        }
+    if (static_cast<int>(script.size()) != scans) throw std::runtime_error("no such progressive grey script");
+
+    FileCloser file{OpenOrThrow(path, "wb")};
+    jpeg_compress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowCodecError;
+    struct Destroyer { jpeg_compress_struct* c; ~Destroyer() { jpeg_destroy_compress(c); } } destroyer{&codec};
+    jpeg_create_compress(&codec);
+    jpeg_stdio_dest(&codec, file.file);
+    codec.image_width = static_cast<JDIMENSION>(width);
+    codec.image_height = static_cast<JDIMENSION>(height);
+    codec.input_components = 1;
+    codec.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&codec);
+    jpeg_set_quality(&codec, 90, TRUE);
+    codec.scan_info = script.data();
+    codec.num_scans = scans;
+    jpeg_start_compress(&codec, TRUE);
+    // A diagonal ramp, so that the coefficients carry bits to refine.
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    while (codec.next_scanline < codec.image_height) {
+        for (int x = 0; x < width; ++x) row[static_cast<size_t>(x)] = static_cast<uint8_t>((x + codec.next_scanline) * 7);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&codec, rows, 1);
+    }
+    jpeg_finish_compress(&codec);
+}
+
 std::string SamplingFactors(const std::filesystem::path& path) {
     FileCloser file{OpenOrThrow(path, "rb")};
     jpeg_decompress_struct codec{};

@@ -43,6 +43,14 @@ void EncodeWithLibjpeg(const Image& rgb, int quality, const std::filesystem::pat
 void EncodeFourChannelFile(int width, int height, const std::vector<uint8_t>& stored, bool ycck, bool adobeMarker,
                            const std::filesystem::path& path);
 
+// Writes a progressive grey file of exactly `scans` scans with libjpeg
+// directly: its DC coefficients and then each AC coefficient on its own,
+// every one in successive-approximation steps of one bit, cut off once the
+// count is reached (the rest of the coefficients stay 0). Grey pictures of
+// 8 bits can carry up to kMostProgressiveGreyScans scans this way.
+constexpr int kMostProgressiveGreyScans = 64 * 11;
+void EncodeProgressiveGreyFile(int width, int height, int scans, const std::filesystem::path& path);
+
 // The sampling factors of a file's components, "HxV" each, joined by commas.
 std::string SamplingFactors(const std::filesystem::path& path);
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -254,6 +255,39 @@ TEST_F(GdiServices, CopyImageKeepsOrScalesABitmap) {
     DeleteObject(scaled);
     DeleteObject(same);
     DeleteObject(original);
+}
+
+// The JPEG load decodes into a DIB section of the screen's depth and makes its
+// picture with CopyImage and LR_COPYDELETEORG: a device bitmap of the screen's
+// format with the section's pixels, the section deleted.
+TEST_F(GdiServices, CopyImageDeletingTheOriginalTurnsASectionIntoADeviceBitmap) {
+    HDC screen = GetDC(nullptr);
+    const int screenBits = GetDeviceCaps(screen, BITSPIXEL);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 3;
+    info.bmiHeader.biHeight = -2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    ASSERT_NE(section, nullptr);
+    // Values 0x00RRGGBB (blue in the low byte), the top row first.
+    const uint32_t pixels[6] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x000000, 0xFF00FF};
+    std::memcpy(bits, pixels, sizeof(pixels));
+    HBITMAP copy = static_cast<HBITMAP>(CopyImage(section, IMAGE_BITMAP, 0, 0, LR_COPYDELETEORG));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(GetObjectW(section, 0, nullptr), 0) << "the section is deleted";
+    BITMAP description{};
+    ASSERT_EQ(GetObjectW(copy, sizeof(description), &description), static_cast<int>(sizeof(BITMAP)));
+    EXPECT_EQ(description.bmBitsPixel, screenBits);
+    EXPECT_EQ(description.bmBits, nullptr) << "a device bitmap, not a section";
+    EXPECT_EQ(BitmapPixel(copy, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(BitmapPixel(copy, 2, 0), RGB(255, 0, 0));
+    EXPECT_EQ(BitmapPixel(copy, 2, 1), RGB(255, 0, 255));
+    DeleteObject(copy);
 }
 
 // Pixels of tests/data/resources/*.bmp, top row first (see make_resources.py).

@@ -101,7 +101,8 @@ IJLERR ijlFree(JPEG_CORE_PROPERTIES* props);
 // when the codec delivers every row (what it could not decode comes out as
 // the codec fills it); the codec's warnings are not failures. A progressive
 // or multi-scan file whose decoding needs more than 1 GiB of working memory
-// gives IJL_MEMORY_ERROR before any row is written.
+// gives IJL_MEMORY_ERROR before any row is written; one of more than 500
+// scans (kMaxScansPerFile) gives IJL_DECODE_ERROR, also before any row.
 IJLERR ijlRead(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType);
 
 // IJL_JFILE_WRITEWHOLEIMAGE: encodes the DIB into JPGFile. The file is written

@@ -5,6 +5,7 @@
 #include "cmyk_to_bgr.h"
 #include "codec_error_trap.h"
 #include "codec_memory_limit.h"
+#include "codec_scan_limit.h"
 #include "ijl.h"
 #include "ijl_record.h"
 #include "wide_file_name.h"
@@ -22,6 +23,7 @@ constexpr int kPixelBytes = 3;
 struct ReadSession {
     CodecErrorTrap trap{};
     jpeg_decompress_struct codec{};
+    jpeg_progress_mgr progress{};
     FILE* file = nullptr;
 
     ReadSession() = default;
@@ -91,12 +93,22 @@ IJLERR OpenInput(ReadSession& session, LPCSTR fileName) {
     return session.file ? IJL_OK : IJL_FILE_OPEN_ERROR;
 }
 
+// The codec calls this between pieces of input while it reads a multi-scan
+// file into its coefficient buffer, so a file beyond the scan limit is
+// stopped as its first surplus scan begins.
+void StopBeyondScanLimit(j_common_ptr common) {
+    const auto* codec = reinterpret_cast<const jpeg_decompress_struct*>(common);
+    if (codec->input_scan_number > kMaxScansPerFile) FailCodecCall(common, IJL_DECODE_ERROR);
+}
+
 // Creates the codec over the open file and reads up to the first scan. Runs
 // under the caller's trap: a fatal error jumps back to the caller's setjmp.
 void ReadHeaderTrapped(ReadSession& session) {
     session.trap.failure = IJL_MEMORY_ERROR;
     jpeg_create_decompress(&session.codec);
     session.codec.mem->max_memory_to_use = kMaxCodecWorkingBytes;
+    session.progress.progress_monitor = StopBeyondScanLimit;
+    session.codec.progress = &session.progress;
     jpeg_stdio_src(&session.codec, session.file);
     session.trap.failure = IJL_INVALID_JPEG;
     jpeg_read_header(&session.codec, TRUE);

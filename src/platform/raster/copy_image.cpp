@@ -10,13 +10,34 @@
 //   screen's format otherwise, as the section is no device format.
 // - LR_MONOCHROME in either case: 1 bit per pixel; white pixels become white
 //   (1), every other colour black, the rule of a colour-to-monochrome blit.
+// LR_COPYDELETEORG deletes the source once the copy is made, as DeleteObject
+// would (a bitmap selected into a context stays). A DIB section that is
+// selected nowhere, copied at its own size into a device bitmap whose format
+// and row order it already has, gives its pixel block to the copy instead of
+// being copied: the same pixels, without a second block of the picture's size.
 // Other flags are ignored. A type other than IMAGE_BITMAP, an unknown handle
 // or a negative size gives null.
 #include "raster/bitmap_factory.h"
 #include "raster/exported_call.h"
+#include "raster/object_table.h"
 #include "raster/transfer.h"
 
 using namespace zova::raster;
+
+namespace {
+
+// The section's pixel block moved into a new device bitmap, the section
+// deleted; null (the section untouched) when the table has no room.
+HBITMAP MoveSectionIntoDeviceBitmap(BitmapRecord& section) {
+    auto record = std::make_unique<BitmapRecord>();
+    BitmapRecord* bitmap = record.get();
+    if (!AddObject(std::move(record))) return nullptr;
+    bitmap->surface = std::move(section.surface);
+    RemoveObject(section.handle);
+    return ToHandle<HBITMAP>(bitmap->handle);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -33,6 +54,12 @@ ZOVA_PLATFORM_API HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, in
         if (flags & LR_MONOCHROME) format = DeviceFormat(1);
         else if (!section && source->dibSection) format = from.format().IsMonochrome() ? DeviceFormat(1) : ScreenFormat();
 
+        const bool deleteSource = (flags & LR_COPYDELETEORG) != 0 && !source->stock && source->selections == 0;
+        // Device bitmaps keep their rows top row first, as such a section does.
+        if (deleteSource && source->dibSection && !section && copyWidth == from.width() &&
+            copyHeight == from.height() && format == from.format() && !from.bottomUp())
+            return MoveSectionIntoDeviceBitmap(*source);
+
         // The scaled copy below writes every pixel of the new surface.
         auto surface = Surface::Allocate(copyWidth, copyHeight, format, section, Surface::Contents::Undefined);
         if (!surface) return nullptr;
@@ -40,7 +67,9 @@ ZOVA_PLATFORM_API HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, in
         const TransferColours colours;
         StretchBlock(*surface, 0, 0, copyWidth, copyHeight, from, 0, 0, from.width(), from.height(), HALFTONE,
                      RasterOperation{}, colours);
-        return RegisterBitmap(std::move(surface), section);
+        HBITMAP copy = RegisterBitmap(std::move(surface), section);
+        if (copy && deleteSource) RemoveObject(source->handle);
+        return copy;
     });
 }
 
