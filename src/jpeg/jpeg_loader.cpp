@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "ijl.h"
 #include "jpeg/codec_file_names.h"
@@ -59,15 +60,27 @@ bool ScreenBitmapPossible(LONG width, LONG height) {
     return static_cast<bool>(probe);
 }
 
+// Where the codec reads the file: by its narrow name, or its bytes in memory.
+struct JpegSource {
+    const char* narrowName;
+    std::span<const uint8_t> bytes;
+};
+
 // Decodes the file into a screen-compatible bitmap; null when the file cannot
 // be opened, is not a JPEG, does not decode whole, or declares a size no
 // bitmap can have.
-HBITMAP DecodeToBitmap(const char* narrowName) {
+HBITMAP DecodeToBitmap(const JpegSource& source) {
     CodecSession codec;
     if (!codec.ready()) return nullptr;
     JPEG_CORE_PROPERTIES& props = codec.props();
-    props.JPGFile = narrowName;
-    if (ijlRead(&props, IJL_JFILE_READPARAMS) != IJL_OK) return nullptr;
+    const bool fromBuffer = source.narrowName == nullptr;
+    if (fromBuffer) {
+        props.JPGBytes = source.bytes.data();
+        props.JPGSizeBytes = static_cast<DWORD>(source.bytes.size());
+    } else {
+        props.JPGFile = source.narrowName;
+    }
+    if (ijlRead(&props, fromBuffer ? IJL_JBUFF_READPARAMS : IJL_JFILE_READPARAMS) != IJL_OK) return nullptr;
     ChooseColourSettings(props);
 
     // JPEG sizes are at most 65535, so both fit a LONG; a buffer larger than
@@ -88,7 +101,7 @@ HBITMAP DecodeToBitmap(const char* narrowName) {
     props.DIBPadBytes = static_cast<int>(RowPad(props.JPGWidth, kBytesPerPixel));
     props.DIBBytes = pixels.get();
     // A failed read leaves rows unwritten: no bitmap is made of them.
-    if (ijlRead(&props, IJL_JFILE_READWHOLEIMAGE) != IJL_OK) return nullptr;
+    if (ijlRead(&props, fromBuffer ? IJL_JBUFF_READWHOLEIMAGE : IJL_JFILE_READWHOLEIMAGE) != IJL_OK) return nullptr;
 
     const BITMAPINFO info = DescribeRows(width, height);
     const ScreenDC screen;
@@ -101,9 +114,16 @@ HBITMAP DecodeToBitmap(const char* narrowName) {
 HZOVA LoadJpegFile(LPCWSTR path) {
     char narrowName[kLoadNameBytes];
     if (!NarrowNameForLoad(path, narrowName)) return 0;
-    HBITMAP bitmap = DecodeToBitmap(narrowName);
+    HBITMAP bitmap = DecodeToBitmap(JpegSource{narrowName, {}});
     if (!bitmap) return 0;
     return RegisterStillPicture(bitmap, path);
+}
+
+HZOVA LoadJpegBytes(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > UINT32_MAX) return 0;
+    HBITMAP bitmap = DecodeToBitmap(JpegSource{nullptr, bytes});
+    if (!bitmap) return 0;
+    return RegisterStillPicture(bitmap, nullptr);
 }
 
 }  // namespace zova
