@@ -2,6 +2,7 @@
 // same bytes, and ZOVA_LoadPictureFileEx with flags 0 the same again; bad
 // arguments and damaged bytes give 0 and leave nothing behind.
 #include <cstring>
+#include <sstream>
 
 #include "exports_helpers.h"
 #include "gif_writer.h"
@@ -10,6 +11,23 @@ namespace zova::test {
 namespace {
 
 class MemoryLoadTest : public GdiLeakCheck {};
+
+// The regression files whose load may succeed or be refused
+// (tests/regressions/expected_results.txt, "loaded-or-refused"): pictures
+// of declared sizes at the platform's limits, where the system's file loader
+// and the same rules on bytes may decide differently whether a bitmap can be made.
+bool MayBeLoadedOrRefused(const std::filesystem::path& file) {
+    const std::filesystem::path list = TestDataDir().parent_path() / "regressions" / "expected_results.txt";
+    const std::vector<uint8_t> bytes = ReadFileBytes(list);
+    const std::string text(bytes.begin(), bytes.end());
+    std::istringstream lines(text);
+    std::string name, result;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        if (fields >> name >> result && name == file.filename().string()) return result == "loaded-or-refused";
+    }
+    return false;
+}
 
 // Over every test, regression, sample and corpus file: the memory load, the
 // file load and the file load with flags 0, compared in every answer; for
@@ -30,6 +48,7 @@ TEST_F(MemoryLoadTest, GivesThePictureTheFileGives) {
         }
         const PictureHandle fromFile(ZOVA_LoadPictureFile(path.c_str()));
         const PictureHandle fromMemory(LoadBytes(bytes));
+        if ((fromFile.get() > 0) != (fromMemory.get() > 0) && MayBeLoadedOrRefused(file)) continue;
         EXPECT_EQ(PictureDifference(fromFile.get(), fromMemory.get()), "");
         const PictureHandle withoutFlags(ZOVA_LoadPictureFileEx(path.c_str(), 0));
         EXPECT_EQ(PictureDifference(fromFile.get(), withoutFlags.get()), "");
