@@ -43,6 +43,31 @@ ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureResource(HINSTANCE instance, LPCWSTR
 /* The bitmap becomes the library's: ZOVA_FreePicture deletes it. */
 ZOVA_EXPORT HZOVA ZOVA_CALL HZOVAFromHBITMAP(HBITMAP bitmap);
 
+/* Options of ZOVA_LoadPictureFileEx and ZOVA_LoadPictureMemory. A flags value
+ * with any other bit set is refused: the load returns 0 and reads nothing. */
+/* GIF files: compose the frames by the GIF89a rules, as web browsers show
+ * them. A graphic control extension applies to the next image only,
+ * transparency is by colour index, disposal is applied after an image was
+ * shown (2: its rectangle back to "no pixel", 3: back to what lay under it),
+ * and the canvas starts as "no pixel", drawn in the picture's transparent
+ * colour (ZOVA_GetTransparentColour). Logical screens larger than 640 x 480
+ * are taken too. No effect on BMP and JPEG pictures. */
+#define ZOVA_LOAD_STANDARD_ANIMATION 0x00000001u
+
+/* ZOVA_GetLoopCount: the file asks to be played once (no loop extension). */
+#define ZOVA_NO_LOOP_COUNT (-1)
+/* ZOVA_GetTransparentColour: the picture has no "no pixel". */
+#define ZOVA_NO_TRANSPARENT_COLOUR ((COLORREF)0xFFFFFFFF)
+
+/* A picture from the bytes of a BMP, GIF or JPEG file in memory, its type
+ * told by its first bytes ("BM", "GIF8", FF D8 FF), not by a name. The same
+ * picture as ZOVA_LoadPictureFile gives for a file holding these bytes under
+ * the matching name; 0 for null data, size 0, any other content or unknown
+ * flags. The bytes are not kept: data may be freed once the call returns. */
+ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureMemory(const void* data, DWORD size, DWORD flags);
+/* ZOVA_LoadPictureFile with options; flags 0 gives the same in every respect. */
+ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureFileEx(LPCWSTR fileName, DWORD flags);
+
 /* Releases the picture and everything it owns: 1, or 0 when the handle denotes none. */
 ZOVA_EXPORT int ZOVA_CALL ZOVA_FreePicture(HZOVA picture);
 
@@ -56,6 +81,18 @@ ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameCount(HZOVA picture);
 ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameDelayTime(HZOVA picture, int frame);
 /* The picture's own bitmap, or one frame's; it stays the picture's. */
 ZOVA_EXPORT HBITMAP ZOVA_CALL ZOVA_GetBitmap(HZOVA picture, int frame);
+
+/* A GIF's loop count from its NETSCAPE2.0 (or ANIMEXTS1.0) application
+ * extension, 0 meaning forever; ZOVA_NO_LOOP_COUNT (-1) when the file has none
+ * (play once), for every other picture and for a handle that denotes none.
+ * A GIF shown as a still picture by the system's loader or the single-image
+ * reader (a file the animated decoder does not take) also answers -1. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_GetLoopCount(HZOVA picture);
+/* For a GIF picture composed with ZOVA_LOAD_STANDARD_ANIMATION: the colour
+ * that stands for "no pixel" on its frames, one that no image of the file
+ * uses (also at the screen's depth), so it can be passed to
+ * ZOVA_DrawTransparent. Otherwise ZOVA_NO_TRANSPARENT_COLOUR (0xFFFFFFFF). */
+ZOVA_EXPORT COLORREF ZOVA_CALL ZOVA_GetTransparentColour(HZOVA picture);
 
 /* Drawing onto the host's device context. Each returns 0. */
 ZOVA_EXPORT int ZOVA_CALL ZOVA_Draw(HDC dc, int destX, int destY, int destWidth, int destHeight, HZOVA picture,

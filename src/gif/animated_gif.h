@@ -13,6 +13,7 @@
 //   mask_colour.cpp           the colour that marks transparent pixels
 //   animated_gif_compose.cpp  composition through device contexts and masks
 //   animated_gif_canvas.cpp   composition on a 32-bit canvas in memory
+//   animated_gif_standard.cpp composition by the GIF89a rules, as web browsers show it
 //   animated_gif_frames.cpp   the frame list and its accessors
 //
 // Two routes give the same frames, bit for bit. The plain route decodes each
@@ -26,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "gif/byte_cursor.h"
@@ -64,21 +66,53 @@ public:
     static constexpr uint64_t kMaxFrameBytes32 = uint64_t{256} << 20;
     static constexpr uint64_t kMaxFrameBytes = sizeof(void*) >= 8 ? kMaxFrameBytes64 : kMaxFrameBytes32;
 
+    // GetLoopCount's answer for a file without a looping application extension.
+    static constexpr int32_t kNoLoopCount = -1;
+    // GetTransparentColour's answer when the frames have no "no pixel".
+    static constexpr COLORREF kNoTransparentColour = 0xFFFFFFFF;
+
     enum class Route {
         kFast,   // string-copying decoder, composition in memory where the screen allows
         kPlain,  // prefix walks and device-context composition only
     };
 
+    enum class Composition {
+        // The library's own rules: a graphic control extension holds until the
+        // next one, disposal 2 and 3 bring back the canvas before the previous
+        // image, the canvas starts as the background colour, screens up to
+        // kMaxScreenWidth x kMaxScreenHeight.
+        kLibrary,
+        // GIF89a as web browsers show it: a graphic control extension applies
+        // to the next image only, transparency by colour index, disposal
+        // applied after the image was shown, the canvas starts as "no pixel"
+        // (drawn in GetTransparentColour), screens up to gif::kMaxPicturePixels.
+        kStandard,
+    };
+
     // frameBudgetBytes replaces kMaxFrameBytes (tests use small budgets).
-    explicit CAnimatedGif(uint64_t frameBudgetBytes = kMaxFrameBytes, Route route = Route::kFast) noexcept
-        : frameBudget(frameBudgetBytes), route(route) {}
+    explicit CAnimatedGif(uint64_t frameBudgetBytes = kMaxFrameBytes, Route route = Route::kFast,
+                          Composition composition = Composition::kLibrary) noexcept
+        : frameBudget(frameBudgetBytes), route(route), composition(composition) {}
     virtual ~CAnimatedGif();
     CAnimatedGif(const CAnimatedGif&) = delete;
     CAnimatedGif& operator=(const CAnimatedGif&) = delete;
 
     // 1 when the file was accepted and its frames composed (possibly none),
     // 0 when it was refused; then the object holds nothing.
+    // Reads the whole file, then loads its bytes as LoadBytes does.
     int32_t LoadFile(LPCWSTR path) noexcept;
+    // The same from bytes in memory, which are copied: nothing keeps a
+    // pointer into them after the call.
+    int32_t LoadBytes(std::span<const uint8_t> bytes) noexcept;
+
+    // The loop count of the NETSCAPE2.0 (or ANIMEXTS1.0) application
+    // extension met while walking the file, 0 meaning forever; kNoLoopCount
+    // when the walk met none.
+    int32_t GetLoopCount() const noexcept { return loopCount; }
+    // Standard composition: the colour that stands for "no pixel" on the
+    // frames, one that no image of the file uses at the screen's depth.
+    // kNoTransparentColour for the library's composition.
+    COLORREF GetTransparentColour() const noexcept { return noPixelColour; }
 
     // Releases the frames, the global colour table and the data.
     void Reset() noexcept;
@@ -116,6 +150,11 @@ private:
     // Skips data sub-blocks up to and including their terminator; false when
     // one runs past the end of the data.
     bool SkipSubBlocks() noexcept;
+    // The sub-blocks of an application extension; those of a looping one
+    // give the loop count. False when one runs past the end of the data.
+    bool TakeApplicationSubBlocks(bool looping) noexcept;
+    // Takes the file's bytes over: header, screen, global colour table.
+    int32_t LoadOwnedBytes(std::unique_ptr<uint8_t[]> bytes, size_t size) noexcept;
     // Takes count bytes of a block's fixed part; false when they are not all there.
     bool TakeBlockBytes(size_t count, std::span<uint8_t>& out) noexcept;
     void RewindWalk() noexcept;
@@ -155,6 +194,12 @@ private:
     // Composition on a canvas in memory; false when the screen's format does
     // not allow it, and then nothing was composed.
     bool ComposeInMemory() noexcept;
+    // Composition by the GIF89a rules (Composition::kStandard).
+    void ComposeStandard() noexcept;
+    // The "no pixel" colour: one that no colour table in force for an image
+    // of the file has, distinct at the screen's depth. Walks the whole file
+    // and leaves the walk rewound.
+    COLORREF ChooseNoPixelColour() noexcept;
     void ReleaseFrames() noexcept;
 
     uint8_t bitBuffer = 0;       // LZW bits left from the last data byte, right-aligned
@@ -190,12 +235,17 @@ private:
     HDC screenDC = nullptr;      // while ComposeFrames runs
     std::unique_ptr<uint8_t[]> globalColourTable;  // red, green, blue per entry
     uint8_t* pixels = nullptr;   // padded pixel rows inside `scratch`
-    std::unique_ptr<uint8_t[]> data;               // the file after the global colour table
+    // The whole file; `data` starts after its global colour table.
+    std::unique_ptr<uint8_t[]> fileBytes;
+    uint8_t* data = nullptr;
     gif::ByteCursor cursor;      // next byte of data to read
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     uint64_t frameBudget = kMaxFrameBytes;
     Route route = Route::kFast;
+    Composition composition = Composition::kLibrary;
+    int32_t loopCount = kNoLoopCount;
+    COLORREF noPixelColour = kNoTransparentColour;
     int32_t framesUsed = 0;
     int32_t framesAllocated = 0;
     std::unique_ptr<FrameEntry[]> frames;

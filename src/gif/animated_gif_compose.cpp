@@ -82,6 +82,10 @@ void CAnimatedGif::ComposeFrames() noexcept {
         HDC& dc;
         ~ClearScreenDC() { dc = nullptr; }
     } clearScreenDC{screenDC};
+    if (composition == Composition::kStandard) {
+        ComposeStandard();
+        return;
+    }
     if (route == Route::kFast && ComposeInMemory()) return;
     ComposeThroughContexts();
 }

@@ -12,11 +12,14 @@
 // then the global colour table (3 bytes per entry, red, green, blue), then the
 // blocks, which are kept in `data`:
 //   0x21 label ...  extension      0x2C  image      0x3B  trailer      0x00  stray, skipped
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 
 #include "gif/animated_gif.h"
 #include "gif/composition_rules.h"
+#include "gif/gif_size_limits.h"
 
 namespace zova {
 namespace {
@@ -35,6 +38,18 @@ constexpr size_t kGraphicControlSize = 6;
 constexpr size_t kPlainTextFixedSize = 13;
 // Block size byte, 8-byte identifier, 3-byte authentication code.
 constexpr size_t kApplicationFixedSize = 12;
+// Identifier and authentication code of the two extensions that carry a
+// loop count, and the id of the sub-block that holds it (then 16 bits, LE).
+constexpr char kNetscapeLooping[] = "NETSCAPE2.0";
+constexpr char kAnimExtsLooping[] = "ANIMEXTS1.0";
+constexpr size_t kApplicationNameSize = 11;
+constexpr uint8_t kLoopSubBlockId = 1;
+
+bool IsLoopingApplication(std::span<const uint8_t> fixed) {
+    const auto* name = reinterpret_cast<const char*>(fixed.data() + 1);
+    return std::memcmp(name, kNetscapeLooping, kApplicationNameSize) == 0 ||
+           std::memcmp(name, kAnimExtsLooping, kApplicationNameSize) == 0;
+}
 
 // Owns a file handle from CreateFileW.
 class FileHandle {
@@ -80,7 +95,8 @@ void CAnimatedGif::ReleaseFrames() noexcept {
 void CAnimatedGif::Reset() noexcept {
     ReleaseFrames();
     globalColourTable.reset();
-    data.reset();
+    fileBytes.reset();
+    data = nullptr;
     // The scratch of the last file's images goes too: a decoder kept after
     // a refused load holds nothing.
     std::vector<uint8_t>().swap(scratch);
@@ -94,6 +110,8 @@ void CAnimatedGif::Reset() noexcept {
     position = 0;
     transparent = 0;
     delay = 0;
+    loopCount = kNoLoopCount;
+    noPixelColour = kNoTransparentColour;
 }
 
 int32_t CAnimatedGif::LoadFile(LPCWSTR path) noexcept {
@@ -109,39 +127,59 @@ int32_t CAnimatedGif::LoadFile(LPCWSTR path) noexcept {
     // A size that does not fit the signed 32-bit byte count of `data` cannot be
     // held; no GIF within the screen limit comes near it.
     if (fileSize == INVALID_FILE_SIZE || sizeHigh != 0 || fileSize > static_cast<DWORD>(INT32_MAX)) return 0;
+    if (fileSize < kHeaderSize) return 0;
 
-    uint8_t header[kHeaderSize];
-    if (file.Read(header, kHeaderSize) != kHeaderSize) return 0;
+    // The whole file in one read. Only the bytes that actually arrive count:
+    // a file that turns out shorter than its size said (it was truncated
+    // meanwhile) must not leave unread memory inside the walk.
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[fileSize]);
+    if (!bytes) return 0;
+    const DWORD got = file.Read(bytes.get(), fileSize);
+    return LoadOwnedBytes(std::move(bytes), got);
+}
+
+int32_t CAnimatedGif::LoadBytes(std::span<const uint8_t> bytes) noexcept {
+    Reset();
+    if (bytes.size() < kHeaderSize || bytes.size() > static_cast<size_t>(INT32_MAX)) return 0;
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes.size()]);
+    if (!copy) return 0;
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return LoadOwnedBytes(std::move(copy), bytes.size());
+}
+
+int32_t CAnimatedGif::LoadOwnedBytes(std::unique_ptr<uint8_t[]> bytes, size_t size) noexcept {
+    if (size < kHeaderSize) return 0;
+    const uint8_t* header = bytes.get();
     if (!IsGifSignature(header)) return 0;
 
-    screenWidth = gif::ReadLe16(header, 6);
-    screenHeight = gif::ReadLe16(header, 8);
-    if (screenWidth > kMaxScreenWidth || screenHeight > kMaxScreenHeight) return 0;
-    backgroundIndex = header[11];
-
-    if (header[10] & 0x80) {
-        const int32_t count = 1 << ((header[10] & 7) + 1);
-        const DWORD tableBytes = static_cast<DWORD>(3 * count);
-        globalColourTable.reset(new (std::nothrow) uint8_t[tableBytes]);
-        if (!globalColourTable || file.Read(globalColourTable.get(), tableBytes) != tableBytes) {
-            Reset();
-            return 0;
-        }
-        globalColourCount = count;
-    }
-
-    // The rest of the file in one read. Only the bytes that actually arrive
-    // count as data: a file that turns out shorter than its size said (it was
-    // truncated meanwhile) must not leave unread memory inside the walk.
-    const DWORD headBytes = static_cast<DWORD>(kHeaderSize + 3 * globalColourCount);
-    const DWORD expected = fileSize > headBytes ? fileSize - headBytes : 0;
-    data.reset(new (std::nothrow) uint8_t[expected > 0 ? expected : 1]);
-    if (!data) {
-        Reset();
+    screenWidth = gif::ReadLe16(std::span<const uint8_t>(header, kHeaderSize), 6);
+    screenHeight = gif::ReadLe16(std::span<const uint8_t>(header, kHeaderSize), 8);
+    if (composition == Composition::kLibrary) {
+        if (screenWidth > kMaxScreenWidth || screenHeight > kMaxScreenHeight) return 0;
+    } else if (static_cast<uint64_t>(screenWidth) * static_cast<uint64_t>(screenHeight) > gif::kMaxPicturePixels) {
+        // Named limit, StandardScreenBound: larger screens are taken up to
+        // the single-image reader's bound, which keeps one canvas and one
+        // snapshot within what a bitmap can hold.
         return 0;
     }
-    dataSize = static_cast<int32_t>(expected > 0 ? file.Read(data.get(), expected) : 0);
-    cursor = gif::ByteCursor(std::span<uint8_t>(data.get(), static_cast<size_t>(dataSize)));
+    backgroundIndex = header[11];
+
+    size_t headBytes = kHeaderSize;
+    if (header[10] & 0x80) {
+        const int32_t count = 1 << ((header[10] & 7) + 1);
+        const size_t tableBytes = static_cast<size_t>(3 * count);
+        if (size - kHeaderSize < tableBytes) return 0;
+        globalColourTable.reset(new (std::nothrow) uint8_t[tableBytes]);
+        if (!globalColourTable) return 0;
+        std::copy(header + kHeaderSize, header + kHeaderSize + tableBytes, globalColourTable.get());
+        globalColourCount = count;
+        headBytes += tableBytes;
+    }
+
+    fileBytes = std::move(bytes);
+    data = fileBytes.get() + headBytes;
+    dataSize = static_cast<int32_t>(size - headBytes);
+    cursor = gif::ByteCursor(std::span<uint8_t>(data, static_cast<size_t>(dataSize)));
 
     ComposeFrames();
     return 1;
@@ -166,6 +204,21 @@ bool CAnimatedGif::SkipSubBlocks() noexcept {
         if (length == 0) return true;
         std::span<uint8_t> content;
         if (!TakeBlockBytes(length, content)) return false;
+    }
+}
+
+bool CAnimatedGif::TakeApplicationSubBlocks(bool looping) noexcept {
+    for (;;) {
+        std::span<uint8_t> sizeByte;
+        if (!TakeBlockBytes(1, sizeByte)) return false;
+        const size_t length = sizeByte[0];
+        if (length == 0) return true;
+        std::span<uint8_t> content;
+        if (!TakeBlockBytes(length, content)) return false;
+        // The first loop count met holds: the walk passes the same
+        // extension again on every composition pass.
+        if (looping && loopCount == kNoLoopCount && length >= 3 && content[0] == kLoopSubBlockId)
+            loopCount = gif::ReadLe16(content, 1);
     }
 }
 
@@ -232,7 +285,8 @@ bool CAnimatedGif::WalkToImage() noexcept {
             if (!SkipSubBlocks()) return false;
             break;
         case kApplicationLabel:
-            if (!TakeBlockBytes(kApplicationFixedSize, fixed) || !SkipSubBlocks()) return false;
+            if (!TakeBlockBytes(kApplicationFixedSize, fixed) || !TakeApplicationSubBlocks(IsLoopingApplication(fixed)))
+                return false;
             break;
         default:
             return false;

@@ -64,21 +64,53 @@ struct ReaderState {
 
 ReaderState g_reader{};
 
-class StreamFile {
+// Where the reader's bytes come from. A piece arrives whole or counts as a
+// failed read, from a file and from memory alike.
+class ByteSource {
+public:
+    virtual bool Read(void* buffer, size_t count) const = 0;
+
+protected:
+    ~ByteSource() = default;
+};
+
+class StreamFile final : public ByteSource {
 public:
     explicit StreamFile(FILE* file) : file_(file) {}
     ~StreamFile() { if (file_) std::fclose(file_); }
     StreamFile(const StreamFile&) = delete;
     StreamFile& operator=(const StreamFile&) = delete;
     FILE* get() const { return file_; }
-    // A piece arrives whole or counts as a failed read.
-    bool Read(void* buffer, size_t count) const { return count == 0 || std::fread(buffer, count, 1, file_) == 1; }
+    bool Read(void* buffer, size_t count) const override {
+        return count == 0 || std::fread(buffer, count, 1, file_) == 1;
+    }
 
 private:
     FILE* file_;
 };
 
-bool ReadColourPlanes(const StreamFile& file, int count, ColourPlanes& planes) {
+// The bytes of a file held in memory, read as the stream reads the file: a
+// piece that runs past the end is not delivered and the position moves to
+// the end, as a buffered stream at its end of file stays there.
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    bool Read(void* buffer, size_t count) const override {
+        if (count > bytes_.size() - offset_) {
+            offset_ = bytes_.size();
+            return false;
+        }
+        if (count > 0) std::memcpy(buffer, bytes_.data() + offset_, count);
+        offset_ += count;
+        return true;
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+    mutable size_t offset_ = 0;
+};
+
+bool ReadColourPlanes(const ByteSource& file, int count, ColourPlanes& planes) {
     for (int i = 0; i < count; ++i) {
         uint8_t entry[3];
         if (!file.Read(entry, 3)) return false;
@@ -90,7 +122,7 @@ bool ReadColourPlanes(const StreamFile& file, int count, ColourPlanes& planes) {
 }
 
 // The sub-block's length (1 to 255), 0 for the empty one, -1 when it cannot be read.
-int ReadSubBlock(const StreamFile& file, uint8_t* destination) {
+int ReadSubBlock(const ByteSource& file, uint8_t* destination) {
     uint8_t length = 0;
     if (!file.Read(&length, 1)) return -1;
     g_reader.lastBlockEmpty = length == 0;
@@ -99,7 +131,7 @@ int ReadSubBlock(const StreamFile& file, uint8_t* destination) {
     return length;
 }
 
-void SkipExtension(const StreamFile& file, uint8_t label) {
+void SkipExtension(const ByteSource& file, uint8_t label) {
     constexpr uint8_t kGraphicControlLabel = 0xF9;
     if (label == kGraphicControlLabel) ReadSubBlock(file, g_reader.extensionBlock);
     while (ReadSubBlock(file, g_reader.extensionBlock) > 0) {
@@ -113,7 +145,7 @@ void ResetBits() {
 }
 
 // The next n bits, least significant first; 0 or -1 at the end of the data.
-int TakeCodeBits(const StreamFile& file, int n) {
+int TakeCodeBits(const ByteSource& file, int n) {
     ReaderState& s = g_reader;
     if (s.bitPos + n >= s.bitEnd) {
         if (s.bitDataEnded) return s.bitPos >= s.bitEnd ? 0 : kNoMoreData;
@@ -182,7 +214,7 @@ bool Push(uint8_t byte) {
 
 // The next colour index (0 or more), or -1 (damaged table, no more bits) or
 // -2 (end of information).
-int NextColourIndex(const StreamFile& file) {
+int NextColourIndex(const ByteSource& file) {
     ReaderState& s = g_reader;
     if (s.lzwStartPending) {
         s.lzwStartPending = false;
@@ -298,7 +330,7 @@ void FillRemainingPixels(uint8_t* raster, int32_t width, int32_t height, bool in
 }
 
 // 1 when decoding ran (however it ended), 0 when the image cannot be decoded.
-int FillRaster(const StreamFile& file, int32_t width, int32_t height, bool interlaced, const ColourPlanes& planes,
+int FillRaster(const ByteSource& file, int32_t width, int32_t height, bool interlaced, const ColourPlanes& planes,
                uint8_t* raster) {
     uint8_t minimumCodeSize = 0;
     if (!file.Read(&minimumCodeSize, 1)) return 0;
@@ -343,17 +375,12 @@ int FillRaster(const StreamFile& file, int32_t width, int32_t height, bool inter
     return 1;
 }
 
-}  // namespace
-
-HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height) {
-    if (!path) return nullptr;
+// The read itself, from either source.
+HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height) {
     // Every read starts from the state of a fresh process, so that a file
     // decodes the same whatever was read before it: a file without any colour
     // table is black, not coloured by an earlier file's global table.
     g_reader = ReaderState{};
-    StreamFile file(_wfopen(path, ZOVA_W("rb")));
-    if (!file.get()) return nullptr;
-
     uint8_t signature[6];
     if (!file.Read(signature, 6)) return nullptr;
     if (std::memcmp(signature, "GIF", 3) != 0 ||
@@ -402,6 +429,21 @@ HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height) {
     *width = imageWidth;
     *height = imageHeight;
     return raster;
+}
+
+
+}  // namespace
+
+HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height) {
+    if (!path) return nullptr;
+    StreamFile file(_wfopen(path, ZOVA_W("rb")));
+    if (!file.get()) return nullptr;
+    return ReadFirstImage(file, width, height);
+}
+
+HeapBytes ReadFirstGifImageBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height) {
+    const MemorySource source(bytes);
+    return ReadFirstImage(source, width, height);
 }
 
 }  // namespace zova

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "zova_platform.h"
 
@@ -26,5 +27,9 @@ using HeapBytes = std::unique_ptr<uint8_t[], HeapFree>;
 // width and height hold the image's own size (from its descriptor, not the
 // logical screen); on failure they are untouched.
 HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height);
+
+// The same read over the bytes of a file held in memory, by the same rules:
+// the same bytes give the same raster.
+HeapBytes ReadFirstGifImageBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height);
 
 }  // namespace zova

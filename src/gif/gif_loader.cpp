@@ -13,6 +13,12 @@
 namespace zova {
 namespace {
 
+// A GIF file by its name, or its bytes in memory (path null).
+struct GifSource {
+    LPCWSTR path;
+    std::span<const uint8_t> bytes;
+};
+
 // A copy of a decoder-owned bitmap in its own size and device format.
 HBITMAP CopyFrameBitmap(HBITMAP frame) {
     if (!frame) return nullptr;
@@ -47,11 +53,15 @@ HZOVA RegisterComposedPicture(CAnimatedGif& decoder, LPCWSTR path) {
             record->frameDelays[i] = decoder.GetFrameDelay(i);
         }
     }
-    record->fileName = CopyWideString(path);
-    if (!record->fileName) {
-        DestroyPictureRecord(record);
-        return 0;
+    if (path) {
+        record->fileName = CopyWideString(path);
+        if (!record->fileName) {
+            DestroyPictureRecord(record);
+            return 0;
+        }
     }
+    record->loopCount = decoder.GetLoopCount();
+    record->transparentColour = decoder.GetTransparentColour();
     BITMAP description{};
     if (GetObjectW(record->bitmap, sizeof(description), &description) == sizeof(description)) {
         record->width = description.bmWidth;
@@ -61,10 +71,11 @@ HZOVA RegisterComposedPicture(CAnimatedGif& decoder, LPCWSTR path) {
 }
 
 // The single-image reader's first image as a device bitmap, or null.
-HBITMAP LoadFirstImageBitmap(LPCWSTR path, SIZE& size) {
+HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size) {
     int32_t width = 0;
     int32_t height = 0;
-    HeapBytes rows = LoadGifPixels(path, &width, &height);
+    HeapBytes rows = source.path ? LoadGifPixels(source.path, &width, &height)
+                                 : LoadGifPixelsFromBytes(source.bytes, &width, &height);
     if (!rows) return nullptr;
 
     BITMAPINFO info{};
@@ -81,13 +92,14 @@ HBITMAP LoadFirstImageBitmap(LPCWSTR path, SIZE& size) {
     return bitmap;
 }
 
-}  // namespace
-
-HZOVA LoadGifFile(LPCWSTR path) {
-    if (!path) return 0;
-    CAnimatedGif decoder;
-    if (decoder.LoadFile(path)) {
-        const HZOVA handle = RegisterComposedPicture(decoder, path);
+// The three routes in their order, from either source.
+HZOVA LoadGif(const GifSource& source, DWORD flags) {
+    const CAnimatedGif::Composition composition = (flags & ZOVA_LOAD_STANDARD_ANIMATION)
+                                                      ? CAnimatedGif::Composition::kStandard
+                                                      : CAnimatedGif::Composition::kLibrary;
+    CAnimatedGif decoder(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kFast, composition);
+    if (source.path ? decoder.LoadFile(source.path) : decoder.LoadBytes(source.bytes)) {
+        const HZOVA handle = RegisterComposedPicture(decoder, source.path);
         if (handle != 0) return handle;
     }
     // The decoder's frames are not needed by the fallbacks.
@@ -95,11 +107,24 @@ HZOVA LoadGifFile(LPCWSTR path) {
 
     int32_t width = 0;
     int32_t height = 0;
-    HBITMAP bitmap = LoadOlePictureFile(path, &width, &height);
+    HBITMAP bitmap = source.path ? LoadOlePictureFile(source.path, &width, &height)
+                                 : LoadOlePictureBytes(source.bytes, &width, &height);
     SIZE size{width, height};
-    if (!bitmap) bitmap = LoadFirstImageBitmap(path, size);
+    if (!bitmap) bitmap = LoadFirstImageBitmap(source, size);
     if (!bitmap) return 0;
-    return RegisterStillPicture(bitmap, path, &size);
+    return RegisterStillPicture(bitmap, source.path, &size);
+}
+
+}  // namespace
+
+HZOVA LoadGifFile(LPCWSTR path, DWORD flags) {
+    if (!path) return 0;
+    return LoadGif(GifSource{path, {}}, flags);
+}
+
+HZOVA LoadGifBytes(std::span<const uint8_t> bytes, DWORD flags) {
+    if (bytes.empty()) return 0;
+    return LoadGif(GifSource{nullptr, bytes}, flags);
 }
 
 }  // namespace zova

@@ -1,5 +1,6 @@
 #include "gif/ole_picture_loader.h"
 
+#include "gif/byte_stream.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -12,6 +13,8 @@ constexpr int kHimetricPerInch = 2540;
 
 using OleLoadPicturePathFunction = HRESULT(WINAPI*)(LPOLESTR path, LPUNKNOWN caller, DWORD reserved,
                                                     OLE_COLOR reservedColour, REFIID interfaceId, LPVOID* picture);
+using OleLoadPictureFunction = HRESULT(WINAPI*)(LPSTREAM stream, LONG size, BOOL runMode, REFIID interfaceId,
+                                                LPVOID* picture);
 
 class LibraryHandle {
 public:
@@ -39,6 +42,39 @@ private:
     IPicture* picture_ = nullptr;
 };
 
+// The picture's bitmap at its size in screen pixels, as a DIB section of the
+// caller's; the size is stored also when the copy fails.
+HBITMAP CopyPictureBitmap(IPicture* picture, int32_t* width, int32_t* height) {
+    OLE_XSIZE_HIMETRIC himetricWidth = 0;
+    OLE_YSIZE_HIMETRIC himetricHeight = 0;
+    picture->get_Width(&himetricWidth);
+    picture->get_Height(&himetricHeight);
+
+    int dotsPerInchX = 0;
+    int dotsPerInchY = 0;
+    {
+        MemoryDC screen(nullptr);
+        if (screen) {
+            dotsPerInchX = GetDeviceCaps(screen.get(), LOGPIXELSX);
+            dotsPerInchY = GetDeviceCaps(screen.get(), LOGPIXELSY);
+        }
+    }
+    const int pixelWidth = MulDiv(himetricWidth, dotsPerInchX, kHimetricPerInch);
+    const int pixelHeight = MulDiv(himetricHeight, dotsPerInchY, kHimetricPerInch);
+
+    OLE_HANDLE handle = 0;
+    picture->get_Handle(&handle);
+    // A 32-bit GDI handle value widens by sign extension.
+    const auto source = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(static_cast<LONG>(handle)));
+    HBITMAP copy = nullptr;
+    if (handle != 0) {
+        copy = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, pixelWidth, pixelHeight, LR_CREATEDIBSECTION));
+    }
+    *width = pixelWidth;
+    *height = pixelHeight;
+    return copy;
+}
+
 }  // namespace
 
 HBITMAP LoadOlePictureFile(LPCWSTR path, int32_t* width, int32_t* height) {
@@ -55,33 +91,28 @@ HBITMAP LoadOlePictureFile(LPCWSTR path, int32_t* width, int32_t* height) {
     load(const_cast<LPOLESTR>(path), nullptr, 0, 0, IID_IPicture, picture.receiver());
     if (!picture.get()) return nullptr;
 
-    OLE_XSIZE_HIMETRIC himetricWidth = 0;
-    OLE_YSIZE_HIMETRIC himetricHeight = 0;
-    picture.get()->get_Width(&himetricWidth);
-    picture.get()->get_Height(&himetricHeight);
+    return CopyPictureBitmap(picture.get(), width, height);
+}
 
-    int dotsPerInchX = 0;
-    int dotsPerInchY = 0;
-    {
-        MemoryDC screen(nullptr);
-        if (screen) {
-            dotsPerInchX = GetDeviceCaps(screen.get(), LOGPIXELSX);
-            dotsPerInchY = GetDeviceCaps(screen.get(), LOGPIXELSY);
-        }
-    }
-    const int pixelWidth = MulDiv(himetricWidth, dotsPerInchX, kHimetricPerInch);
-    const int pixelHeight = MulDiv(himetricHeight, dotsPerInchY, kHimetricPerInch);
+HBITMAP LoadOlePictureBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    LibraryHandle library(LoadLibraryW(ZOVA_W("OLEAUT32.DLL")));
+    if (!library.get()) return nullptr;
+    const auto load = reinterpret_cast<OleLoadPictureFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library.get(), "OleLoadPicture")));
+    if (!load) return nullptr;
+    IStream* stream = NewByteStream(bytes);
+    if (!stream) return nullptr;
 
-    OLE_HANDLE handle = 0;
-    picture.get()->get_Handle(&handle);
-    // A 32-bit GDI handle value widens by sign extension.
-    const auto source = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(static_cast<LONG>(handle)));
     HBITMAP copy = nullptr;
-    if (handle != 0) {
-        copy = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, pixelWidth, pixelHeight, LR_CREATEDIBSECTION));
+    {
+        PictureReference picture;
+        // Not kept in its original format (run mode), as the path loader
+        // loads it; the status is not examined, as there.
+        load(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, picture.receiver());
+        if (picture.get()) copy = CopyPictureBitmap(picture.get(), width, height);
     }
-    *width = pixelWidth;
-    *height = pixelHeight;
+    stream->Release();
     return copy;
 }
 

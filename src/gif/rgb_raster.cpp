@@ -55,6 +55,16 @@ int FlipRows(uint8_t* buffer, int32_t stride, int32_t height) {
 HeapBytes LoadGifPixels(LPCWSTR path, int32_t* width, int32_t* height) {
     HeapBytes raster = ReadFirstGifImage(path, width, height);
     if (!raster) return nullptr;
+    return RasterToDibRows(std::move(raster), width, height);
+}
+
+HeapBytes LoadGifPixelsFromBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height) {
+    HeapBytes raster = ReadFirstGifImageBytes(bytes, width, height);
+    if (!raster) return nullptr;
+    return RasterToDibRows(std::move(raster), width, height);
+}
+
+HeapBytes RasterToDibRows(HeapBytes raster, int32_t* width, int32_t* height) {
     // The three steps, exchanging red and blue, padding the rows and putting
     // the bottom row first, in one pass: each raster row is written once, to
     // its place in the padded buffer, with its bytes in their new order.

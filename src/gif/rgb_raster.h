@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "gif/first_image_reader.h"
 
@@ -13,6 +14,11 @@ namespace zova {
 // width and height as ReadFirstGifImage stored them (also when the padded
 // buffer could not be made).
 HeapBytes LoadGifPixels(LPCWSTR path, int32_t* width, int32_t* height);
+// The same from the bytes of a GIF file in memory.
+HeapBytes LoadGifPixelsFromBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height);
+// The single-image reader's raster of *width x *height pixels as 24-bit
+// bottom-up padded rows, or null.
+HeapBytes RasterToDibRows(HeapBytes raster, int32_t* width, int32_t* height);
 
 // Exchanges the first and third byte of every pixel in place; 0 for a missing raster.
 int SwapRedBlue(uint8_t* raster, int32_t width, int32_t height);

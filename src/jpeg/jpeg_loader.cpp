@@ -71,12 +71,13 @@ bool ScreenBitmapPossible(LONG width, LONG height) {
 
 // The decoded rows in a heap buffer, turned into a screen bitmap by
 // CreateDIBitmap: the way for screens whose pixels are not blue, green, red.
-HBITMAP DecodeThroughBuffer(JPEG_CORE_PROPERTIES& props, LONG width, LONG height, size_t bufferBytes) {
+HBITMAP DecodeThroughBuffer(JPEG_CORE_PROPERTIES& props, IJLIOTYPE readMode, LONG width, LONG height,
+                            size_t bufferBytes) {
     std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[bufferBytes]);
     if (!pixels) return nullptr;
     props.DIBBytes = pixels.get();
     // A failed read leaves rows unwritten: no bitmap is made of them.
-    if (ijlRead(&props, IJL_JFILE_READWHOLEIMAGE) != IJL_OK) return nullptr;
+    if (ijlRead(&props, readMode) != IJL_OK) return nullptr;
     const BITMAPINFO info = DescribeRows(width, height, 24);
     const ScreenDC screen;
     if (!screen) return nullptr;
@@ -90,7 +91,8 @@ HBITMAP DecodeThroughBuffer(JPEG_CORE_PROPERTIES& props, LONG width, LONG height
 // without LR_CREATEDIBSECTION is a device bitmap, and LR_COPYDELETEORG lets
 // the system hand the section's pixels to it rather than copy them, so the
 // picture takes one block of its size, not a buffer and a bitmap.
-HBITMAP DecodeThroughSection(JPEG_CORE_PROPERTIES& props, LONG width, LONG height, WORD bitCount) {
+HBITMAP DecodeThroughSection(JPEG_CORE_PROPERTIES& props, IJLIOTYPE readMode, LONG width, LONG height,
+                             WORD bitCount) {
     const BITMAPINFO info = DescribeRows(width, height, bitCount);
     void* bits = nullptr;
     BitmapObject section;
@@ -104,7 +106,7 @@ HBITMAP DecodeThroughSection(JPEG_CORE_PROPERTIES& props, LONG width, LONG heigh
     const std::span<BYTE> block(static_cast<BYTE*>(bits), RowStride(columns, bitCount / 8u) * rows);
     const bool widen = bitCount == 32;
     props.DIBBytes = block.data() + (widen ? OffsetOfRowsWithinSection(columns, rows) : 0);
-    if (ijlRead(&props, IJL_JFILE_READWHOLEIMAGE) != IJL_OK) return nullptr;
+    if (ijlRead(&props, readMode) != IJL_OK) return nullptr;
     if (widen && !WidenRowsWithinSection(block, columns, rows)) return nullptr;
     HBITMAP bitmap = static_cast<HBITMAP>(CopyImage(section.get(), IMAGE_BITMAP, 0, 0, LR_COPYDELETEORG));
     // The section is gone once the copy is made; without a copy it is still ours.
@@ -112,15 +114,27 @@ HBITMAP DecodeThroughSection(JPEG_CORE_PROPERTIES& props, LONG width, LONG heigh
     return bitmap;
 }
 
+// Where the codec reads the file: by its narrow name, or its bytes in memory.
+struct JpegSource {
+    const char* narrowName;
+    std::span<const uint8_t> bytes;
+};
+
 // Decodes the file into a screen-compatible bitmap; null when the file cannot
 // be opened, is not a JPEG, does not decode whole, or declares a size no
 // bitmap can have.
-HBITMAP DecodeToBitmap(const char* narrowName) {
+HBITMAP DecodeToBitmap(const JpegSource& source) {
     CodecSession codec;
     if (!codec.ready()) return nullptr;
     JPEG_CORE_PROPERTIES& props = codec.props();
-    props.JPGFile = narrowName;
-    if (ijlRead(&props, IJL_JFILE_READPARAMS) != IJL_OK) return nullptr;
+    const bool fromBuffer = source.narrowName == nullptr;
+    if (fromBuffer) {
+        props.JPGBytes = source.bytes.data();
+        props.JPGSizeBytes = static_cast<DWORD>(source.bytes.size());
+    } else {
+        props.JPGFile = source.narrowName;
+    }
+    if (ijlRead(&props, fromBuffer ? IJL_JBUFF_READPARAMS : IJL_JFILE_READPARAMS) != IJL_OK) return nullptr;
     ChooseColourSettings(props);
 
     // JPEG sizes are at most 65535, so both fit a LONG; a buffer larger than
@@ -137,10 +151,11 @@ HBITMAP DecodeToBitmap(const char* narrowName) {
     props.DIBWidth = width;
     props.DIBHeight = height;  // positive: the codec writes the top row first
     props.DIBPadBytes = static_cast<int>(RowPad(props.JPGWidth, kBytesPerPixel));
+    const IJLIOTYPE readMode = fromBuffer ? IJL_JBUFF_READWHOLEIMAGE : IJL_JFILE_READWHOLEIMAGE;
     const int screenBits = ScreenBitsPerPixel();
     if (screenBits == 24 || screenBits == 32)
-        return DecodeThroughSection(props, width, height, static_cast<WORD>(screenBits));
-    return DecodeThroughBuffer(props, width, height, bufferBytes);
+        return DecodeThroughSection(props, readMode, width, height, static_cast<WORD>(screenBits));
+    return DecodeThroughBuffer(props, readMode, width, height, bufferBytes);
 }
 
 }  // namespace
@@ -148,9 +163,16 @@ HBITMAP DecodeToBitmap(const char* narrowName) {
 HZOVA LoadJpegFile(LPCWSTR path) {
     char narrowName[kLoadNameBytes];
     if (!NarrowNameForLoad(path, narrowName)) return 0;
-    HBITMAP bitmap = DecodeToBitmap(narrowName);
+    HBITMAP bitmap = DecodeToBitmap(JpegSource{narrowName, {}});
     if (!bitmap) return 0;
     return RegisterStillPicture(bitmap, path);
+}
+
+HZOVA LoadJpegBytes(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > UINT32_MAX) return 0;
+    HBITMAP bitmap = DecodeToBitmap(JpegSource{nullptr, bytes});
+    if (!bitmap) return 0;
+    return RegisterStillPicture(bitmap, nullptr);
 }
 
 }  // namespace zova

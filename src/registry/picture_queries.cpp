@@ -40,3 +40,13 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetPictureSize(HZOVA picture, SIZE* si
 }
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_RefreshPicture(HZOVA) { return 0; }
+
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetLoopCount(HZOVA picture) {
+    const zova::PictureRecord* record = zova::FindPicture(picture);
+    return record ? record->loopCount : ZOVA_NO_LOOP_COUNT;
+}
+
+extern "C" ZOVA_EXPORT COLORREF ZOVA_CALL ZOVA_GetTransparentColour(HZOVA picture) {
+    const zova::PictureRecord* record = zova::FindPicture(picture);
+    return record ? record->transparentColour : ZOVA_NO_TRANSPARENT_COLOUR;
+}

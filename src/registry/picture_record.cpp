@@ -4,7 +4,14 @@
 
 namespace zova {
 
-PictureRecord* NewPictureRecord() { return new (std::nothrow) PictureRecord{}; }
+PictureRecord* NewPictureRecord() {
+    PictureRecord* record = new (std::nothrow) PictureRecord{};
+    if (record) {
+        record->loopCount = ZOVA_NO_LOOP_COUNT;
+        record->transparentColour = ZOVA_NO_TRANSPARENT_COLOUR;
+    }
+    return record;
+}
 
 bool AllocateFrameArrays(PictureRecord* record, int32_t frameCount) {
     if (!record || frameCount <= 0 || record->frameBitmaps || record->frameDelays) return false;

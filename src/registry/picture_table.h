@@ -16,9 +16,14 @@ struct PictureRecord {
     ULONG_PTR resourceName;       // integer resource id, or a heap copy of the name string, or 0
     int32_t width;
     int32_t height;
+    int32_t loopCount;            // a GIF's loop count, 0 forever; ZOVA_NO_LOOP_COUNT when none
+    COLORREF transparentColour;   // "no pixel" of a standard composition, or ZOVA_NO_TRANSPARENT_COLOUR
 };
 
-// A zero-filled record from the heap, or null when memory is lacking.
+// A zero-filled record from the heap, or null when memory is lacking. The
+// two animation answers start as "none" (ZOVA_NO_LOOP_COUNT and
+// ZOVA_NO_TRANSPARENT_COLOUR), not as 0, which would mean "loop forever" and
+// black.
 PictureRecord* NewPictureRecord();
 
 // Gives a record of an animation its two frame arrays, frameCount entries

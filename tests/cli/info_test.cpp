@@ -38,7 +38,7 @@ TEST_F(ZovaInfoTest, DescribesStillAndAnimatedPicturesOneLineEach) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                  gif + ": GIF (type 2), 8x6, 3 frames, delays 100 200 50 ms, total 350 ms",
+                                  gif + ": GIF (type 2), 8x6, 3 frames, delays 100 200 50 ms, total 350 ms, no loop count (plays once)",
                                   bmp + ": BMP (type 0), 5x3, still (1 frame), total 0 ms",
                               }));
 }
@@ -52,10 +52,10 @@ TEST_F(ZovaInfoTest, JsonGivesOneObjectAFile) {
               (std::vector<std::string>{
                   "{\"file\":\"" + JsonPath(gif) +
                       "\",\"type\":2,\"typeName\":\"GIF\",\"width\":8,\"height\":6,\"frames\":3,"
-                      "\"animated\":true,\"delays\":[100,200,50],\"duration\":350}",
+                      "\"animated\":true,\"delays\":[100,200,50],\"duration\":350,\"loopCount\":-1}",
                   "{\"file\":\"" + JsonPath(bmp) +
                       "\",\"type\":0,\"typeName\":\"BMP\",\"width\":5,\"height\":3,\"frames\":1,"
-                      "\"animated\":false,\"delays\":[],\"duration\":0}",
+                      "\"animated\":false,\"delays\":[],\"duration\":0,\"loopCount\":-1}",
               }));
 }
 

@@ -203,7 +203,7 @@ TEST(CodecLayer, WholeImageRefusesALayoutThatDoesNotFitTheFile) {
         props->DIBColor = IJL_COLOR(colour);
         EXPECT_EQ(ijlRead(props.get(), IJL_JFILE_READWHOLEIMAGE), IJL_UNSUPPORTED) << "DIB colour " << colour;
     }
-    for (const int mode : {1, 8, 3, -1, INT_MAX}) {
+    for (const int mode : {8, 4, -1, INT_MAX}) {
         CodecRecord props;
         props->JPGFile = name.c_str();
         EXPECT_EQ(ijlRead(props.get(), IJLIOTYPE(mode)), IJL_UNSUPPORTED) << "mode " << mode;

@@ -54,11 +54,12 @@ TEST_F(ModuleTest, ReferencesAreCounted) {
     EXPECT_FALSE(FreeLibrary(first)) << "nothing left to free";
 }
 
-TEST_F(ModuleTest, OnlyThePictureLoaderIsExported) {
+TEST_F(ModuleTest, OnlyThePictureLoadersAreExported) {
     HMODULE module = LoadLibraryW(u"OLEAUT32.DLL");
     ASSERT_NE(module, nullptr);
     EXPECT_NE(GetProcAddress(module, "OleLoadPicturePath"), nullptr);
-    const LPCSTR missing[] = {"oleloadpicturepath", "OleLoadPicture", "OleLoadPicturePathEx", "",
+    EXPECT_NE(GetProcAddress(module, "OleLoadPicture"), nullptr);
+    const LPCSTR missing[] = {"oleloadpicturepath", "oleloadpicture", "OleLoadPictureEx", "OleLoadPicturePathEx", "",
                               reinterpret_cast<LPCSTR>(1)};
     for (LPCSTR name : missing) {
         SetLastError(0);

@@ -1,4 +1,4 @@
-# The shared library must define exactly the sixteen functions of its
+# The shared library must define exactly the twenty functions of its
 # interface as dynamic symbols: nothing internal may leak out, nothing may be
 # missing. Run as: cmake -DZOVA_LIBRARY=<path to libZova10.so> -P exports.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -19,6 +19,7 @@ set(expected
   HZOVAFromHBITMAP ZOVA_Draw ZOVA_DrawFrame ZOVA_DrawStretch ZOVA_DrawTransparent ZOVA_FreePicture
   ZOVA_GetBitmap ZOVA_GetFrameCount ZOVA_GetFrameDelayTime ZOVA_GetPictureFileType ZOVA_GetPictureSize
   ZOVA_LoadPictureFile ZOVA_LoadPictureResource ZOVA_RefreshPicture ZOVA_SaveJpegFile ZOVA_SavePicture
+  ZOVA_LoadPictureMemory ZOVA_LoadPictureFileEx ZOVA_GetLoopCount ZOVA_GetTransparentColour
   ZOVA_SaveBitmapFile ZOVA_DrawFrameTransparent ZOVA_DrawFrameStretch)
 # What every linker adds to a shared object, whatever it holds.
 set(linker_symbols _init _fini _edata _end __bss_start _DYNAMIC _GLOBAL_OFFSET_TABLE_)

@@ -1,5 +1,5 @@
-# Zova10.dll must export exactly the sixteen interface functions, under their
-# plain names with ordinals 1 to 16, and import nothing but the system's own
+# Zova10.dll must export exactly the twenty interface functions, under their
+# plain names with ordinals 1 to 20, and import nothing but the system's own
 # DLLs (the C and C++ runtimes are linked in, so no libstdc++, libgcc or
 # winpthread DLL may be needed). Prints both tables.
 #   cmake -DZOVA_LIBRARY=<Zova10.dll> -DZOVA_OBJDUMP=<target objdump> -P dll_exports.cmake
@@ -15,6 +15,7 @@ set(expected
   HZOVAFromHBITMAP ZOVA_Draw ZOVA_DrawFrame ZOVA_DrawStretch ZOVA_DrawTransparent ZOVA_FreePicture
   ZOVA_GetBitmap ZOVA_GetFrameCount ZOVA_GetFrameDelayTime ZOVA_GetPictureFileType ZOVA_GetPictureSize
   ZOVA_LoadPictureFile ZOVA_LoadPictureResource ZOVA_RefreshPicture ZOVA_SaveJpegFile ZOVA_SavePicture
+  ZOVA_LoadPictureMemory ZOVA_LoadPictureFileEx ZOVA_GetLoopCount ZOVA_GetTransparentColour
   ZOVA_SaveBitmapFile ZOVA_DrawFrameTransparent ZOVA_DrawFrameStretch)
 # DLLs every Windows installation has; compared without case.
 set(system_dlls kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll ole32.dll oleaut32.dll

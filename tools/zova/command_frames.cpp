@@ -1,4 +1,4 @@
-// zova frames IN OUTDIR [--format bmp|jpg] [--quality N]: every frame as a file.
+// zova frames IN OUTDIR [--format bmp|jpg] [--quality N] [--standard]: every frame as a file.
 #include <algorithm>
 #include <sstream>
 #include <system_error>
@@ -17,7 +17,7 @@ namespace zova::cli {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: zova frames IN OUTDIR [--format bmp|jpg] [--quality N]\n"
+    "Usage: zova frames IN OUTDIR [--format bmp|jpg] [--quality N] [--standard]\n"
     "\n"
     "Saves every frame of the animation IN (or the one picture of a still file) into\n"
     "the folder OUTDIR, which is made when missing: frame-000.bmp, frame-001.bmp, ...\n"
@@ -32,6 +32,9 @@ constexpr std::string_view kHelp =
     "Options:\n"
     "  --format bmp|jpg   the files' format (default bmp)\n"
     "  --quality N        JPEG quality from 0 to 100 (default 90)\n"
+    "  --standard         compose a GIF's frames as web browsers do (GIF89a): where\n"
+    "                     no image has drawn yet, or a disposal took an image away,\n"
+    "                     the frames show the picture's transparent colour\n"
     "\n"
     "Shows its progress on standard error when that is a terminal.\n";
 
@@ -47,7 +50,7 @@ std::string FrameFileName(int frame, int frameCount, ImageFormat format) {
 int RunFrames(const std::vector<std::string>& arguments, Console& console) {
     std::string error;
     const std::optional<CommandLine> line =
-        ParseCommandLine(arguments, {{"format", true}, {"quality", true}}, error);
+        ParseCommandLine(arguments, {{"format", true}, {"quality", true}, {"standard", false}}, error);
     if (!line) return ReportUsageError(console, "frames", error);
     if (line->help) {
         console.out << kHelp;
@@ -67,7 +70,8 @@ int RunFrames(const std::vector<std::string>& arguments, Console& console) {
     const std::string& inName = line->operands[0];
     const std::string& folderName = line->operands[1];
 
-    LoadedPicture loaded = LoadPicture(PathFromUtf8(inName));
+    LoadedPicture loaded =
+        LoadPicture(PathFromUtf8(inName), line->Has("standard") ? ZOVA_LOAD_STANDARD_ANIMATION : 0);
     if (!loaded.picture) {
         ReportError(console, inName, loaded.error);
         return kExitFailedFile;

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Usage: zova sheet IN OUT [--columns N] [--scale S] [--transparent COLOUR|corner]\n"
+    "                         [--standard]\n"
     "\n"
     "Draws every frame of the animation IN (or the one picture of a still file) onto\n"
     "one picture, in a grid read left to right and top to bottom, and saves it as OUT\n"
@@ -30,6 +31,10 @@ constexpr std::string_view kHelp =
     "                     there. C is RRGGBB in hex (#RRGGBB also does), or 'corner':\n"
     "                     the colour of each frame's own top-left pixel\n"
     "  --quality N        JPEG quality from 0 to 100 (default 90)\n"
+    "  --standard         compose a GIF's frames as web browsers do (GIF89a); the\n"
+    "                     checkerboard shows where a frame has no pixel (the\n"
+    "                     picture's transparent colour stands for it), unless\n"
+    "                     --transparent names another colour\n"
     "\n"
     "Scale and transparency together: each frame is scaled first, then drawn with its\n"
     "transparent colour left out. As scaling never blends pixels, the colour left out\n"
@@ -166,7 +171,7 @@ BitmapObject DrawSheet(HZOVA picture, const PictureFacts& facts, const SheetLayo
 int RunSheet(const std::vector<std::string>& arguments, Console& console) {
     std::string error;
     const std::optional<CommandLine> line = ParseCommandLine(
-        arguments, {{"columns", true}, {"scale", true}, {"transparent", true}, {"quality", true}}, error);
+        arguments, {{"columns", true}, {"scale", true}, {"transparent", true}, {"quality", true}, {"standard", false}}, error);
     if (!line) return ReportUsageError(console, "sheet", error);
     if (line->help) {
         console.out << kHelp;
@@ -207,12 +212,16 @@ int RunSheet(const std::vector<std::string>& arguments, Console& console) {
     const std::optional<ImageFormat> format = FormatForName(out);
     if (!format) return ReportUsageError(console, "sheet", "OUT must end in .bmp, .jpg or .jpeg: '" + outName + "'");
 
-    LoadedPicture loaded = LoadPicture(PathFromUtf8(inName));
+    LoadedPicture loaded =
+        LoadPicture(PathFromUtf8(inName), line->Has("standard") ? ZOVA_LOAD_STANDARD_ANIMATION : 0);
     if (!loaded.picture) {
         ReportError(console, inName, loaded.error);
         return kExitFailedFile;
     }
     const PictureFacts facts = DescribePicture(loaded.picture.get(), loaded.typeCode);
+    // "No pixel" of a standard composition is left out like a transparent colour.
+    if (!options.transparentColour && facts.transparentColour != ZOVA_NO_TRANSPARENT_COLOUR)
+        options.transparentColour = facts.transparentColour;
     const std::optional<SheetLayout> layout = PlanSheet(facts.FrameCount(), facts.size, options.columns,
                                                         options.scale, error);
     if (!layout) {

@@ -2,6 +2,7 @@
 // is watching the complaints (then long work shows its progress there).
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string_view>
 
@@ -11,6 +12,9 @@ struct Console {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;
+    // Standard input, read in binary, for a picture given as "-"; null where
+    // the command runs without one.
+    std::istream* in = nullptr;
 };
 
 // Exit statuses of the command.

@@ -1,6 +1,8 @@
 #include "picture.h"
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <numeric>
 #include <system_error>
 
@@ -22,7 +24,7 @@ const char* TypeName(int typeCode) {
     }
 }
 
-LoadedPicture LoadPicture(const std::filesystem::path& file) {
+LoadedPicture LoadPicture(const std::filesystem::path& file, DWORD flags) {
     LoadedPicture loaded;
     const std::optional<WideString> wideName = WidePath(file);
     if (!wideName) {
@@ -51,7 +53,50 @@ LoadedPicture LoadPicture(const std::filesystem::path& file) {
         return loaded;
     }
 
-    const HZOVA handle = ZOVA_LoadPictureFile(wideName->c_str());
+    const HZOVA handle = ZOVA_LoadPictureFileEx(wideName->c_str(), flags);
+    if (handle == -1) {
+        loaded.error = "could not be loaded: the library's picture table is full";
+        return loaded;
+    }
+    if (handle <= 0) {
+        loaded.error = std::string("could not be decoded as a ") + TypeName(loaded.typeCode) + " picture";
+        return loaded;
+    }
+    loaded.picture = Picture(handle);
+    return loaded;
+}
+
+namespace {
+
+// The type the library gives bytes of this content.
+int TypeOfContent(const std::vector<uint8_t>& bytes) {
+    const auto starts = [&bytes](std::initializer_list<uint8_t> prefix) {
+        return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+    };
+    if (starts({'B', 'M'})) return ZOVA_TYPE_BITMAP;
+    if (starts({'G', 'I', 'F', '8'})) return ZOVA_TYPE_GIF;
+    if (starts({0xFF, 0xD8, 0xFF})) return ZOVA_TYPE_JPEG;
+    return ZOVA_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
+LoadedPicture LoadPictureFromBytes(const std::vector<uint8_t>& bytes, DWORD flags) {
+    LoadedPicture loaded;
+    loaded.typeCode = TypeOfContent(bytes);
+    if (bytes.empty()) {
+        loaded.error = "nothing to read: the input is empty";
+        return loaded;
+    }
+    if (loaded.typeCode == ZOVA_TYPE_UNKNOWN) {
+        loaded.error = "not a picture the library reads (BMP, JPEG and GIF files, told by their first bytes)";
+        return loaded;
+    }
+    if (bytes.size() > 0xFFFFFFFFu) {
+        loaded.error = "too large to be read from memory";
+        return loaded;
+    }
+    const HZOVA handle = ZOVA_LoadPictureMemory(bytes.data(), static_cast<DWORD>(bytes.size()), flags);
     if (handle == -1) {
         loaded.error = "could not be loaded: the library's picture table is full";
         return loaded;
@@ -77,6 +122,8 @@ PictureFacts DescribePicture(HZOVA picture, int typeCode) {
     for (int frame = 0; frame < frameCount; ++frame) {
         facts.frameDelays.push_back(ZOVA_GetFrameDelayTime(picture, frame));
     }
+    facts.loopCount = ZOVA_GetLoopCount(picture);
+    facts.transparentColour = ZOVA_GetTransparentColour(picture);
     return facts;
 }
 

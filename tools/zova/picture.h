@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zova.h"
@@ -50,7 +52,15 @@ struct LoadedPicture {
     std::string error;  // empty when the picture loaded; otherwise what went wrong, in plain words
 };
 
-LoadedPicture LoadPicture(const std::filesystem::path& file);
+// flags: as ZOVA_LoadPictureFileEx takes them.
+LoadedPicture LoadPicture(const std::filesystem::path& file, DWORD flags = 0);
+
+// A picture from the bytes of a file (ZOVA_LoadPictureMemory), its type told
+// by its first bytes as the library tells it.
+LoadedPicture LoadPictureFromBytes(const std::vector<uint8_t>& bytes, DWORD flags = 0);
+
+// The operand that names standard input.
+inline constexpr std::string_view kStandardInput = "-";
 
 // "BMP", "JPEG", "GIF", or "unknown".
 const char* TypeName(int typeCode);
@@ -60,6 +70,8 @@ struct PictureFacts {
     SIZE size{0, 0};
     bool animated = false;
     std::vector<int> frameDelays;  // one per frame; empty for a still picture
+    int loopCount = ZOVA_NO_LOOP_COUNT;
+    COLORREF transparentColour = ZOVA_NO_TRANSPARENT_COLOUR;
 
     // A still picture counts as one frame of its own.
     int FrameCount() const { return animated ? static_cast<int>(frameDelays.size()) : 1; }

@@ -13,6 +13,7 @@
 #include "bmp_reader/bmp_decoder.h"
 #include "bmp_reader/image_bitmap.h"
 #include "kernel/read_file_bytes.h"
+#include "zova_bitmap_bytes.h"
 #include "zova_gdi_guards.h"
 
 namespace zova::platform {
@@ -22,14 +23,19 @@ namespace {
 // limits needs more, even uncompressed at 32 bits.
 constexpr size_t kMaxBitmapFileBytes = size_t{1} << 30;
 
-bool DecodeFromFile(LPCWSTR path, DecodedImage& image) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, kMaxBitmapFileBytes, bytes)) return false;
+// The bytes of a bitmap file, wherever they came from.
+bool DecodeFileBytes(std::span<const uint8_t> bytes, DecodedImage& image) {
     if (!DecodeBmpFile(bytes, image)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
     return true;
+}
+
+bool DecodeFromFile(LPCWSTR path, DecodedImage& image) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, kMaxBitmapFileBytes, bytes)) return false;
+    return DecodeFileBytes(bytes, image);
 }
 
 bool DecodeFromResource(HINSTANCE instance, LPCWSTR name, DecodedImage& image) {
@@ -50,6 +56,13 @@ HBITMAP MakeBitmap(const DecodedImage& image, int width, int height, BitmapKind 
     return CreateScaledBitmap(bitmap.get(), targetWidth, targetHeight, kind);
 }
 
+// The bitmap a load makes of a decoded picture, by the load's flags.
+HANDLE MakeLoadedBitmap(const DecodedImage& image, int width, int height, UINT flags) {
+    BitmapKind kind = image.blackAndWhite ? BitmapKind::Monochrome : BitmapKind::Device;
+    if ((flags & LR_CREATEDIBSECTION) != 0) kind = BitmapKind::DibSection;
+    return MakeBitmap(image, width, height, kind);
+}
+
 HANDLE LoadBitmapImage(HINSTANCE instance, LPCWSTR name, int width, int height, UINT flags) {
     const bool fromFile = (flags & LR_LOADFROMFILE) != 0;
     // A file is named by a string; an integer identifier names no file.
@@ -61,9 +74,7 @@ HANDLE LoadBitmapImage(HINSTANCE instance, LPCWSTR name, int width, int height, 
     const bool decoded = fromFile ? DecodeFromFile(name, image)
                                                         : DecodeFromResource(instance, name, image);
     if (!decoded) return nullptr;
-    BitmapKind kind = image.blackAndWhite ? BitmapKind::Monochrome : BitmapKind::Device;
-    if ((flags & LR_CREATEDIBSECTION) != 0) kind = BitmapKind::DibSection;
-    return MakeBitmap(image, width, height, kind);
+    return MakeLoadedBitmap(image, width, height, flags);
 }
 
 }  // namespace
@@ -97,6 +108,23 @@ ZOVA_PLATFORM_API HBITMAP WINAPI LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
     }
     try {
         return static_cast<HBITMAP>(LoadBitmapImage(instance, name, 0, 0, 0));
+    } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+}
+
+// A bitmap file's bytes in memory, made exactly as LoadImageW makes the file.
+ZOVA_PLATFORM_API HBITMAP WINAPI ZovaLoadBitmapFileBytes(const void* bytes, DWORD size) {
+    if (bytes == nullptr || size == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    try {
+        DecodedImage image;
+        if (!DecodeFileBytes(std::span<const uint8_t>(static_cast<const uint8_t*>(bytes), size), image))
+            return nullptr;
+        return static_cast<HBITMAP>(MakeLoadedBitmap(image, 0, 0, LR_LOADFROMFILE));
     } catch (...) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

@@ -46,7 +46,9 @@ enum IJLERR : int {
 
 enum IJLIOTYPE : int {
     IJL_JFILE_READPARAMS = 0,
+    IJL_JBUFF_READPARAMS = 1,      // the same from JPGBytes / JPGSizeBytes
     IJL_JFILE_READWHOLEIMAGE = 2,
+    IJL_JBUFF_READWHOLEIMAGE = 3,
     IJL_JFILE_WRITEWHOLEIMAGE = 8,
 };
 
@@ -75,6 +77,8 @@ struct JPEG_CORE_PROPERTIES {
 
     // The file.
     LPCSTR JPGFile;          // narrow name in the ANSI code page
+    const BYTE* JPGBytes;    // reading from memory: the file's bytes, JPGSizeBytes of them
+    DWORD JPGSizeBytes;
     DWORD JPGWidth;
     DWORD JPGHeight;
     DWORD JPGChannels;       // 1 grey, 3 colour, 4 CMYK or YCCK
@@ -103,6 +107,8 @@ IJLERR ijlFree(JPEG_CORE_PROPERTIES* props);
 // or multi-scan file whose decoding needs more than 1 GiB of working memory
 // gives IJL_MEMORY_ERROR before any row is written; one of more than 500
 // scans (kMaxScansPerFile) gives IJL_DECODE_ERROR, also before any row.
+// IJL_JBUFF_READPARAMS and IJL_JBUFF_READWHOLEIMAGE do the same with the
+// JPGSizeBytes bytes at JPGBytes as the file; they are only read.
 IJLERR ijlRead(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType);
 
 // IJL_JFILE_WRITEWHOLEIMAGE: encodes the DIB into JPGFile. The file is written

@@ -25,6 +25,9 @@ struct ReadSession {
     jpeg_decompress_struct codec{};
     jpeg_progress_mgr progress{};
     FILE* file = nullptr;
+    // Reading from memory: the caller's bytes, used while the read runs.
+    const BYTE* buffer = nullptr;
+    DWORD bufferSize = 0;
 
     ReadSession() = default;
     ReadSession(const ReadSession&) = delete;
@@ -109,7 +112,10 @@ void ReadHeaderTrapped(ReadSession& session) {
     session.codec.mem->max_memory_to_use = kMaxCodecWorkingBytes;
     session.progress.progress_monitor = StopBeyondScanLimit;
     session.codec.progress = &session.progress;
-    jpeg_stdio_src(&session.codec, session.file);
+    if (session.file)
+        jpeg_stdio_src(&session.codec, session.file);
+    else
+        jpeg_mem_src(&session.codec, session.buffer, session.bufferSize);
     session.trap.failure = IJL_INVALID_JPEG;
     jpeg_read_header(&session.codec, TRUE);
 }
@@ -187,19 +193,31 @@ IJLERR ReadWholeImageTrapped(ReadSession& session, JPEG_CORE_PROPERTIES& props, 
     return IJL_OK;
 }
 
-IJLERR ReadParams(JPEG_CORE_PROPERTIES& props) {
+// The input of a read from memory: the caller's buffer, never a file.
+IJLERR OpenBufferInput(ReadSession& session, const JPEG_CORE_PROPERTIES& props) {
+    if (!props.JPGBytes || props.JPGSizeBytes == 0) return IJL_BAD_PARAMETER;
+    session.buffer = props.JPGBytes;
+    session.bufferSize = props.JPGSizeBytes;
+    return IJL_OK;
+}
+
+IJLERR OpenSource(ReadSession& session, const JPEG_CORE_PROPERTIES& props, bool fromBuffer) {
+    return fromBuffer ? OpenBufferInput(session, props) : OpenInput(session, props.JPGFile);
+}
+
+IJLERR ReadParams(JPEG_CORE_PROPERTIES& props, bool fromBuffer) {
     ReadSession session;
-    const IJLERR opened = OpenInput(session, props.JPGFile);
+    const IJLERR opened = OpenSource(session, props, fromBuffer);
     if (opened != IJL_OK) return opened;
     return ReadParamsTrapped(session, props);
 }
 
-IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES& props) {
+IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES& props, bool fromBuffer) {
     DibLayout dib{};
     const IJLERR described = DescribeDib(props, dib);
     if (described != IJL_OK) return described;
     ReadSession session;
-    const IJLERR opened = OpenInput(session, props.JPGFile);
+    const IJLERR opened = OpenSource(session, props, fromBuffer);
     if (opened != IJL_OK) return opened;
     return ReadWholeImageTrapped(session, props, dib);
 }
@@ -210,8 +228,10 @@ IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES& props) {
 IJLERR ijlRead(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType) {
     if (!zova::ijl::IsReadyRecord(props)) return IJL_BAD_PARAMETER;
     switch (ioType) {
-    case IJL_JFILE_READPARAMS: return zova::ijl::ReadParams(*props);
-    case IJL_JFILE_READWHOLEIMAGE: return zova::ijl::ReadWholeImage(*props);
+    case IJL_JFILE_READPARAMS: return zova::ijl::ReadParams(*props, false);
+    case IJL_JFILE_READWHOLEIMAGE: return zova::ijl::ReadWholeImage(*props, false);
+    case IJL_JBUFF_READPARAMS: return zova::ijl::ReadParams(*props, true);
+    case IJL_JBUFF_READWHOLEIMAGE: return zova::ijl::ReadWholeImage(*props, true);
     default: return IJL_UNSUPPORTED;
     }
 }

@@ -1,6 +1,6 @@
 // Run-time modules: LoadLibraryW, GetProcAddress, FreeLibrary and
 // GetModuleHandleW over the one library built into this layer, OLE
-// Automation ("OLEAUT32.DLL"), which exports the picture loader.
+// Automation ("OLEAUT32.DLL"), which exports the picture loaders.
 #include "kernel/modules.h"
 
 #include <atomic>
@@ -100,12 +100,17 @@ ZOVA_PLATFORM_API FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName)
     }
     // Exports are looked up by name, case-sensitively; ordinals (a value in
     // the low 16 bits of the pointer) name nothing here.
-    if (procName == nullptr || IS_INTRESOURCE(procName) || std::strcmp(procName, "OleLoadPicturePath") != 0) {
+    if (procName == nullptr || IS_INTRESOURCE(procName)) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
     // Through the generic function type, as every export leaves GetProcAddress as FARPROC.
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&OleLoadPicturePathEntry));
+    if (std::strcmp(procName, "OleLoadPicturePath") == 0)
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&OleLoadPicturePathEntry));
+    if (std::strcmp(procName, "OleLoadPicture") == 0)
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&OleLoadPictureEntry));
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 // IPicture holding a bitmap compatible with the screen.
 #include "ole/ole_picture_loader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "bmp_reader/bmp_decoder.h"
@@ -33,9 +34,24 @@ bool DecodePicture(std::span<const uint8_t> bytes, DecodedImage& image) {
     return false;
 }
 
-HRESULT LoadPicture(LPOLESTR path, IPicture** picture) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, kMaxPictureFileBytes, bytes)) return CTL_E_PATHFILEACCESSERROR;
+// Reads from the stream until it ends or `limit` bytes have arrived.
+bool ReadStreamBytes(IStream* stream, size_t limit, std::vector<uint8_t>& bytes) {
+    constexpr ULONG kPiece = 1 << 16;
+    bytes.clear();
+    while (bytes.size() < limit) {
+        const size_t had = bytes.size();
+        const ULONG wanted = static_cast<ULONG>(std::min<size_t>(kPiece, limit - had));
+        bytes.resize(had + wanted);
+        ULONG got = 0;
+        const HRESULT result = stream->Read(bytes.data() + had, wanted, &got);
+        if (!SUCCEEDED(result)) return false;
+        bytes.resize(had + std::min(got, wanted));
+        if (got == 0) break;
+    }
+    return true;
+}
+
+HRESULT PictureFromBytes(std::vector<uint8_t>& bytes, IPicture** picture) {
     if (LooksLikeGif(bytes)) {
         // The first image's rows go straight into the picture's bitmap.
         int width = 0;
@@ -53,6 +69,12 @@ HRESULT LoadPicture(LPOLESTR path, IPicture** picture) {
     return CreateBitmapPicture(bitmap, image.width, image.height, picture);
 }
 
+HRESULT LoadPicture(LPOLESTR path, IPicture** picture) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, kMaxPictureFileBytes, bytes)) return CTL_E_PATHFILEACCESSERROR;
+    return PictureFromBytes(bytes, picture);
+}
+
 }  // namespace
 
 // The caller object, the reserved value and the reserved colour are not used.
@@ -68,6 +90,28 @@ HRESULT WINAPI OleLoadPicturePathEntry(LPOLESTR path, LPUNKNOWN caller, DWORD re
     try {
         IPicture* loaded = nullptr;
         const HRESULT result = LoadPicture(path, &loaded);
+        if (SUCCEEDED(result)) *picture = loaded;
+        return result;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+// The run mode only chooses whether a picture keeps its file's format for
+// saving, which these pictures never do.
+HRESULT WINAPI OleLoadPictureEntry(LPSTREAM stream, LONG size, BOOL runMode, REFIID riid, LPVOID* picture) {
+    (void)runMode;
+    if (picture == nullptr) return E_POINTER;
+    *picture = nullptr;
+    if (stream == nullptr) return E_INVALIDARG;
+    if (!IsSameInterface(riid, IID_IPicture)) return E_NOINTERFACE;
+    try {
+        std::vector<uint8_t> bytes;
+        const size_t limit = size > 0 ? std::min<size_t>(static_cast<size_t>(size), kMaxPictureFileBytes)
+                                      : kMaxPictureFileBytes;
+        if (!ReadStreamBytes(stream, limit, bytes)) return E_FAIL;
+        IPicture* loaded = nullptr;
+        const HRESULT result = PictureFromBytes(bytes, &loaded);
         if (SUCCEEDED(result)) *picture = loaded;
         return result;
     } catch (...) {

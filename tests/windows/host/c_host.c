@@ -23,7 +23,7 @@ int CHostSizeOfNoPicture(int* width, int* height) {
 
 /* Ordinal order. Through dllimport the address of each function is the one
  * the import table holds: the DLL's own. */
-void CHostExportAddresses(CHostFunction addresses[16]) {
+void CHostExportAddresses(CHostFunction addresses[20]) {
     addresses[0] = (CHostFunction)&HZOVAFromHBITMAP;
     addresses[1] = (CHostFunction)&ZOVA_Draw;
     addresses[2] = (CHostFunction)&ZOVA_DrawFrame;
@@ -40,4 +40,16 @@ void CHostExportAddresses(CHostFunction addresses[16]) {
     addresses[13] = (CHostFunction)&ZOVA_RefreshPicture;
     addresses[14] = (CHostFunction)&ZOVA_SaveJpegFile;
     addresses[15] = (CHostFunction)&ZOVA_SavePicture;
+    addresses[16] = (CHostFunction)&ZOVA_LoadPictureMemory;
+    addresses[17] = (CHostFunction)&ZOVA_LoadPictureFileEx;
+    addresses[18] = (CHostFunction)&ZOVA_GetLoopCount;
+    addresses[19] = (CHostFunction)&ZOVA_GetTransparentColour;
+}
+
+int CHostLoopCountOfNoPicture(void) { return ZOVA_GetLoopCount(0); }
+
+int CHostMemoryLoadOfNothing(void) {
+    static const unsigned char notAPicture[4] = {'P', 'N', 'G', 0};
+    return ZOVA_LoadPictureMemory(notAPicture, 4, 0) + ZOVA_LoadPictureMemory(0, 4, ZOVA_LOAD_STANDARD_ANIMATION) +
+           ZOVA_LoadPictureFileEx(L"x.png", 0);
 }

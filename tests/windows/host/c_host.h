@@ -15,7 +15,11 @@ int CHostTypeOf(const wchar_t* fileName);
 int CHostRefresh(void);
 /* Calls ZOVA_GetPictureSize for handle 0 with the given size record. */
 int CHostSizeOfNoPicture(int* width, int* height);
-void CHostExportAddresses(CHostFunction addresses[16]);
+void CHostExportAddresses(CHostFunction addresses[20]);
+/* ZOVA_GetLoopCount for handle 0. */
+int CHostLoopCountOfNoPicture(void);
+/* The sum of three loads that make no picture: 0. */
+int CHostMemoryLoadOfNothing(void);
 
 #ifdef __cplusplus
 }

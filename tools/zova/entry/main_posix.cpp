@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    zova::cli::Console console{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+    zova::cli::Console console{std::cout, std::cerr, isatty(STDERR_FILENO) == 1, &std::cin};
     const int status = zova::cli::RunZova(arguments, console);
     std::cout.flush();
     return std::cout ? status : zova::cli::kExitFailedFile;

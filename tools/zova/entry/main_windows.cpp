@@ -2,7 +2,7 @@
 // handed on as UTF-8, and the console is told to show UTF-8 output, so names
 // in any script survive the round trip. Output is written in binary mode: the
 // same bytes, lines ended by "\n", as on every other system, so scripts that
-// read it need no second case.
+// read it need no second case; input too, for a picture read from it.
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -31,9 +31,11 @@ int wmain(int argc, wchar_t** argv) {
     SetConsoleOutputCP(CP_UTF8);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // A picture read from standard input arrives byte for byte.
+    _setmode(_fileno(stdin), _O_BINARY);
     std::vector<std::string> arguments;
     for (int index = 1; index < argc; ++index) arguments.push_back(Utf8FromWide(argv[index]));
-    zova::cli::Console console{std::cout, std::cerr, _isatty(_fileno(stderr)) != 0};
+    zova::cli::Console console{std::cout, std::cerr, _isatty(_fileno(stderr)) != 0, &std::cin};
     const int status = zova::cli::RunZova(arguments, console);
     std::cout.flush();
     return std::cout ? status : zova::cli::kExitFailedFile;

@@ -318,6 +318,11 @@ typedef const IID* REFIID;
 #define E_OUTOFMEMORY ((HRESULT)0x8007000E)
 #define CTL_E_PATHFILEACCESSERROR ((HRESULT)0x800A004B)
 #define CTL_E_INVALIDPICTURE ((HRESULT)0x800A01E1)
+#define S_FALSE ((HRESULT)1)
+#define E_NOTIMPL ((HRESULT)0x80004001)
+#define STG_E_INVALIDFUNCTION ((HRESULT)0x80030001)
+#define STG_E_INVALIDPOINTER ((HRESULT)0x80030009)
+#define STG_E_ACCESSDENIED ((HRESULT)0x80030005)
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
 
@@ -435,7 +440,8 @@ ZOVA_PLATFORM_API extern const IID IID_IPicture;
 
 /* ==== OLE Automation picture objects ====
  * "OLEAUT32.DLL" is built into the layer: LoadLibraryW on that name and
- * GetProcAddress(..., "OleLoadPicturePath") give the layer's picture loader. */
+ * GetProcAddress(..., "OleLoadPicturePath") and (..., "OleLoadPicture") give
+ * the layer's picture loaders, from a file and from a stream. */
 typedef UINT OLE_HANDLE;
 typedef LONG OLE_XSIZE_HIMETRIC;
 typedef LONG OLE_YSIZE_HIMETRIC;
@@ -458,6 +464,67 @@ struct IPicture : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Height(OLE_YSIZE_HIMETRIC* height) = 0;
 };
 typedef IPicture* LPPICTURE;
+
+/* Streams, as OleLoadPicture reads a picture from one. */
+typedef int64_t LONGLONG;
+typedef uint64_t ULONGLONG;
+typedef union _LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
+} LARGE_INTEGER;
+typedef union _ULARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        DWORD HighPart;
+    } u;
+    ULONGLONG QuadPart;
+} ULARGE_INTEGER;
+typedef struct _FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+} FILETIME;
+typedef struct tagSTATSTG {
+    LPOLESTR pwcsName;
+    DWORD type;
+    ULARGE_INTEGER cbSize;
+    FILETIME mtime;
+    FILETIME ctime;
+    FILETIME atime;
+    DWORD grfMode;
+    DWORD grfLocksSupported;
+    CLSID clsid;
+    DWORD grfStateBits;
+    DWORD reserved;
+} STATSTG;
+#define STREAM_SEEK_SET 0
+#define STREAM_SEEK_CUR 1
+#define STREAM_SEEK_END 2
+#define STGTY_STREAM 2
+#define STATFLAG_DEFAULT 0
+#define STATFLAG_NONAME 1
+#define STGM_READ 0
+
+struct ISequentialStream : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG count, ULONG* read) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Write(const void* buffer, ULONG count, ULONG* written) = 0;
+};
+
+struct IStream : public ISequentialStream {
+    virtual HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER newSize) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CopyTo(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read,
+                                             ULARGE_INTEGER* written) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Commit(DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Revert() = 0;
+    virtual HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) = 0;
+    virtual HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Stat(STATSTG* status, DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IStream** copy) = 0;
+};
+typedef IStream* LPSTREAM;
 
 #define PICTYPE_UNINITIALIZED (-1)
 #define PICTYPE_NONE 0

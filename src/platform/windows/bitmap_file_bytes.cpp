@@ -1,0 +1,139 @@
+// ZovaLoadBitmapFileBytes on Windows: what the system's LoadImageW does with
+// a bitmap file (LR_LOADFROMFILE, no other flag, the file's own size), done
+// on bytes in memory.
+//
+// The system's loader takes the DIB after the 14-byte file header, makes a
+// monochrome bitmap when the DIB has one bit per pixel and the colours black
+// then white, and a bitmap compatible with the screen otherwise, and draws
+// the DIB's pixels onto it. Every read here is checked against the bytes
+// given: the pixel block the graphics calls read is complete, padded with
+// zeros where the file ends early.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "zova_bitmap_bytes.h"
+
+namespace {
+
+constexpr size_t kFileHeaderBytes = 14;
+constexpr size_t kCoreHeaderBytes = 12;
+constexpr size_t kInfoHeaderBytes = 40;
+constexpr uint16_t kBitmapSignature = 0x4D42;  // "BM"
+
+uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+struct DibShape {
+    size_t headerBytes = 0;
+    int64_t width = 0;
+    int64_t height = 0;  // negative: top row first
+    unsigned bitCount = 0;
+    uint32_t compression = 0;
+    size_t tableBytes = 0;  // colour table and masks after the header
+    bool core = false;
+};
+
+bool ReadShape(const uint8_t* dib, size_t available, DibShape& shape) {
+    if (available < 4) return false;
+    shape.headerBytes = Le32(dib);
+    if (shape.headerBytes > available) return false;
+    if (shape.headerBytes == kCoreHeaderBytes) {
+        shape.core = true;
+        shape.width = Le16(dib + 4);
+        shape.height = Le16(dib + 6);
+        shape.bitCount = Le16(dib + 10);
+        shape.tableBytes = shape.bitCount <= 8 ? (size_t{1} << shape.bitCount) * 3 : 0;
+        return true;
+    }
+    if (shape.headerBytes < kInfoHeaderBytes) return false;
+    shape.width = static_cast<int32_t>(Le32(dib + 4));
+    shape.height = static_cast<int32_t>(Le32(dib + 8));
+    shape.bitCount = Le16(dib + 14);
+    shape.compression = Le32(dib + 16);
+    const uint32_t coloursUsed = Le32(dib + 32);
+    size_t colours = 0;
+    if (shape.bitCount <= 8) colours = coloursUsed != 0 && coloursUsed < (1u << shape.bitCount) ? coloursUsed : (size_t{1} << shape.bitCount);
+    else colours = coloursUsed;
+    shape.tableBytes = colours * 4;
+    // Masks follow a 40-byte header for bit fields.
+    if (shape.headerBytes == kInfoHeaderBytes && (shape.compression == BI_BITFIELDS || shape.compression == 6))
+        shape.tableBytes += shape.compression == 6 ? 16 : 12;
+    return shape.width > 0 && shape.height != 0;
+}
+
+bool IsMonochrome(const uint8_t* table, const DibShape& shape) {
+    if (shape.bitCount != 1) return false;
+    const size_t entry = shape.core ? 3 : 4;
+    const uint8_t* first = table;
+    const uint8_t* second = table + entry;
+    return first[0] == 0 && first[1] == 0 && first[2] == 0 && second[0] == 0xFF && second[1] == 0xFF &&
+           second[2] == 0xFF;
+}
+
+uint64_t UncompressedBytes(const DibShape& shape) {
+    const uint64_t stride = ((static_cast<uint64_t>(shape.width) * shape.bitCount + 31) / 32) * 4;
+    const uint64_t rows = static_cast<uint64_t>(shape.height < 0 ? -shape.height : shape.height);
+    return stride * rows;
+}
+
+}  // namespace
+
+extern "C" HBITMAP WINAPI ZovaLoadBitmapFileBytes(const void* bytes, DWORD size) {
+    if (bytes == nullptr || size <= kFileHeaderBytes) return nullptr;
+    const auto* file = static_cast<const uint8_t*>(bytes);
+    if (Le16(file) != kBitmapSignature) return nullptr;
+    const uint8_t* dib = file + kFileHeaderBytes;
+    const size_t available = size - kFileHeaderBytes;
+    DibShape shape;
+    if (!ReadShape(dib, available, shape)) return nullptr;
+    const size_t infoBytes = shape.headerBytes + shape.tableBytes;
+    if (infoBytes > available) return nullptr;
+    const uint32_t offBits = Le32(file + 10);
+    const size_t pixelOffset = offBits != 0 && offBits >= kFileHeaderBytes ? offBits - kFileHeaderBytes : infoBytes;
+    if (pixelOffset > available) return nullptr;
+
+    try {
+        // The header and table in an aligned copy of their own; for a
+        // compressed DIB its size tells the graphics calls where the data ends.
+        std::vector<uint32_t> infoWords((infoBytes + 3) / 4 + 1, 0);
+        auto* info = reinterpret_cast<uint8_t*>(infoWords.data());
+        std::memcpy(info, dib, infoBytes);
+        const size_t pixelsGiven = available - pixelOffset;
+        const bool compressed = !shape.core && (shape.compression == BI_RLE8 || shape.compression == BI_RLE4);
+        const uint64_t wanted = compressed ? pixelsGiven : UncompressedBytes(shape);
+        if (wanted > 0x7FFFFFFF) return nullptr;
+        std::vector<uint8_t> pixels(static_cast<size_t>(wanted) + 4, 0);
+        std::memcpy(pixels.data(), dib + pixelOffset, std::min<size_t>(pixelsGiven, static_cast<size_t>(wanted)));
+        if (compressed) {
+            const uint32_t sizeImage = static_cast<uint32_t>(pixelsGiven);
+            std::memcpy(info + 20, &sizeImage, 4);
+        }
+
+        const int width = static_cast<int>(shape.width);
+        const int height = static_cast<int>(shape.height < 0 ? -shape.height : shape.height);
+        HDC screen = GetDC(nullptr);
+        if (!screen) return nullptr;
+        HBITMAP bitmap = IsMonochrome(info + shape.headerBytes, shape) ? CreateBitmap(width, height, 1, 1, nullptr)
+                                                                       : CreateCompatibleBitmap(screen, width, height);
+        HDC dc = bitmap ? CreateCompatibleDC(screen) : nullptr;
+        ReleaseDC(nullptr, screen);
+        if (!dc) {
+            if (bitmap) DeleteObject(bitmap);
+            return nullptr;
+        }
+        const HGDIOBJ previous = SelectObject(dc, bitmap);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        const int drawn = StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, pixels.data(),
+                                        reinterpret_cast<const BITMAPINFO*>(info), DIB_RGB_COLORS, SRCCOPY);
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        if (drawn == 0) {
+            DeleteObject(bitmap);
+            return nullptr;
+        }
+        return bitmap;
+    } catch (...) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,46 @@
+// ZOVA_LoadPictureMemory: a picture from the bytes of a file, its type told
+// by its first bytes rather than by a name.
+#include <span>
+
+#include "gif/gif_loader.h"
+#include "jpeg/jpeg_loader.h"
+#include "registry/bitmap_file_loader.h"
+#include "registry/load_flags.h"
+
+namespace {
+
+enum class Content { kBitmap, kGif, kJpeg, kUnknown };
+
+bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> prefix) {
+    if (bytes.size() < prefix.size()) return false;
+    size_t i = 0;
+    for (const uint8_t expected : prefix) {
+        if (bytes[i++] != expected) return false;
+    }
+    return true;
+}
+
+Content ContentOf(std::span<const uint8_t> bytes) {
+    if (StartsWith(bytes, {'B', 'M'})) return Content::kBitmap;
+    if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return Content::kGif;
+    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return Content::kJpeg;
+    return Content::kUnknown;
+}
+
+}  // namespace
+
+extern "C" ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureMemory(const void* data, DWORD size, DWORD flags) {
+    if (!data || size == 0 || !zova::KnownLoadFlags(flags)) return 0;
+    const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
+    try {
+        switch (ContentOf(bytes)) {
+        case Content::kBitmap: return zova::LoadBitmapBytes(bytes);
+        case Content::kGif: return zova::LoadGifBytes(bytes, flags);
+        case Content::kJpeg: return zova::LoadJpegBytes(bytes);
+        case Content::kUnknown: return 0;
+        }
+    } catch (...) {
+        // A decoder that fails this way made no picture; the host sees 0.
+    }
+    return 0;
+}

@@ -1,0 +1,159 @@
+// Shared by the tests of the loads from memory, the load options, the loop
+// counts and the standard composition: the picture files to go over, and a
+// comparison of two loaded pictures through the interface alone.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "zova.h"
+
+namespace zova::test {
+
+// Owns a handle for the length of a test.
+class PictureHandle {
+public:
+    explicit PictureHandle(HZOVA handle) : handle_(handle) {}
+    ~PictureHandle() {
+        if (handle_ > 0) ZOVA_FreePicture(handle_);
+    }
+    PictureHandle(const PictureHandle&) = delete;
+    PictureHandle& operator=(const PictureHandle&) = delete;
+    HZOVA get() const { return handle_; }
+
+private:
+    HZOVA handle_;
+};
+
+// Every BMP, GIF and JPEG file (by name) of the test data, the regression
+// files, the samples and the shared corpus when it is there, sorted.
+inline std::vector<std::filesystem::path> PictureFiles() {
+    std::vector<std::filesystem::path> files;
+    // Beside the test data, so that every path has the form the platform's
+    // own loaders take (a drive letter under Wine).
+    const std::filesystem::path data = TestDataDir();
+    const std::filesystem::path folders[] = {data, data.parent_path() / "regressions",
+                                             data.parent_path().parent_path() / "samples", SharedCorpusDir()};
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (error) break;
+            if (!it->is_regular_file()) continue;
+            if (ZOVA_GetPictureFileType(WidePath(it->path()).c_str()) != ZOVA_TYPE_UNKNOWN) files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The type the memory load gives these bytes: "BM", "GIF8", FF D8 FF.
+inline int ContentType(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return ZOVA_TYPE_BITMAP;
+    if (bytes.size() >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F' && bytes[3] == '8')
+        return ZOVA_TYPE_GIF;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ZOVA_TYPE_JPEG;
+    return ZOVA_TYPE_UNKNOWN;
+}
+
+inline HZOVA LoadBytes(const std::vector<uint8_t>& bytes, DWORD flags = 0) {
+    return ZOVA_LoadPictureMemory(bytes.data(), static_cast<DWORD>(bytes.size()), flags);
+}
+
+// Every pixel of a bitmap as 0x00BBGGRR, top row first; empty when it cannot be read.
+inline std::vector<COLORREF> PixelsOf(HBITMAP bitmap) {
+    const SIZE size = BitmapSize(bitmap);
+    std::vector<COLORREF> out;
+    if (size.cx <= 0 || size.cy <= 0) return out;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint8_t> bgra(static_cast<size_t>(size.cx) * size.cy * 4);
+    HDC screen = GetDC(nullptr);
+    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), bgra.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (lines != size.cy) return out;
+    out.resize(static_cast<size_t>(size.cx) * size.cy);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = RGB(bgra[4 * i + 2], bgra[4 * i + 1], bgra[4 * i]);
+    return out;
+}
+
+// "" when the two bitmaps have the same format and pixels; else the first difference.
+inline std::string BitmapDifference(HBITMAP a, HBITMAP b) {
+    std::ostringstream out;
+    if ((a == nullptr) != (b == nullptr)) return "one bitmap is missing";
+    if (!a) return "";
+    BITMAP da{}, db{};
+    GetObjectW(a, sizeof(da), &da);
+    GetObjectW(b, sizeof(db), &db);
+    if (da.bmWidth != db.bmWidth || da.bmHeight != db.bmHeight || da.bmBitsPixel != db.bmBitsPixel ||
+        da.bmPlanes != db.bmPlanes || (da.bmBits == nullptr) != (db.bmBits == nullptr)) {
+        out << "formats " << da.bmWidth << "x" << da.bmHeight << "x" << da.bmBitsPixel << (da.bmBits ? " DIB" : " DDB")
+            << " and " << db.bmWidth << "x" << db.bmHeight << "x" << db.bmBitsPixel << (db.bmBits ? " DIB" : " DDB");
+        return out.str();
+    }
+    const std::vector<COLORREF> pa = PixelsOf(a), pb = PixelsOf(b);
+    if (pa.size() != pb.size()) return "pixels not read back";
+    for (size_t p = 0; p < pa.size(); ++p) {
+        if (pa[p] != pb[p]) {
+            out << "pixel (" << p % static_cast<size_t>(da.bmWidth) << ", " << p / static_cast<size_t>(da.bmWidth)
+                << "): " << ColourText(pa[p]) << " and " << ColourText(pb[p]);
+            return out.str();
+        }
+    }
+    return "";
+}
+
+// "" when the two pictures are the same in every answer of the interface:
+// size, frames, delays, loop count, transparent colour, bitmaps and pixels.
+inline std::string PictureDifference(HZOVA a, HZOVA b) {
+    std::ostringstream out;
+    if ((a > 0) != (b > 0)) {
+        out << "handles " << a << " and " << b;
+        return out.str();
+    }
+    if (a <= 0) return "";
+    SIZE sa{}, sb{};
+    ZOVA_GetPictureSize(a, &sa);
+    ZOVA_GetPictureSize(b, &sb);
+    if (sa.cx != sb.cx || sa.cy != sb.cy) {
+        out << "sizes " << sa.cx << "x" << sa.cy << " and " << sb.cx << "x" << sb.cy;
+        return out.str();
+    }
+    if (ZOVA_GetFrameCount(a) != ZOVA_GetFrameCount(b)) {
+        out << "frame counts " << ZOVA_GetFrameCount(a) << " and " << ZOVA_GetFrameCount(b);
+        return out.str();
+    }
+    if (ZOVA_GetLoopCount(a) != ZOVA_GetLoopCount(b)) {
+        out << "loop counts " << ZOVA_GetLoopCount(a) << " and " << ZOVA_GetLoopCount(b);
+        return out.str();
+    }
+    if (ZOVA_GetTransparentColour(a) != ZOVA_GetTransparentColour(b)) {
+        out << "transparent colours " << ColourText(ZOVA_GetTransparentColour(a)) << " and "
+            << ColourText(ZOVA_GetTransparentColour(b));
+        return out.str();
+    }
+    if (const std::string main = BitmapDifference(ZOVA_GetBitmap(a, 0), ZOVA_GetBitmap(b, 0)); !main.empty())
+        return "bitmap: " + main;
+    for (int frame = 0; frame < ZOVA_GetFrameCount(a); ++frame) {
+        if (ZOVA_GetFrameDelayTime(a, frame) != ZOVA_GetFrameDelayTime(b, frame)) {
+            out << "frame " << frame << ": delays " << ZOVA_GetFrameDelayTime(a, frame) << " and "
+                << ZOVA_GetFrameDelayTime(b, frame);
+            return out.str();
+        }
+        if (const std::string d = BitmapDifference(ZOVA_GetBitmap(a, frame), ZOVA_GetBitmap(b, frame)); !d.empty())
+            return "frame " + std::to_string(frame) + ": " + d;
+    }
+    return "";
+}
+
+}  // namespace zova::test

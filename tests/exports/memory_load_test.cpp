@@ -1,0 +1,195 @@
+// ZOVA_LoadPictureMemory gives the picture ZOVA_LoadPictureFile gives for the
+// same bytes, and ZOVA_LoadPictureFileEx with flags 0 the same again; bad
+// arguments and damaged bytes give 0 and leave nothing behind.
+#include <cstring>
+#include <sstream>
+
+#include "exports_helpers.h"
+#include "gif_writer.h"
+
+namespace zova::test {
+namespace {
+
+class MemoryLoadTest : public GdiLeakCheck {};
+
+// The regression files whose load may succeed or be refused
+// (tests/regressions/expected_results.txt, "loaded-or-refused"): pictures
+// of declared sizes at the platform's limits, where the system's file loader
+// and the same rules on bytes may decide differently whether a bitmap can be made.
+bool MayBeLoadedOrRefused(const std::filesystem::path& file) {
+    const std::filesystem::path list = TestDataDir().parent_path() / "regressions" / "expected_results.txt";
+    const std::vector<uint8_t> bytes = ReadFileBytes(list);
+    const std::string text(bytes.begin(), bytes.end());
+    std::istringstream lines(text);
+    std::string name, result;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        if (fields >> name >> result && name == file.filename().string()) return result == "loaded-or-refused";
+    }
+    return false;
+}
+
+// Over every test, regression, sample and corpus file: the memory load, the
+// file load and the file load with flags 0, compared in every answer; for
+// GIF files also both loads with the standard composition.
+TEST_F(MemoryLoadTest, GivesThePictureTheFileGives) {
+    const std::vector<std::filesystem::path> files = PictureFiles();
+    ASSERT_FALSE(files.empty());
+    int compared = 0;
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const WideString path = WidePath(file);
+        const std::vector<uint8_t> bytes = ReadFileBytes(file);
+        const int nameType = ZOVA_GetPictureFileType(path.c_str());
+        if (ContentType(bytes) != nameType) {
+            // Told apart by content, such bytes are another type or none:
+            // a file of them is no reference.
+            continue;
+        }
+        const PictureHandle fromFile(ZOVA_LoadPictureFile(path.c_str()));
+        const PictureHandle fromMemory(LoadBytes(bytes));
+        if ((fromFile.get() > 0) != (fromMemory.get() > 0) && MayBeLoadedOrRefused(file)) continue;
+        EXPECT_EQ(PictureDifference(fromFile.get(), fromMemory.get()), "");
+        const PictureHandle withoutFlags(ZOVA_LoadPictureFileEx(path.c_str(), 0));
+        EXPECT_EQ(PictureDifference(fromFile.get(), withoutFlags.get()), "");
+        if (nameType == ZOVA_TYPE_GIF) {
+            const PictureHandle standardFile(ZOVA_LoadPictureFileEx(path.c_str(), ZOVA_LOAD_STANDARD_ANIMATION));
+            const PictureHandle standardMemory(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+            EXPECT_EQ(PictureDifference(standardFile.get(), standardMemory.get()), "") << "standard composition";
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
+}
+
+// Each route of the GIF strategy from memory: a screen the animated decoder
+// refuses goes to the system loader, data the system loader refuses (it
+// stops early) to the single-image reader; both ways alike.
+TEST_F(MemoryLoadTest, GifFallbacksFromMemoryAsFromTheFile) {
+    const GifPalette palette{{255, 0, 0}, {0, 0, 255}};
+    GifImage image;
+    image.width = 20;
+    image.height = 10;
+    image.pixels = FilledIndices(20, 10, 1);
+    const std::vector<uint8_t> wide = GifWriter().Header(800, 600, palette).Image(image).Trailer().bytes();
+    GifImage cut = image;
+    const std::vector<uint8_t> codes = LzwEncode(image.pixels, 2);
+    cut.rawData = SubBlocks(std::vector<uint8_t>(codes.begin(), codes.begin() + 3), 255, false);
+    const std::vector<uint8_t> shortData = GifWriter().Header(800, 600, palette).Image(cut).bytes();
+    TempDir dir;
+    for (const auto& [name, bytes] : {std::pair{"wide.gif", wide}, std::pair{"short.gif", shortData}}) {
+        SCOPED_TRACE(name);
+        WriteFileBytes(dir.file(name), bytes);
+        const PictureHandle fromFile(ZOVA_LoadPictureFile(dir.wideFile(name).c_str()));
+        const PictureHandle fromMemory(LoadBytes(bytes));
+        ASSERT_GT(fromFile.get(), 0);
+        EXPECT_EQ(PictureDifference(fromFile.get(), fromMemory.get()), "");
+    }
+}
+
+TEST_F(MemoryLoadTest, KeepsNoPointerIntoTheBytes) {
+    const GifPalette palette{{255, 0, 0}, {0, 255, 0}};
+    GifImage image;
+    image.width = 4;
+    image.height = 4;
+    image.pixels = FilledIndices(4, 4, 1);
+    std::vector<uint8_t> bytes = GifWriter().Header(4, 4, palette).Image(image).Image(image).Trailer().bytes();
+    const PictureHandle picture(LoadBytes(bytes));
+    ASSERT_GT(picture.get(), 0);
+    std::memset(bytes.data(), 0, bytes.size());
+    bytes.clear();
+    bytes.shrink_to_fit();
+    EXPECT_EQ(ZOVA_GetFrameCount(picture.get()), 2);
+    EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 1), 3, 3), RGB(0, 255, 0));
+}
+
+TEST_F(MemoryLoadTest, RefusesWhatIsNoPicture) {
+    const uint8_t gifHeader[] = {'G', 'I', 'F', '8', '9', 'a'};
+    const uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const uint8_t justB[] = {'B'};
+    const uint8_t jpegStart[] = {0xFF, 0xD8};
+    struct Case {
+        const char* what;
+        const void* data;
+        DWORD size;
+    };
+    const Case cases[] = {
+        {"null data", nullptr, 100},          {"size 0", gifHeader, 0},
+        {"a PNG signature", png, sizeof(png)}, {"one byte of a bitmap signature", justB, sizeof(justB)},
+        {"two bytes of a JPEG signature", jpegStart, sizeof(jpegStart)},
+        {"a GIF header alone", gifHeader, sizeof(gifHeader)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZOVA_LoadPictureMemory(c.data, c.size, 0), 0) << c.what;
+        EXPECT_EQ(ZOVA_LoadPictureMemory(c.data, c.size, ZOVA_LOAD_STANDARD_ANIMATION), 0) << c.what;
+    }
+}
+
+// Flag bits the library does not know are refused, by both loaders, before
+// anything is read; the known one is no option for BMP and JPEG pictures.
+TEST_F(MemoryLoadTest, RefusesUnknownFlags) {
+    const std::vector<std::filesystem::path> files = PictureFiles();
+    ASSERT_FALSE(files.empty());
+    for (const std::filesystem::path& file : files) {
+        const std::vector<uint8_t> bytes = ReadFileBytes(file);
+        if (ContentType(bytes) == ZOVA_TYPE_UNKNOWN) continue;
+        SCOPED_TRACE(file.string());
+        for (const DWORD flags : {DWORD{2}, DWORD{0x80000000u}, DWORD{3}, DWORD{0xFFFFFFFFu}}) {
+            EXPECT_EQ(LoadBytes(bytes, flags), 0) << flags;
+            EXPECT_EQ(ZOVA_LoadPictureFileEx(WidePath(file).c_str(), flags), 0) << flags;
+        }
+        if (ContentType(bytes) != ZOVA_TYPE_GIF && ContentType(bytes) == ZOVA_GetPictureFileType(WidePath(file).c_str())) {
+            const PictureHandle plain(LoadBytes(bytes));
+            const PictureHandle flagged(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+            EXPECT_EQ(PictureDifference(plain.get(), flagged.get()), "");
+            EXPECT_EQ(ZOVA_GetTransparentColour(flagged.get()), ZOVA_NO_TRANSPARENT_COLOUR);
+        }
+    }
+    EXPECT_EQ(ZOVA_LoadPictureFileEx(nullptr, 0), 0);
+    EXPECT_EQ(ZOVA_LoadPictureFileEx(ZOVA_W("picture.png"), ZOVA_LOAD_STANDARD_ANIMATION), 0);
+}
+
+// Every prefix of a GIF, a BMP and a JPEG file: a picture or 0, never a
+// crash, and nothing left once freed. The last byte counts too.
+TEST_F(MemoryLoadTest, TruncatedBytesGiveAPictureOrNothing) {
+    std::vector<std::filesystem::path> picks;
+    for (const std::filesystem::path& file : PictureFiles()) {
+        const std::vector<uint8_t> bytes = ReadFileBytes(file);
+        const int type = ContentType(bytes);
+        if (type == ZOVA_TYPE_UNKNOWN || bytes.size() > 4096) continue;
+        bool have = false;
+        for (const auto& p : picks) have = have || ContentType(ReadFileBytes(p)) == type;
+        if (!have) picks.push_back(file);
+    }
+    ASSERT_FALSE(picks.empty());
+    for (const std::filesystem::path& file : picks) {
+        SCOPED_TRACE(file.string());
+        const std::vector<uint8_t> whole = ReadFileBytes(file);
+        for (size_t size = 1; size < whole.size(); size += std::max<size_t>(1, whole.size() / 97)) {
+            const std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+            for (const DWORD flags : {DWORD{0}, DWORD{ZOVA_LOAD_STANDARD_ANIMATION}}) {
+                const HZOVA handle = LoadBytes(part, flags);
+                EXPECT_GE(handle, 0) << size;
+                if (handle > 0) {
+                    EXPECT_NE(ZOVA_GetBitmap(handle, 0), nullptr) << size;
+                    EXPECT_EQ(ZOVA_FreePicture(handle), 1);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(MemoryLoadTest, PicturesFromMemoryAnswerLikeOthers) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(TestDataDir() / "gif" / "im_overlay.gif");
+    if (ContentType(bytes) != ZOVA_TYPE_GIF) GTEST_SKIP() << "no im_overlay.gif in the test data";
+    const PictureHandle picture(LoadBytes(bytes));
+    ASSERT_GT(picture.get(), 0);
+    EXPECT_GE(ZOVA_GetFrameCount(picture.get()), 2);
+    SIZE size{};
+    EXPECT_NE(ZOVA_GetPictureSize(picture.get(), &size), 0);
+    EXPECT_EQ(ZOVA_FreePicture(picture.get()), 1);
+    EXPECT_EQ(ZOVA_FreePicture(picture.get()), 0);
+}
+
+}  // namespace
+}  // namespace zova::test
