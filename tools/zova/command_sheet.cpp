@@ -97,46 +97,56 @@ void PaintCheckerboard(HDC dc, POINT origin, SIZE size) {
 // A picture whose main bitmap is the frame, so the library can stretch it or
 // draw it transparently (both of which work on a picture's main bitmap only).
 // `to` is the size the frame is wanted at; a scaled copy is made when it differs.
-Picture FramePicture(HZOVA picture, const PictureFacts& facts, int frame, SIZE to) {
-    BitmapObject bitmap = RenderFrame(picture, facts.animated, frame, facts.size);
-    if (!bitmap) return {};
-    Picture framePicture = PictureFromBitmap(bitmap.get());
-    if (!framePicture) return {};
-    bitmap.release();
-    if (to.cx == facts.size.cx && to.cy == facts.size.cy) return framePicture;
-    BitmapObject scaled = StretchPicture(framePicture.get(), facts.size, to);
-    if (!scaled) return {};
-    Picture scaledPicture = PictureFromBitmap(scaled.get());
-    if (scaledPicture) scaled.release();
-    return scaledPicture;
-}
+// A cell-sized picture that each frame is stretched into before its colour
+// is left out: made once for the sheet, so no frame is copied on its own.
+class ScaledCell {
+public:
+    explicit ScaledCell(SIZE cell) : cell_(cell) {}
+    // The frame stretched to the cell; 0 when the cell cannot be made.
+    HZOVA Stretched(HZOVA picture, int frame, SIZE from) {
+        if (!cellPicture_) {
+            ScreenDC screen;
+            BitmapObject bitmap(screen ? CreateCompatibleBitmap(screen.get(), cell_.cx, cell_.cy) : nullptr);
+            if (!bitmap) return 0;
+            cellPicture_ = PictureFromBitmap(bitmap.get());
+            if (!cellPicture_) return 0;
+            bitmap.release();  // the picture owns it now
+        }
+        ScreenDC screen;
+        MemoryDC cellDC(screen.get());
+        if (!cellDC) return 0;
+        Selection selected(cellDC.get(), ZOVA_GetBitmap(cellPicture_.get(), 0));
+        if (!selected) return 0;
+        SetStretchBltMode(cellDC.get(), COLORONCOLOR);
+        ZOVA_DrawFrameStretch(cellDC.get(), 0, 0, cell_.cx, cell_.cy, picture, frame, 0, 0, from.cx, from.cy);
+        return cellPicture_.get();
+    }
 
-// Draws frame `frame` into its cell: straight from the animation when it is
-// neither scaled nor transparent, otherwise through a picture of the frame.
+private:
+    SIZE cell_;
+    Picture cellPicture_;
+};
+
+// Draws frame `frame` into its cell, straight from the animation; a frame
+// both scaled and transparent goes through the sheet's one scaled cell.
 bool DrawCell(HDC sheet, HZOVA picture, const PictureFacts& facts, int frame, const SheetLayout& layout,
-              const SheetOptions& options) {
+              const SheetOptions& options, ScaledCell& scaledCell) {
     const POINT at = layout.CellOrigin(frame);
     const SIZE cell = layout.cell;
     const bool scaled = cell.cx != facts.size.cx || cell.cy != facts.size.cy;
-    if (!options.transparentColour && !scaled) {
-        if (facts.animated) {
-            ZOVA_DrawFrame(sheet, at.x, at.y, cell.cx, cell.cy, picture, frame, 0, 0);
-        } else {
-            ZOVA_Draw(sheet, at.x, at.y, cell.cx, cell.cy, picture, 0, 0);
-        }
-        return true;
-    }
     if (!options.transparentColour) {
-        const Picture framePicture = FramePicture(picture, facts, frame, facts.size);
-        if (!framePicture) return false;
-        ZOVA_DrawStretch(sheet, at.x, at.y, cell.cx, cell.cy, framePicture.get(), 0, 0, facts.size.cx,
-                         facts.size.cy);
+        ZOVA_DrawFrameStretch(sheet, at.x, at.y, cell.cx, cell.cy, picture, frame, 0, 0, facts.size.cx, facts.size.cy);
         return true;
     }
-    const Picture cellPicture = FramePicture(picture, facts, frame, cell);
-    if (!cellPicture) return false;
     PaintCheckerboard(sheet, at, cell);
-    ZOVA_DrawTransparent(sheet, at.x, at.y, cell.cx, cell.cy, cellPicture.get(), 0, 0, *options.transparentColour);
+    if (!scaled) {
+        ZOVA_DrawFrameTransparent(sheet, at.x, at.y, cell.cx, cell.cy, picture, frame, 0, 0,
+                                  *options.transparentColour);
+        return true;
+    }
+    const HZOVA stretched = scaledCell.Stretched(picture, frame, facts.size);
+    if (!stretched) return false;
+    ZOVA_DrawTransparent(sheet, at.x, at.y, cell.cx, cell.cy, stretched, 0, 0, *options.transparentColour);
     return true;
 }
 
@@ -156,8 +166,9 @@ BitmapObject DrawSheet(HZOVA picture, const PictureFacts& facts, const SheetLayo
     FillArea(sheetDC.get(), 0, 0, layout.sheet.cx, layout.sheet.cy, kSheetBackground);
     const int frameCount = facts.FrameCount();
     Progress progress(console, "frames drawn", frameCount);
+    ScaledCell scaledCell(layout.cell);
     for (int frame = 0; frame < frameCount; ++frame) {
-        if (!DrawCell(sheetDC.get(), picture, facts, frame, layout, options)) {
+        if (!DrawCell(sheetDC.get(), picture, facts, frame, layout, options, scaledCell)) {
             error = "there was not enough memory to draw frame " + std::to_string(frame);
             return {};
         }

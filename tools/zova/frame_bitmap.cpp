@@ -33,11 +33,4 @@ BitmapObject RenderFrame(HZOVA picture, bool animated, int frame, SIZE size) {
     });
 }
 
-BitmapObject StretchPicture(HZOVA picture, SIZE from, SIZE to) {
-    return DrawOnNewCanvas(to, [&](HDC dc) {
-        SetStretchBltMode(dc, COLORONCOLOR);
-        ZOVA_DrawStretch(dc, 0, 0, to.cx, to.cy, picture, 0, 0, from.cx, from.cy);
-    });
-}
-
 }  // namespace zova::cli

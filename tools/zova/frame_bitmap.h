@@ -16,9 +16,4 @@ namespace zova::cli {
 // platform could not make the canvas.
 BitmapObject RenderFrame(HZOVA picture, bool animated, int frame, SIZE size);
 
-// A new screen-compatible bitmap of `to` holding the whole picture (of size
-// `from`) scaled to it. Nearest-neighbour scaling (COLORONCOLOR), so every pixel
-// keeps a colour of the source and a transparent colour still matches after.
-BitmapObject StretchPicture(HZOVA picture, SIZE from, SIZE to);
-
 }  // namespace zova::cli

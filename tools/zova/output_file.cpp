@@ -96,10 +96,9 @@ std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, 
     return WriteFileWhole(target, [&](const std::filesystem::path& temporary) -> std::string {
         const std::optional<WideString> wide = WidePath(temporary);
         if (!wide) return "the name is not valid UTF-8";
-        const int saved = format == ImageFormat::Bmp ? ZOVA_SavePicture(picture, wide->c_str())
+        // BMP files with the plain 40-byte header, which every reader opens.
+        const int saved = format == ImageFormat::Bmp ? ZOVA_SaveBitmapFile(picture, 0, wide->c_str())
                                                      : ZOVA_SaveJpegFile(picture, wide->c_str(), quality);
-        // The BMP writer answers 1 even when the file could not be created, so
-        // what counts is the file on disk.
         if (saved != 1) {
             return std::string("the library could not save the picture as ") + FormatName(format);
         }
