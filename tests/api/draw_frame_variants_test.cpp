@@ -88,13 +88,23 @@ std::vector<std::filesystem::path> Animations() {
             data / "gif" / "im_three_colours.gif"};
 }
 
+// Each animation composed the library's way and the standard way.
+std::vector<std::pair<std::filesystem::path, DWORD>> AnimationsBothWays() {
+    std::vector<std::pair<std::filesystem::path, DWORD>> out;
+    for (const auto& file : Animations())
+        for (DWORD flags : {DWORD{0}, DWORD{ZOVA_LOAD_STANDARD_ANIMATION}}) out.emplace_back(file, flags);
+    return out;
+}
+
 class DrawFrameVariants : public zova::test::GdiLeakCheck {};
 
 TEST_F(DrawFrameVariants, TransparentFramesMatchACopyDrawnTransparent) {
-    for (const auto& file : Animations()) {
+    for (const auto& [file, flags] : AnimationsBothWays()) {
         const WideString name = zova::test::WidePath(file);
-        ScopedPicture picture(ZOVA_LoadPictureFile(name.c_str()));
+        ScopedPicture picture(ZOVA_LoadPictureFileEx(name.c_str(), flags));
         ASSERT_GT(picture.get(), 0) << file;
+        // A standard animation's "no pixel" colour shows what lies behind.
+        const COLORREF noPixel = ZOVA_GetTransparentColour(picture.get());
         const int frames = ZOVA_GetFrameCount(picture.get());
         ASSERT_GE(frames, 2) << file;
         SIZE size{};
@@ -102,7 +112,8 @@ TEST_F(DrawFrameVariants, TransparentFramesMatchACopyDrawnTransparent) {
         for (int dibBits : {0, 24}) {
             for (int frame = 0; frame < frames; ++frame) {
                 const ScopedPicture copy = CopyOfFrame(picture.get(), frame);
-                for (const COLORREF key : {ZOVA_TOP_LEFT_COLOUR, BitmapPixelOf(picture.get(), frame)}) {
+                for (const COLORREF key : {ZOVA_TOP_LEFT_COLOUR, BitmapPixelOf(picture.get(), frame), noPixel}) {
+                    if (key == ZOVA_NO_TRANSPARENT_COLOUR) continue;
                     HostCanvas drawn(size.cx + 6, size.cy + 4, dibBits), reference(size.cx + 6, size.cy + 4, dibBits);
                     const ContextState before = StateOf(drawn.dc());
                     // The whole frame, and a rectangle inside it at an offset.
@@ -125,9 +136,9 @@ TEST_F(DrawFrameVariants, StretchedFramesMatchACopyDrawnStretched) {
     struct Rects {
         int destX, destY, destWidth, destHeight, srcX, srcY, srcWidth, srcHeight;
     };
-    for (const auto& file : Animations()) {
+    for (const auto& [file, flags] : AnimationsBothWays()) {
         const WideString name = zova::test::WidePath(file);
-        ScopedPicture picture(ZOVA_LoadPictureFile(name.c_str()));
+        ScopedPicture picture(ZOVA_LoadPictureFileEx(name.c_str(), flags));
         ASSERT_GT(picture.get(), 0) << file;
         SIZE size{};
         ZOVA_GetPictureSize(picture.get(), &size);
