@@ -46,6 +46,14 @@ mkdir -p "$(dirname "$prefix")"
     wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
     wineserver -w 9>&-
   fi
+  # Windows of their own (the player's): with no display Wine refuses to make
+  # any unless its graphics driver is set to the null driver, which keeps
+  # windows and their painting in memory.
+  if [ ! -f "$prefix/.zova-null-graphics" ]; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1 9>&-
+    wineserver -w 9>&-
+    touch "$prefix/.zova-null-graphics"
+  fi
   # 0 when it started a new server, 2 when one is running for this prefix.
   # Nothing started here may inherit the lock (9): the session would hold it.
   if wineserver -p"$wine_session_linger_seconds" </dev/null >/dev/null 2>&1 9>&-; then

@@ -1,6 +1,7 @@
 // ZOVA_SaveBitmapFile: any frame as a BMP file with the plain 40-byte header,
 // which loads back through the platform's own BMP loader (also Wine's) with
 // the pixels the picture has, at every depth.
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -77,12 +78,19 @@ TEST_F(SaveBitmapFile, EveryDepthLoadsBackWithItsPixels) {
         EXPECT_EQ(file.size(), 54u + c.wantTableBytes + 3 * stride) << c.name;
         EXPECT_EQ(U32(file, 2), file.size()) << c.name << ": bfSize";
 
-        HBITMAP loaded = static_cast<HBITMAP>(
-            LoadImageW(nullptr, folder_.wideFile("saved.bmp").c_str(), IMAGE_BITMAP, 0, 0,
-                       LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-        ASSERT_NE(loaded, nullptr) << c.name << ": the platform's loader opens the file";
-        EXPECT_EQ(PixelsOf(loaded), PixelsOf(ZOVA_GetBitmap(picture.get(), 0))) << c.name;
-        DeleteObject(loaded);
+        for (const UINT kind : {UINT{0}, UINT{LR_CREATEDIBSECTION}}) {
+            // The file is right; Wine's section of it is not.
+            if (kind && c.section.compression == BI_BITFIELDS && zova::test::RunningUnderWine()) {
+                std::printf("%s: %s\n", c.name, zova::test::wine::kLoadsFiveSixFiveFilesAsOtherSections);
+                continue;
+            }
+            HBITMAP loaded = static_cast<HBITMAP>(LoadImageW(nullptr, folder_.wideFile("saved.bmp").c_str(),
+                                                             IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | kind));
+            ASSERT_NE(loaded, nullptr) << c.name << ": the platform's loader opens the file";
+            EXPECT_EQ(PixelsOf(loaded), PixelsOf(ZOVA_GetBitmap(picture.get(), 0)))
+                << c.name << (kind ? ", as a DIB section" : ", as a device bitmap");
+            DeleteObject(loaded);
+        }
     }
 }
 

@@ -63,7 +63,9 @@ TEST_F(RasterCopyDeletingOriginal, SectionBecomesADeviceBitmapOfTheScreensFormat
         BitmapObject copy(static_cast<HBITMAP>(CopyImage(section, IMAGE_BITMAP, 0, 0, LR_COPYDELETEORG)));
         ASSERT_TRUE(copy);
         EXPECT_FALSE(IsLive(section)) << "the section is deleted";
-        EXPECT_EQ(static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)), objects + 1);
+        // Wine counts no GDI objects (wine::kCountsNoGdiObjects): the count holds trivially there.
+        if (!RunningUnderWine())
+            EXPECT_EQ(static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)), objects + 1);
         BITMAP d{};
         ASSERT_EQ(GetObjectW(copy.get(), sizeof(d), &d), static_cast<int>(sizeof(d)));
         EXPECT_EQ(d.bmWidth, c.width);

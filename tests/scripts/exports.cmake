@@ -1,4 +1,4 @@
-# The shared library must define exactly the twenty functions of its
+# The shared library must define exactly the twenty-three functions of its
 # interface as dynamic symbols: nothing internal may leak out, nothing may be
 # missing. Run as: cmake -DZOVA_LIBRARY=<path to libZova10.so> -P exports.cmake
 cmake_minimum_required(VERSION 3.20)

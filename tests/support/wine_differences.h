@@ -28,6 +28,15 @@ namespace wine {
 inline constexpr const char* kCountsNoGdiObjects =
     "Wine's GetGuiResources answers 0 GDI objects whatever the process holds, so no count can change";
 
+// Wine departs from Windows: LoadImageW with LR_CREATEDIBSECTION keeps a
+// file's depth, and a 16-bit file's BI_BITFIELDS masks say what its pixels
+// hold. Wine 8 makes a 16-bit section of a 5-6-5 file whose pixels read back
+// with green of five bits (a green of 0x10 comes back as 0x14 in
+// ZOVA_SaveBitmapFile's round trip), while the same file loaded as a device
+// bitmap keeps every colour.
+inline constexpr const char* kLoadsFiveSixFiveFilesAsOtherSections =
+    "Wine's LoadImageW(LR_CREATEDIBSECTION) changes the green of 5-6-5 BMP files it loads as DIB sections";
+
 // The platform's own choice: Windows documents 12-, 40-, 108- and 124-byte
 // bitmap headers; the 52- and 56-byte ones (with the colour masks inside)
 // are accepted by some loaders and not others. Wine's LoadImageW refuses

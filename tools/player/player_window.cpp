@@ -1,6 +1,7 @@
 #include "player_window.h"
 
 #include <algorithm>
+#include <string>
 
 namespace zova::player {
 namespace {
@@ -78,7 +79,7 @@ bool PlayerWindow::Open(HINSTANCE instance, int show, std::wstring& error) {
     window_ = CreateWindowW(kClassName, options_.file.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
     if (!window_) {
-        error = L"cannot make the window";
+        error = L"cannot make the window (error " + std::to_wstring(GetLastError()) + L")";
         return false;
     }
     HDC screen = GetDC(window_);

@@ -23,7 +23,7 @@ int CHostSizeOfNoPicture(int* width, int* height) {
 
 /* Ordinal order. Through dllimport the address of each function is the one
  * the import table holds: the DLL's own. */
-void CHostExportAddresses(CHostFunction addresses[20]) {
+void CHostExportAddresses(CHostFunction addresses[23]) {
     addresses[0] = (CHostFunction)&HZOVAFromHBITMAP;
     addresses[1] = (CHostFunction)&ZOVA_Draw;
     addresses[2] = (CHostFunction)&ZOVA_DrawFrame;
@@ -44,6 +44,9 @@ void CHostExportAddresses(CHostFunction addresses[20]) {
     addresses[17] = (CHostFunction)&ZOVA_LoadPictureFileEx;
     addresses[18] = (CHostFunction)&ZOVA_GetLoopCount;
     addresses[19] = (CHostFunction)&ZOVA_GetTransparentColour;
+    addresses[20] = (CHostFunction)&ZOVA_SaveBitmapFile;
+    addresses[21] = (CHostFunction)&ZOVA_DrawFrameTransparent;
+    addresses[22] = (CHostFunction)&ZOVA_DrawFrameStretch;
 }
 
 int CHostLoopCountOfNoPicture(void) { return ZOVA_GetLoopCount(0); }

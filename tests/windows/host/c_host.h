@@ -15,7 +15,7 @@ int CHostTypeOf(const wchar_t* fileName);
 int CHostRefresh(void);
 /* Calls ZOVA_GetPictureSize for handle 0 with the given size record. */
 int CHostSizeOfNoPicture(int* width, int* height);
-void CHostExportAddresses(CHostFunction addresses[20]);
+void CHostExportAddresses(CHostFunction addresses[23]);
 /* ZOVA_GetLoopCount for handle 0. */
 int CHostLoopCountOfNoPicture(void);
 /* The sum of three loads that make no picture: 0. */
