@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "gif/byte_cursor.h"
+#include "limits/work_caps.h"
 #include "zova_platform.h"
 
 namespace zova {
@@ -38,7 +39,7 @@ public:
     // bytes per screen pixel: about 870 frames of the largest screen. Every
     // image costs a whole snapshot however few bytes it has in the file, so
     // without a bound a small file could ask for any amount of memory.
-    static constexpr uint64_t kMaxFrameBytes = uint64_t{1} << 30;
+    static constexpr uint64_t kMaxFrameBytes = limits::kAnimatedGifFrameBytes;
 
     // frameBudgetBytes replaces kMaxFrameBytes (tests use small budgets).
     explicit CAnimatedGif(uint64_t frameBudgetBytes = kMaxFrameBytes) noexcept : frameBudget(frameBudgetBytes) {}
