@@ -55,11 +55,12 @@ scratch="$(make_fuzz_scratch)" || exit 1
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$campaign"
 
-# The last status line of a fork-mode log: "#<executions>: cov: <edges> ft: <features>
-# corp: <units> exec/s: <rate> oom/timeout/crash: <a>/<b>/<c> time: <seconds>s ...".
+# A field of the last status line of a fork-mode log: "#<executions>: cov: <edges>
+# ft: <features> corp: <units> exec/s <rate> oom/timeout/crash: <a>/<b>/<c> time: <s>s ...".
 status_field() {
   local log="$1" field="$2"
-  grep -E '^#[0-9]+: cov: ' "$log" | tail -n 1 | sed -E "s/.*[ ]$field: ([^ ]+).*/\\1/"
+  grep -E '^#[0-9]+: cov: ' "$log" | tail -n 1 |
+    awk -v name="$field:" '{ for (i = 1; i < NF; ++i) if ($i == name) { print $(i + 1); exit } }'
 }
 
 summary="$campaign/summary.txt"
