@@ -87,7 +87,7 @@ for target in "${targets[@]}"; do
     ZOVA_FUZZ_SCRATCH="$scratch" ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
     "$fuzz_build/fuzz/$target" -fork="$cores" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -runs="$executions_wanted" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$log" 2>&1
+      -max_len="$fuzz_max_len" -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$log" 2>&1
   )
   took=$((SECONDS - started))
   executions="$(grep -E '^#[0-9]+: cov: ' "$log" | tail -n 1 | sed -E 's/^#([0-9]+):.*/\1/')"

@@ -4,6 +4,8 @@
 # fuzz_build (the build folder) and jobs (build jobs).
 
 shared_corpus="$top/../shared/corpus"
+# The longest input the targets take (libFuzzer -max_len).
+fuzz_max_len=65536
 
 # The targets: clang with AddressSanitizer and UndefinedBehaviorSanitizer, and the
 # fuzz builds' smaller work caps (ZOVA_FUZZ_CAPS, src/limits/work_caps.h.in).
@@ -48,6 +50,9 @@ write_seeds() {
   "$fuzz_build/fuzz/zova_fuzz_seeds" "$seeds" "$top"/tests/data/jpeg/*.jpg || return 1
   local file
   for file in "$top"/tests/regressions/*; do
+    # A longer file would reach the targets cut short, as another input than the one
+    # kept; its cost is the regression test's to show.
+    [ "$(stat -c %s "$file")" -le "$fuzz_max_len" ] || continue
     case "$file" in
       *.gif) ln -s "$file" "$seeds/regressions/gif/" ;;
       *.bmp) ln -s "$file" "$seeds/regressions/bmp/" ;;

@@ -75,7 +75,7 @@ run_fuzz_targets() {
         cd "$artifacts" &&
         ZOVA_FUZZ_SCRATCH="$scratch" ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
         "$fuzz_build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-          -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+          -max_len="$fuzz_max_len" -print_final_stats=1 -artifact_prefix="$artifacts/" \
           "$corpus" "${seeds[@]}" >"$fuzz_build/$target.log" 2>&1
       ) &
       pids+=($!)
