@@ -10,6 +10,7 @@
 #include "declared_jpeg_size.h"
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
+#include "limits/work_caps.h"
 #include "picture_workout.h"
 #include "zova.h"
 
@@ -20,8 +21,10 @@ namespace {
 // (ZOVA_DrawTransparent copies the whole picture, both saves write all of it),
 // so under the sanitizers they would only show as time-outs of a correct
 // program. A small file that declares such a picture is the loaders' finding,
-// which the load targets report.
-constexpr int64_t kMaxWorkoutPixels = int64_t{1} << 22;
+// which the load targets report. 4 megapixels; 64 kilopixels in builds with
+// the fuzz work caps, where drawing a large picture (stretching reads whole
+// source rows) would still take most of the time.
+constexpr int64_t kMaxWorkoutPixels = zova::limits::WorkCap(int64_t{1} << 22, int64_t{1} << 16);
 
 const char* ExtensionFor(const uint8_t* data, size_t size) {
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') return ".bmp";

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Robustness checks, in three parts; the script fails when any part finds something:
 #   1. fuzzing: builds the libFuzzer targets (build-fuzz/, clang with AddressSanitizer and
-#      UndefinedBehaviorSanitizer) and runs each for ZOVA_FUZZ_SECONDS (default 60), one per
-#      processor at a time, with -timeout=10 and -rss_limit_mb=2048. Any crash, sanitizer
-#      report, leak, time-out or out-of-memory fails it; the input is kept under
-#      build-fuzz/artifacts/<target>/.
+#      UndefinedBehaviorSanitizer, and the fuzz builds' smaller work caps, ZOVA_FUZZ_CAPS) and
+#      runs each for ZOVA_FUZZ_SECONDS (default 60), one per processor at a time, with
+#      -timeout=10 and -rss_limit_mb=2048. Any crash, sanitizer report, leak, time-out or
+#      out-of-memory fails it; the input is kept under build-fuzz/artifacts/<target>/. The
+#      targets' input files lie in a folder of this run's own under /dev/shm.
 #   2. the whole ctest suite built with -DZOVA_SANITIZE=address,undefined (build-asan/).
 #   3. the soak program (build-soak/): 10 000 load-draw-save-free cycles, steady GDI objects
 #      and memory.
-# Environment: ZOVA_FUZZ_SECONDS, ZOVA_ROBUSTNESS_PARTS (default "fuzz asan soak").
+# Environment: ZOVA_FUZZ_SECONDS, ZOVA_ROBUSTNESS_PARTS (default "fuzz asan soak"), ZOVA_JOBS
+# (build jobs and fuzz targets at a time; default: the number of processors).
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${ZOVA_FUZZ_SECONDS:-60}"
 parts="${ZOVA_ROBUSTNESS_PARTS:-fuzz asan soak}"
-jobs="$(nproc)"
+jobs="${ZOVA_JOBS:-$(nproc)}"
 fuzz_build="$top/build-fuzz"
 asan_build="$top/build-asan"
 soak_build="$top/build-soak"
-shared_corpus="$top/../shared/corpus"
+# shellcheck source=scripts/fuzz-common.sh
+source "$top/scripts/fuzz-common.sh"
 
 failures=()
 note() { printf '\n== robustness: %s\n' "$*"; }
@@ -40,75 +43,26 @@ install_needs() {
 
 # ---- 1. fuzzing
 
-# The seed corpus of each target: the fixture files, the files the tests build in code
-# (written by zova_fuzz_seeds), every regression file, and the shared sample pictures when
-# they are present (used where they lie, never copied into the project).
-seed_dirs() {
-  local target="$1" seeds="$fuzz_build/seeds"
-  local gif=("$seeds/gif" "$top/samples" "$seeds/regressions/gif")
-  local bmp=("$seeds/bmp" "$top/tools/example" "$top/tests/data/resources" "$seeds/regressions/bmp")
-  local jpeg=("$seeds/jpeg" "$top/tests/data/jpeg" "$seeds/regressions/jpeg")
-  [ -d "$seeds/shared/gif" ] && gif+=("$seeds/shared/gif")
-  [ -d "$seeds/shared/jpeg" ] && jpeg+=("$seeds/shared/jpeg")
-  case "$target" in
-    zova_fuzz_bmp_load) printf '%s\n' "${bmp[@]}" ;;
-    zova_fuzz_jpeg_load) printf '%s\n' "${jpeg[@]}" ;;
-    zova_fuzz_picture_cycle) printf '%s\n' "${gif[@]}" "${bmp[@]}" "${jpeg[@]}" ;;
-    *) printf '%s\n' "${gif[@]}" ;;
-  esac
-}
-
-write_seeds() {
-  local seeds="$fuzz_build/seeds"
-  rm -rf "$seeds"
-  mkdir -p "$seeds/regressions/gif" "$seeds/regressions/bmp" "$seeds/regressions/jpeg"
-  "$fuzz_build/fuzz/zova_fuzz_seeds" "$seeds" "$top"/tests/data/jpeg/*.jpg || return 1
-  local file
-  for file in "$top"/tests/regressions/*; do
-    case "$file" in
-      *.gif) ln -s "$file" "$seeds/regressions/gif/" ;;
-      *.bmp) ln -s "$file" "$seeds/regressions/bmp/" ;;
-      *.jpg | *.jpeg) ln -s "$file" "$seeds/regressions/jpeg/" ;;
-    esac
-  done
-  if [ -d "$shared_corpus" ]; then
-    mkdir -p "$seeds/shared/gif" "$seeds/shared/jpeg"
-    for file in "$shared_corpus"/*.gif; do [ -e "$file" ] && ln -s "$file" "$seeds/shared/gif/"; done
-    for file in "$shared_corpus"/*.jpg; do [ -e "$file" ] && ln -s "$file" "$seeds/shared/jpeg/"; done
-  fi
-}
-
-# What libFuzzer's log says went wrong, in a word.
-finding_kind() {
-  local log="$1"
-  if grep -q "ERROR: libFuzzer: timeout" "$log"; then echo "time-out"
-  elif grep -q "out-of-memory" "$log"; then echo "out of memory"
-  elif grep -q "ERROR: LeakSanitizer" "$log"; then echo "heap leak"
-  elif grep -q "==zova fuzz==" "$log"; then grep -m1 "==zova fuzz==" "$log" | sed 's/^==zova fuzz== //'
-  elif grep -q "runtime error:" "$log"; then echo "undefined behaviour: $(grep -m1 'runtime error:' "$log")"
-  elif grep -q "ERROR: AddressSanitizer" "$log"; then grep -m1 "ERROR: AddressSanitizer" "$log"
-  else echo "crash"
-  fi
-}
-
 run_fuzzing() {
   note "fuzz: building the targets in $fuzz_build"
-  cmake -S "$top" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DZOVA_BUILD_FUZZ=ON -DZOVA_SANITIZE=address,undefined \
-    -DZOVA_BUILD_TESTS=OFF -DZOVA_BUILD_TOOLS=OFF -DZOVA_BUILD_BENCH=OFF >/dev/null || return 1
-  cmake --build "$fuzz_build" --parallel "$jobs" --target zova_fuzz >/dev/null || return 1
+  build_fuzz_targets || return 1
   write_seeds || return 1
+  local scratch
+  scratch="$(make_fuzz_scratch)" || return 1
+  run_fuzz_targets "$scratch"
+  local clean=$?
+  rm -rf "$scratch"
+  return "$clean"
+}
 
-  local targets=() target
-  for target in "$fuzz_build"/fuzz/zova_fuzz_*; do
-    [ -x "$target" ] && [ "$(basename "$target")" != zova_fuzz_seeds ] && targets+=("$(basename "$target")")
-  done
+run_fuzz_targets() {
+  local scratch="$1" targets=() target
+  mapfile -t targets < <(fuzz_target_names)
   # As many targets at a time as there are processors: a target that shares a processor
   # runs slower, and its inputs would reach libFuzzer's time-out for that reason alone.
   note "fuzz: ${#targets[@]} targets, ${seconds} s each, ${jobs} at a time"
-  local i status executions kind clean=1 first pids
-  printf '\n%-28s %12s  %s\n' "target" "executions" "result"
+  local i status executions rate kind clean=1 first pids
+  printf '\n%-28s %12s %8s  %s\n' "target" "executions" "exec/s" "result"
   for ((first = 0; first < ${#targets[@]}; first += jobs)); do
     pids=()
     for ((i = first; i < first + jobs && i < ${#targets[@]}; ++i)); do
@@ -119,9 +73,9 @@ run_fuzzing() {
       mapfile -t seeds < <(seed_dirs "$target")
       (
         cd "$artifacts" &&
-        ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
+        ZOVA_FUZZ_SCRATCH="$scratch" ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
         "$fuzz_build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-          -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+          -max_len="$fuzz_max_len" -print_final_stats=1 -artifact_prefix="$artifacts/" \
           "$corpus" "${seeds[@]}" >"$fuzz_build/$target.log" 2>&1
       ) &
       pids+=($!)
@@ -131,11 +85,12 @@ run_fuzzing() {
       wait "${pids[$((i - first))]}"
       status=$?
       executions="$(grep -m1 'stat::number_of_executed_units:' "$fuzz_build/$target.log" | awk '{print $2}')"
+      rate="$(grep -m1 'stat::average_exec_per_sec:' "$fuzz_build/$target.log" | awk '{print $2}')"
       if [ "$status" -eq 0 ]; then
-        printf '%-28s %12s  %s\n' "$target" "${executions:-?}" "clean"
+        printf '%-28s %12s %8s  %s\n' "$target" "${executions:-?}" "${rate:-?}" "clean"
       else
         kind="$(finding_kind "$fuzz_build/$target.log")"
-        printf '%-28s %12s  FINDING: %s (log %s, input in %s)\n' "$target" "${executions:-?}" "$kind" \
+        printf '%-28s %12s %8s  FINDING: %s (log %s, input in %s)\n' "$target" "${executions:-?}" "${rate:-?}" "$kind" \
           "$fuzz_build/$target.log" "$fuzz_build/artifacts/$target/"
         clean=0
       fi

@@ -1,6 +1,14 @@
-// The code under test reads files, so each fuzz input goes through a file: one
-// per process and extension, in a folder of its own under the temporary
-// folder, rewritten for every input and removed when the process ends.
+// The code under test reads files by path, so each fuzz input goes through a
+// file: one per process and extension, in a scratch folder of the process's
+// own. The folder lies on a memory-backed file system, and each input file is
+// made once, kept open and rewritten in place for every input: a run costs two
+// system calls, and nothing reaches a disk.
+//
+// The scratch folder is made under ZOVA_FUZZ_SCRATCH when that names a folder
+// (the fuzzing scripts give each run one and remove it at the end, which also
+// takes what a crashed process left), otherwise under /dev/shm, or under the
+// temporary folder on a system without /dev/shm. It is removed when the
+// process ends normally.
 #pragma once
 
 #include <cstddef>

@@ -32,6 +32,7 @@
 
 #include "gif/byte_cursor.h"
 #include "gif/lzw_string_decoder.h"
+#include "limits/work_caps.h"
 #include "zova_platform.h"
 
 namespace zova {
@@ -64,7 +65,9 @@ public:
     // (214 MB), fits both.
     static constexpr uint64_t kMaxFrameBytes64 = uint64_t{1} << 30;
     static constexpr uint64_t kMaxFrameBytes32 = uint64_t{256} << 20;
-    static constexpr uint64_t kMaxFrameBytes = sizeof(void*) >= 8 ? kMaxFrameBytes64 : kMaxFrameBytes32;
+    // Fuzz builds cap it (limits/work_caps.h).
+    static constexpr uint64_t kMaxFrameBytes =
+        limits::AnimatedGifFrameBytes(sizeof(void*) >= 8 ? kMaxFrameBytes64 : kMaxFrameBytes32);
 
     // GetLoopCount's answer for a file without a looping application extension.
     static constexpr int32_t kNoLoopCount = -1;
@@ -242,6 +245,7 @@ private:
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     uint64_t frameBudget = kMaxFrameBytes;
+    uint64_t gdiFrames = 0;      // frames the process's GDI objects allow, set as composition starts
     Route route = Route::kFast;
     Composition composition = Composition::kLibrary;
     int32_t loopCount = kNoLoopCount;

@@ -97,7 +97,7 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
     cursor.Rewind();
     position = 0;
     disposal = 0;
-    const uint64_t frameLimit = gif::FrameLimit(frameBudget, screenWidth, screenHeight);
+    const uint64_t frameLimit = gif::FramesAllowed(frameBudget, screenWidth, screenHeight, gdiFrames);
     // The device colour of every index of the latest image, and whether it
     // is keyed out, with what they were made from.
     uint32_t palette[256];

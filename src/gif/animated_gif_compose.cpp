@@ -8,6 +8,7 @@
 
 #include "gif/animated_gif.h"
 #include "gif/composition_rules.h"
+#include "gif/gdi_headroom.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -75,6 +76,9 @@ bool CAnimatedGif::DrawThroughMask(HDC canvasDC, HDC imageDC) noexcept {
 }
 
 void CAnimatedGif::ComposeFrames() noexcept {
+    // Counted before the composition makes anything, so that every route
+    // keeps the same frames.
+    gdiFrames = GifFramesWithinHeadroom();
     ScreenDC screen;
     if (!screen) return;
     screenDC = screen.get();
@@ -119,7 +123,7 @@ void CAnimatedGif::ComposeThroughContexts() noexcept {
     cursor.Rewind();
     position = 0;
     disposal = 0;
-    const uint64_t frameLimit = gif::FrameLimit(frameBudget, screenWidth, screenHeight);
+    const uint64_t frameLimit = gif::FramesAllowed(frameBudget, screenWidth, screenHeight, gdiFrames);
     for (;;) {
         // Named limit, FrameBudget: once the snapshots would outgrow the
         // budget the animation ends, as it does where a file is cut short,

@@ -108,7 +108,7 @@ void CAnimatedGif::ComposeStandard() noexcept {
         snapshotInfo.bmiHeader.biCompression = BI_RGB;
 
         RewindWalk();
-        const uint64_t frameLimit = gif::FrameLimit(frameBudget, screenWidth, screenHeight);
+        const uint64_t frameLimit = gif::FramesAllowed(frameBudget, screenWidth, screenHeight, gdiFrames);
         uint32_t palette[256];
         for (;;) {
             // Named limit, FrameBudget: as in the library's composition.

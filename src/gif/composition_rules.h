@@ -36,4 +36,12 @@ inline uint64_t FrameLimit(uint64_t budgetBytes, int32_t screenWidth, int32_t sc
     return budgetBytes / snapshotBytes;
 }
 
+// The frames a composition keeps at most: those the memory budget allows and
+// those the process's GDI objects allow (each frame is one), whichever is
+// fewer. Once reached, the animation ends with the frames so far, as it does
+// where a file is cut short.
+inline uint64_t FramesAllowed(uint64_t budgetBytes, int32_t screenWidth, int32_t screenHeight, uint64_t gdiFrames) {
+    return std::min(FrameLimit(budgetBytes, screenWidth, screenHeight), gdiFrames);
+}
+
 }  // namespace zova::gif

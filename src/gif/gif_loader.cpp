@@ -5,6 +5,7 @@
 #include "gif/gif_loader.h"
 
 #include "gif/animated_gif.h"
+#include "gif/gdi_headroom.h"
 #include "gif/ole_picture_loader.h"
 #include "gif/rgb_raster.h"
 #include "registry/picture_table.h"
@@ -94,6 +95,9 @@ HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size) {
 
 // The three routes in their order, from either source.
 HZOVA LoadGif(const GifSource& source, DWORD flags) {
+    // A picture that cannot keep even one frame within the process's GDI
+    // objects is refused, by every route: the host keeps its reserve.
+    if (GifFramesWithinHeadroom() == 0) return 0;
     const CAnimatedGif::Composition composition = (flags & ZOVA_LOAD_STANDARD_ANIMATION)
                                                       ? CAnimatedGif::Composition::kStandard
                                                       : CAnimatedGif::Composition::kLibrary;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "limits/work_caps.h"
+
 namespace zova::gif {
 
 // The largest pixel block a bitmap can be made from: its byte counts are
@@ -18,7 +20,7 @@ constexpr uint64_t kMaxBitmapBytes = INT32_MAX;
 // the padded copy, the device bitmap) is as large as the declared picture,
 // not as the data behind it: without a bound a 30-byte file would cost
 // gigabytes and seconds before it is refused or shown as one colour.
-constexpr uint64_t kMaxPicturePixels = uint64_t{1} << 26;
+constexpr uint64_t kMaxPicturePixels = limits::kSingleGifImagePixels;
 
 // Bytes per row of a 24-bit device-independent bitmap: 4 x ((24 x width + 31) / 32).
 inline uint64_t Dib24Stride(uint64_t width) { return ((24 * width + 31) / 32) * 4; }

@@ -178,6 +178,9 @@ TEST_F(StandardAnimationTest, RealFilesMatchTheGif89aReference) {
     for (const std::filesystem::path& file : PictureFiles()) {
         if (ZOVA_GetPictureFileType(WidePath(file).c_str()) != ZOVA_TYPE_GIF) continue;
         if (ContentType(ReadFileBytes(file)) != ZOVA_TYPE_GIF) continue;
+        // Its frames end where the process's GDI objects run short (the
+        // reserve is tested in tests/gif), not where the file ends.
+        if (file.filename().string().find("gdi_quota") != std::string::npos) continue;
         const std::string difference = DifferenceFromReference(file);
         if (difference.rfind("skip: ", 0) == 0) continue;  // giflib refuses the file: no reference
         EXPECT_EQ(difference, "") << file.string();

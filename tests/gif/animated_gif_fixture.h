@@ -15,7 +15,6 @@ class AnimatedGifTest : public GdiLeakCheck {
 protected:
     void TearDown() override {
         decoder_.reset();  // frames are GDI objects: released before the count
-        plain_.reset();
         GdiLeakCheck::TearDown();
     }
 
@@ -23,10 +22,8 @@ protected:
     int Load(const std::vector<uint8_t>& bytes) {
         path_ = WriteGif(dir_, "fixture.gif", bytes);
         decoder_ = std::make_unique<CAnimatedGif>();
-        plain_ = std::make_unique<CAnimatedGif>(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kPlain);
-        const int loaded = decoder_->LoadFile(path_.c_str());
-        EXPECT_EQ(plain_->LoadFile(path_.c_str()), loaded) << "the plain route";
-        EXPECT_EQ(FirstRouteDifference(*decoder_, *plain_), "") << "fast and plain routes";
+        int32_t loaded = 0;
+        EXPECT_EQ(LoadBothRoutes(*decoder_, path_.c_str(), loaded), "") << "fast and plain routes";
         return loaded;
     }
     int Load(const GifWriter& writer) { return Load(writer.bytes()); }
@@ -43,7 +40,6 @@ protected:
     TempDir dir_;
     WideString path_;
     std::unique_ptr<CAnimatedGif> decoder_;
-    std::unique_ptr<CAnimatedGif> plain_;
 };
 
 // A plain image covering the screen from (0, 0).

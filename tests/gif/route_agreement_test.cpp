@@ -30,10 +30,8 @@ protected:
         for (const auto& file : files) {
             const WideString path = WidePath(file);
             CAnimatedGif fast;
-            CAnimatedGif plain(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kPlain);
-            const int32_t loaded = fast.LoadFile(path.c_str());
-            EXPECT_EQ(plain.LoadFile(path.c_str()), loaded) << file.filename();
-            EXPECT_EQ(FirstRouteDifference(fast, plain), "") << file.filename();
+            int32_t loaded = 0;
+            EXPECT_EQ(LoadBothRoutes(fast, path.c_str(), loaded), "") << file.filename();
         }
     }
 };

@@ -1,53 +1,104 @@
 // The decoder's two routes must compose the same frames: the plain route
 // (prefix walks, device-context composition through masks) is the model the
-// fast route is held to. This compares what two decoders hold, frame by
-// frame and pixel by pixel, together with each bitmap's format.
+// fast route is held to. A snapshot holds what one decoder composed, frame
+// by frame: delay, bitmap format and a digest of every pixel; the two
+// decoders are loaded one after the other, so that neither's frames take the
+// GDI objects the other's may need.
 #pragma once
 
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "gif/animated_gif.h"
 #include "gif_test_helpers.h"
 
 namespace zova::test {
 
-// "" when both decoders hold the same frames; otherwise the first difference.
-inline std::string FirstRouteDifference(const CAnimatedGif& fast, const CAnimatedGif& plain) {
+struct FrameFacts {
+    int32_t delay = 0;
+    LONG width = 0, height = 0;
+    WORD bitsPerPixel = 0, planes = 0;
+    bool section = false;
+    bool readBack = false;
+    uint64_t digest = 0;  // FNV-1a over the pixels read back, top row first
+};
+
+struct RouteSnapshot {
+    int32_t loaded = 0;  // LoadFile's result
+    std::vector<FrameFacts> frames;
+};
+
+inline RouteSnapshot SnapshotOf(int32_t loaded, const CAnimatedGif& decoder) {
+    RouteSnapshot snapshot;
+    snapshot.loaded = loaded;
+    for (int i = 0; i < decoder.GetFrameCount(); ++i) {
+        FrameFacts facts;
+        facts.delay = decoder.GetFrameDelay(i);
+        BITMAP description{};
+        GetObjectW(decoder.GetFrameBitmap(i), sizeof(description), &description);
+        facts.width = description.bmWidth;
+        facts.height = description.bmHeight;
+        facts.bitsPerPixel = description.bmBitsPixel;
+        facts.planes = description.bmPlanes;
+        facts.section = description.bmBits != nullptr;
+        const std::vector<COLORREF> pixels = BitmapPixels(decoder.GetFrameBitmap(i));
+        facts.readBack = !pixels.empty();
+        uint64_t digest = 1469598103934665603ull;
+        for (COLORREF pixel : pixels) digest = (digest ^ pixel) * 1099511628211ull;
+        facts.digest = digest;
+        snapshot.frames.push_back(facts);
+    }
+    return snapshot;
+}
+
+// "" when both snapshots agree; otherwise the first difference.
+inline std::string FirstRouteDifference(const RouteSnapshot& fast, const RouteSnapshot& plain) {
     std::ostringstream out;
-    if (fast.GetFrameCount() != plain.GetFrameCount()) {
-        out << "frame counts " << fast.GetFrameCount() << " and " << plain.GetFrameCount();
+    if (fast.loaded != plain.loaded) {
+        out << "LoadFile gave " << fast.loaded << " and " << plain.loaded;
         return out.str();
     }
-    for (int i = 0; i < fast.GetFrameCount(); ++i) {
-        if (fast.GetFrameDelay(i) != plain.GetFrameDelay(i)) {
-            out << "frame " << i << ": delays " << fast.GetFrameDelay(i) << " and " << plain.GetFrameDelay(i);
+    if (fast.frames.size() != plain.frames.size()) {
+        out << "frame counts " << fast.frames.size() << " and " << plain.frames.size();
+        return out.str();
+    }
+    for (size_t i = 0; i < fast.frames.size(); ++i) {
+        const FrameFacts& a = fast.frames[i];
+        const FrameFacts& b = plain.frames[i];
+        if (a.delay != b.delay) {
+            out << "frame " << i << ": delays " << a.delay << " and " << b.delay;
             return out.str();
         }
-        BITMAP a{}, b{};
-        GetObjectW(fast.GetFrameBitmap(i), sizeof(a), &a);
-        GetObjectW(plain.GetFrameBitmap(i), sizeof(b), &b);
-        if (a.bmWidth != b.bmWidth || a.bmHeight != b.bmHeight || a.bmBitsPixel != b.bmBitsPixel ||
-            a.bmPlanes != b.bmPlanes || (a.bmBits == nullptr) != (b.bmBits == nullptr)) {
-            out << "frame " << i << ": formats " << a.bmWidth << "x" << a.bmHeight << "x" << a.bmBitsPixel << " and "
-                << b.bmWidth << "x" << b.bmHeight << "x" << b.bmBitsPixel;
+        if (a.width != b.width || a.height != b.height || a.bitsPerPixel != b.bitsPerPixel || a.planes != b.planes ||
+            a.section != b.section) {
+            out << "frame " << i << ": formats " << a.width << "x" << a.height << "x" << a.bitsPerPixel << " and "
+                << b.width << "x" << b.height << "x" << b.bitsPerPixel;
             return out.str();
         }
-        const std::vector<COLORREF> pa = BitmapPixels(fast.GetFrameBitmap(i));
-        const std::vector<COLORREF> pb = BitmapPixels(plain.GetFrameBitmap(i));
-        if (pa.size() != pb.size()) {
+        if (!a.readBack || !b.readBack) {
             out << "frame " << i << ": pixels not read back";
             return out.str();
         }
-        for (size_t p = 0; p < pa.size(); ++p) {
-            if (pa[p] != pb[p]) {
-                out << "frame " << i << " pixel (" << p % static_cast<size_t>(a.bmWidth) << ", "
-                    << p / static_cast<size_t>(a.bmWidth) << "): " << std::hex << pa[p] << " and " << pb[p];
-                return out.str();
-            }
+        if (a.digest != b.digest) {
+            out << "frame " << i << ": the pixels differ";
+            return out.str();
         }
     }
     return "";
+}
+
+// Loads the file with the plain route, then with `fast` (which the caller
+// keeps), and gives the first difference between what they composed.
+inline std::string LoadBothRoutes(CAnimatedGif& fast, LPCWSTR path, int32_t& loaded) {
+    RouteSnapshot plainSnapshot;
+    {
+        CAnimatedGif plain(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kPlain);
+        plainSnapshot = SnapshotOf(plain.LoadFile(path), plain);
+    }
+    loaded = fast.LoadFile(path);
+    return FirstRouteDifference(SnapshotOf(loaded, fast), plainSnapshot);
 }
 
 }  // namespace zova::test

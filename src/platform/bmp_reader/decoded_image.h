@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "limits/work_caps.h"
 #include "zova_platform.h"
 
 namespace zova::platform {
@@ -16,7 +17,7 @@ namespace zova::platform {
 // again for the bitmap made from it); the side keeps every row size far from
 // the range of a 32-bit int.
 constexpr int64_t kMaxImageSide = int64_t{1} << 24;
-constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
+constexpr int64_t kMaxImagePixels = limits::kDecodedImagePixels;
 
 struct DecodedImage {
     int width = 0;

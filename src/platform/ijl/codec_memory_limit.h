@@ -1,6 +1,8 @@
 // The working memory the codec may take for one read.
 #pragma once
 
+#include "limits/work_caps.h"
+
 namespace zova::ijl {
 
 // Progressive and multi-scan files are decoded through a buffer of every
@@ -11,6 +13,6 @@ namespace zova::ijl {
 // with an error when decoding starts, before any row is written. The codec
 // has no backing store to spill into, so the cap is a hard limit. A long, as
 // libjpeg keeps it; 2^30 fits the 32-bit long of Windows.
-constexpr long kMaxCodecWorkingBytes = 1L << 30;
+constexpr long kMaxCodecWorkingBytes = limits::kJpegCodecWorkingBytes;
 
 }  // namespace zova::ijl

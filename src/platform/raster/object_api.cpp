@@ -11,6 +11,11 @@
 //   here and give 0, as do contexts and unknown handles.
 // - GetGuiResources counts live contexts (screen contexts until ReleaseDC),
 //   bitmaps and brushes, whatever process handle is passed, except null.
+//   It answers GR_GDIOBJECTS only; every other kind, the peak counts among
+//   them, gives 0.
+// - The objects it counts are those the process's GDI object quota bounds
+//   (GdiObjectQuota, object_table.h): as on Windows, a creation that would
+//   exceed it gives a null handle.
 #include <cstring>
 
 #include "raster/exported_call.h"

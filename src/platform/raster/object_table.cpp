@@ -1,6 +1,7 @@
 #include "raster/object_table.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -10,8 +11,23 @@ namespace {
 constexpr int kIndexBits = 20;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kMaxGeneration = (1u << 11) - 1;
-// The most GDI handles Windows gives one process; a program that reaches it is leaking.
-constexpr size_t kMaxObjects = 65536;
+// Windows' GDI object quota of a process: the default and the range that the
+// registry value may set.
+constexpr unsigned kDefaultGdiQuota = 10000;
+constexpr unsigned kLeastGdiQuota = 256;
+constexpr unsigned kMostGdiQuota = 65536;
+
+// A whole decimal number within the range, or the default.
+unsigned ParseGdiQuota(const char* text) {
+    if (!text || !*text) return kDefaultGdiQuota;
+    unsigned long value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return kDefaultGdiQuota;
+        value = value * 10 + static_cast<unsigned long>(*p - '0');
+        if (value > kMostGdiQuota) return kDefaultGdiQuota;
+    }
+    return value < kLeastGdiQuota ? kDefaultGdiQuota : static_cast<unsigned>(value);
+}
 
 struct Slot {
     std::unique_ptr<GdiRecord> record;
@@ -36,12 +52,15 @@ public:
     }
 
     bool Add(std::unique_ptr<GdiRecord> record) {
+        // Stock objects are not the process's own and take no part of its quota.
+        if (!record->stock && counted_ >= GdiObjectQuota()) return false;
         size_t index;
         if (!free_.empty()) {
             index = free_.back();
             free_.pop_back();
         } else {
-            if (slots_.size() > kMaxObjects) return false;
+            // The quota keeps the table far below this; the index must fit its bits.
+            if (slots_.size() > kIndexMask) return false;
             slots_.emplace_back();
             index = slots_.size() - 1;
         }
@@ -103,6 +122,12 @@ ObjectTable& Table() {
 }
 
 }  // namespace
+
+unsigned GdiObjectQuota() {
+    // A function-local static: initialised once, thread-safe, before first use.
+    static const unsigned quota = ParseGdiQuota(std::getenv("ZOVA_GDI_QUOTA"));
+    return quota;
+}
 
 std::unique_lock<std::mutex> GdiLock() { return std::unique_lock<std::mutex>(TableMutex()); }
 

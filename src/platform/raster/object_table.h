@@ -23,8 +23,16 @@ namespace zova::raster {
 // Held by every exported function for the length of its call.
 std::unique_lock<std::mutex> GdiLock();
 
-// Takes ownership of a new record and gives it a handle; false when the table
-// is full or out of memory (the record is then destroyed).
+// The most GDI objects this process may hold at once, counted as
+// GetGuiResources(GR_GDIOBJECTS) counts them. Windows' default is 10,000; the
+// registry value GDIProcessHandleQuota changes it, from 256 to 65,536. Here
+// the environment variable ZOVA_GDI_QUOTA stands for that value: read once, the
+// first time anything asks; a value outside that range leaves the default.
+unsigned GdiObjectQuota();
+
+// Takes ownership of a new record and gives it a handle; false, as on Windows
+// when the process has used up its GDI object quota, when the new object would
+// exceed it, and false when memory is short (the record is then destroyed).
 bool AddObject(std::unique_ptr<GdiRecord> record);
 // Destroys the record behind a handle (which must be live).
 void RemoveObject(uint32_t handle);
