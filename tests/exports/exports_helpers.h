@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -115,6 +116,16 @@ inline std::string BitmapDifference(HBITMAP a, HBITMAP b) {
 
 // "" when the two pictures are the same in every answer of the interface:
 // size, frames, delays, loop count, transparent colour, bitmaps and pixels.
+// A picture too large to be held and compared twice over in a 32-bit
+// process: its address space cannot hold two such bitmaps and their pixels
+// read back at once. Such pictures are compared in 64-bit processes.
+inline bool TooLargeToCompareHere(HZOVA picture) {
+    if (sizeof(void*) >= 8 || picture <= 0) return false;
+    SIZE size{};
+    ZOVA_GetPictureSize(picture, &size);
+    return static_cast<int64_t>(size.cx) * size.cy > (int64_t{1} << 24);
+}
+
 inline std::string PictureDifference(HZOVA a, HZOVA b) {
     std::ostringstream out;
     if ((a > 0) != (b > 0)) {

@@ -47,6 +47,7 @@ TEST_F(MemoryLoadTest, GivesThePictureTheFileGives) {
             continue;
         }
         const PictureHandle fromFile(ZOVA_LoadPictureFile(path.c_str()));
+        if (TooLargeToCompareHere(fromFile.get())) continue;
         const PictureHandle fromMemory(LoadBytes(bytes));
         if ((fromFile.get() > 0) != (fromMemory.get() > 0) && MayBeLoadedOrRefused(file)) continue;
         EXPECT_EQ(PictureDifference(fromFile.get(), fromMemory.get()), "");
@@ -140,6 +141,7 @@ TEST_F(MemoryLoadTest, RefusesUnknownFlags) {
         }
         if (ContentType(bytes) != ZOVA_TYPE_GIF && ContentType(bytes) == ZOVA_GetPictureFileType(WidePath(file).c_str())) {
             const PictureHandle plain(LoadBytes(bytes));
+            if (TooLargeToCompareHere(plain.get())) continue;
             const PictureHandle flagged(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
             EXPECT_EQ(PictureDifference(plain.get(), flagged.get()), "");
             EXPECT_EQ(ZOVA_GetTransparentColour(flagged.get()), ZOVA_NO_TRANSPARENT_COLOUR);
