@@ -1,0 +1,81 @@
+// The animated decoder's two routes on the same input: the fast route
+// (string-copying decoder, composition in memory) must compose exactly the
+// frames of the plain route (prefix walks, composition through device
+// contexts and masks): the same count, delays, bitmap formats and pixels.
+// The plain route is loaded and its frames summed up first, then released,
+// so that the fast route's frames have the same GDI objects to use.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "fuzz_input_file.h"
+#include "gdi_balance.h"
+#include "gif/animated_gif.h"
+
+namespace {
+
+struct Frame {
+    int32_t delay;
+    BITMAP format;
+    uint64_t digest;
+};
+
+[[noreturn]] void Broken(const char* promise, size_t frame) {
+    std::fprintf(stderr, "==zova fuzz== fast and plain routes: %s (frame %zu)\n", promise, frame);
+    std::abort();
+}
+
+// FNV-1a over the frame's pixels read back as 32-bit top-down rows.
+uint64_t PixelDigest(HBITMAP bitmap, const BITMAP& format) {
+    if (format.bmWidth <= 0 || format.bmHeight <= 0) return 0;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = format.bmWidth;
+    info.bmiHeader.biHeight = -format.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(format.bmWidth) * static_cast<size_t>(format.bmHeight));
+    HDC screen = GetDC(nullptr);
+    const int lines =
+        GetDIBits(screen, bitmap, 0, static_cast<UINT>(format.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    uint64_t digest = 1469598103934665603ull ^ static_cast<uint64_t>(lines);
+    for (uint32_t pixel : pixels) digest = (digest ^ pixel) * 1099511628211ull;
+    return digest;
+}
+
+std::vector<Frame> Compose(const WCHAR* path, zova::CAnimatedGif::Route route, int32_t& accepted) {
+    zova::CAnimatedGif gif(zova::CAnimatedGif::kMaxFrameBytes, route);
+    accepted = gif.LoadFile(path);
+    std::vector<Frame> frames;
+    for (int32_t i = 0; i < gif.GetFrameCount(); ++i) {
+        Frame frame{gif.GetFrameDelay(i), {}, 0};
+        GetObjectW(gif.GetFrameBitmap(i), sizeof(frame.format), &frame.format);
+        frame.digest = PixelDigest(gif.GetFrameBitmap(i), frame.format);
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto& path = zova::fuzz::WriteInputFile(data, size, ".gif");
+    zova::fuzz::GdiBalance balance("both routes of CAnimatedGif");
+    int32_t plainAccepted = 0, fastAccepted = 0;
+    const std::vector<Frame> plain = Compose(path.c_str(), zova::CAnimatedGif::Route::kPlain, plainAccepted);
+    const std::vector<Frame> fast = Compose(path.c_str(), zova::CAnimatedGif::Route::kFast, fastAccepted);
+    if (plainAccepted != fastAccepted) Broken("LoadFile answers differ", 0);
+    if (plain.size() != fast.size()) Broken("frame counts differ", plain.size() < fast.size() ? plain.size() : fast.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const BITMAP& a = plain[i].format;
+        const BITMAP& b = fast[i].format;
+        if (plain[i].delay != fast[i].delay) Broken("delays differ", i);
+        if (a.bmWidth != b.bmWidth || a.bmHeight != b.bmHeight || a.bmBitsPixel != b.bmBitsPixel ||
+            a.bmPlanes != b.bmPlanes || (a.bmBits == nullptr) != (b.bmBits == nullptr))
+            Broken("bitmap formats differ", i);
+        if (plain[i].digest != fast[i].digest) Broken("pixels differ", i);
+    }
+    return 0;
+}
