@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "gif/animated_gif.h"
+#include "gif/canvas_pixels.h"
 #include "gif/composition_rules.h"
 #include "zova_gdi_guards.h"
 
@@ -28,46 +29,6 @@ namespace zova {
 namespace {
 
 constexpr int kComposedBitsPerPixel = 32;
-
-// A colour as a 32-bit device pixel of the screen.
-uint32_t DevicePixel(uint8_t red, uint8_t green, uint8_t blue) {
-    return (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
-}
-
-uint32_t DevicePixel(COLORREF colour) { return DevicePixel(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
-
-// The canvas part under one image: kept before the image is drawn, put back
-// when a later image's disposal asks for the canvas as it was.
-class UnderImage {
-public:
-    void Keep(const uint32_t* canvas, int32_t canvasWidth, int32_t left, int32_t top, int32_t width,
-              int32_t height) {
-        left_ = left;
-        top_ = top;
-        width_ = width;
-        height_ = height;
-        kept_ = true;
-        pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        for (int32_t y = 0; y < height; ++y)
-            std::memcpy(pixels_.data() + static_cast<size_t>(y) * width,
-                        canvas + static_cast<size_t>(top + y) * canvasWidth + left,
-                        static_cast<size_t>(width) * sizeof(uint32_t));
-    }
-    // Nothing is kept: the next image does not bring it back.
-    void Forget() { kept_ = false; }
-    void PutBack(uint32_t* canvas, int32_t canvasWidth) const {
-        if (!kept_) return;
-        for (int32_t y = 0; y < height_; ++y)
-            std::memcpy(canvas + static_cast<size_t>(top_ + y) * canvasWidth + left_,
-                        pixels_.data() + static_cast<size_t>(y) * width_,
-                        static_cast<size_t>(width_) * sizeof(uint32_t));
-    }
-
-private:
-    std::vector<uint32_t> pixels_;
-    int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool kept_ = false;
-};
 
 }  // namespace
 
@@ -81,10 +42,10 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
     std::unique_ptr<uint32_t[]> canvasPixelsBlock(new (std::nothrow) uint32_t[canvasPixels]);
     if (!canvasPixelsBlock) return false;
     uint32_t* const canvas = canvasPixelsBlock.get();
-    UnderImage under;
+    gif::KeptRectangle under;
     const COLORREF background = GetBackgroundColour();
     std::fill(canvas, canvas + canvasPixels,
-              DevicePixel(background == kNoBackground ? gif::kUnsetCanvasColour : background));
+              gif::CanvasPixel(background == kNoBackground ? gif::kUnsetCanvasColour : background));
 
     BITMAPINFO snapshotInfo{};
     snapshotInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -125,10 +86,10 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
             const bool keying = transparent == 1;
             if (!paletteMade || keying != paletteKeying || (keying && maskColour != paletteMask) ||
                 std::memcmp(paletteColours, imageColours, sizeof(paletteColours)) != 0) {
-                const uint32_t maskPixel = DevicePixel(maskColour);
+                const uint32_t maskPixel = gif::CanvasPixel(maskColour);
                 anyKeyed = false;
                 for (int i = 0; i < 256; ++i) {
-                    palette[i] = DevicePixel(imageColours[i].rgbRed, imageColours[i].rgbGreen, imageColours[i].rgbBlue);
+                    palette[i] = gif::CanvasPixel(imageColours[i].rgbRed, imageColours[i].rgbGreen, imageColours[i].rgbBlue);
                     keyed[i] = keying && palette[i] == maskPixel;
                     anyKeyed = anyKeyed || keyed[i];
                 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gif/animated_gif.h"
+#include "gif/canvas_pixels.h"
 #include "gif/composition_rules.h"
 #include "gif/no_pixel_colour.h"
 #include "zova_gdi_guards.h"
@@ -29,38 +30,6 @@ constexpr size_t kImageDescriptorSize = 9;
 constexpr int kDisposalShift = 2;
 constexpr int kRestoreToBackground = 2;
 constexpr int kRestoreToPrevious = 3;
-
-// A colour as a pixel of a 32-bit device-independent bitmap.
-uint32_t DibPixel(uint8_t red, uint8_t green, uint8_t blue) {
-    return (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
-}
-
-// A rectangle of the canvas kept before an image of disposal 3 is drawn.
-class KeptRectangle {
-public:
-    void Keep(const std::vector<uint32_t>& canvas, int32_t canvasWidth, int32_t left, int32_t top, int32_t width,
-              int32_t height) {
-        left_ = left;
-        top_ = top;
-        width_ = width;
-        height_ = height;
-        pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        for (int32_t y = 0; y < height; ++y)
-            std::memcpy(pixels_.data() + static_cast<size_t>(y) * width,
-                        canvas.data() + static_cast<size_t>(top + y) * canvasWidth + left,
-                        static_cast<size_t>(width) * sizeof(uint32_t));
-    }
-    void PutBack(std::vector<uint32_t>& canvas, int32_t canvasWidth) const {
-        for (int32_t y = 0; y < height_; ++y)
-            std::memcpy(canvas.data() + static_cast<size_t>(top_ + y) * canvasWidth + left_,
-                        pixels_.data() + static_cast<size_t>(y) * width_,
-                        static_cast<size_t>(width_) * sizeof(uint32_t));
-    }
-
-private:
-    std::vector<uint32_t> pixels_;
-    int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-};
 
 }  // namespace
 
@@ -95,9 +64,9 @@ void CAnimatedGif::ComposeStandard() noexcept {
     if (screenWidth == 0 || screenHeight == 0) return;
     try {
         noPixelColour = ChooseNoPixelColour();
-        const uint32_t noPixel = DibPixel(GetRValue(noPixelColour), GetGValue(noPixelColour), GetBValue(noPixelColour));
+        const uint32_t noPixel = gif::CanvasPixel(GetRValue(noPixelColour), GetGValue(noPixelColour), GetBValue(noPixelColour));
         std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), noPixel);
-        KeptRectangle under;
+        gif::KeptRectangle under;
 
         BITMAPINFO snapshotInfo{};
         snapshotInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -122,10 +91,10 @@ void CAnimatedGif::ComposeStandard() noexcept {
             if (!NextImage()) return;
             const int method = disposal >> kDisposalShift;
             if (method == kRestoreToPrevious)
-                under.Keep(canvas, screenWidth, imageLeft, imageTop, storedWidth, storedHeight);
+                under.Keep(canvas.data(), screenWidth, imageLeft, imageTop, storedWidth, storedHeight);
 
             for (int i = 0; i < 256; ++i)
-                palette[i] = DibPixel(imageColours[i].rgbRed, imageColours[i].rgbGreen, imageColours[i].rgbBlue);
+                palette[i] = gif::CanvasPixel(imageColours[i].rgbRed, imageColours[i].rgbGreen, imageColours[i].rgbBlue);
             const bool keyed = transparent == 1;
             const uint8_t keyIndex = static_cast<uint8_t>(transparentIndex);
             for (int32_t y = 0; y < storedHeight; ++y) {
@@ -155,7 +124,7 @@ void CAnimatedGif::ComposeStandard() noexcept {
                     std::fill(target, target + storedWidth, noPixel);
                 }
             } else if (method == kRestoreToPrevious) {
-                under.PutBack(canvas, screenWidth);
+                under.PutBack(canvas.data(), screenWidth);
             }
         }
     } catch (...) {
