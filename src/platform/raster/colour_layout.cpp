@@ -67,6 +67,25 @@ uint32_t ColourLayout::PixelOf(COLORREF colour) const {
     return best;
 }
 
+uint32_t ColourLayout::PixelOfConverted(COLORREF colour) const {
+    if (!indexed) return PixelOf(colour);
+    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+    for (size_t i = 0; i < palette.size(); ++i)
+        if ((palette[i] & 0xFFFFFF) == (colour & 0xFFFFFF)) return static_cast<uint32_t>(i);
+    const int cr = (r & 0xF8) | 4, cg = (g & 0xF8) | 4, cb = (b & 0xF8) | 4;
+    uint32_t best = 0;
+    long bestDistance = std::numeric_limits<long>::max();
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const long dr = GetRValue(palette[i]) - cr, dg = GetGValue(palette[i]) - cg, db = GetBValue(palette[i]) - cb;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<uint32_t>(i);
+        }
+    }
+    return best;
+}
+
 void ColourLayout::PixelsOf(const COLORREF* colours, size_t count, uint32_t* values) const {
     if (!indexed && red.mask == 0xFF0000 && green.mask == 0x00FF00 && blue.mask == 0x0000FF) {
         // 8-8-8: the colour with red and blue swapped, nothing to scale.

@@ -37,6 +37,13 @@ struct ColourLayout {
     // The pixel value for a colour; for a colour table the nearest entry
     // (exact matches first, then the least squared RGB distance).
     uint32_t PixelOf(COLORREF colour) const;
+    // The pixel value for a colour converted from masked pixels (16, 24 or
+    // 32 bits): for a colour table an exact entry, else the entry nearest to
+    // the centre of the colour's cell of 5 bits a channel (ties to the lower
+    // entry). Windows' GDI matches such pixels this way, as Wine shows it:
+    // a colour between two close entries can get the one farther from it.
+    // Colour-table sources, brushes and halftoning take PixelOf.
+    uint32_t PixelOfConverted(COLORREF colour) const;
     // PixelOf of count colours (their low 24 bits), one table's worth at a time.
     void PixelsOf(const COLORREF* colours, size_t count, uint32_t* values) const;
     bool operator==(const ColourLayout& other) const;

@@ -46,11 +46,11 @@ PixelConverter::PixelConverter(const SurfaceFormat& source, const SurfaceFormat&
 
 uint32_t PixelConverter::ViaColour(uint32_t value) const {
     const COLORREF colour = source_.layout.ColourOf(value);
-    if (memo_.empty()) return destination_.layout.PixelOf(colour);
+    if (memo_.empty()) return destination_.layout.PixelOfConverted(colour);
     MemoEntry& entry = memo_[MemoSlot(colour)];
     if (entry.colour != colour) {
         entry.colour = colour;
-        entry.value = destination_.layout.PixelOf(colour);
+        entry.value = destination_.layout.PixelOfConverted(colour);
     }
     return entry.value;
 }
