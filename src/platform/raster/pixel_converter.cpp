@@ -15,17 +15,22 @@ size_t MemoSlot(COLORREF colour) { return ((colour * 2654435761u) >> 20) % kMemo
 PixelConverter::PixelConverter(const SurfaceFormat& source, const SurfaceFormat& destination,
                                const TransferColours& colours)
     : source_(source), destination_(destination) {
-    if (colours.monochromeRules && source.IsMonochrome() && destination.IsMonochrome()) {
+    const bool sourceMonochrome = colours.monochromeRules && source.IsMonochrome() && !colours.sourceIsSection;
+    const bool destinationMonochrome =
+        colours.monochromeRules && destination.IsMonochrome() && !colours.destinationIsSection;
+    if (sourceMonochrome && destinationMonochrome) {
         mode_ = Mode::Identity;
+    } else if (destinationMonochrome) {
+        // Also from a 1-bit section, whose colour table may match the
+        // background colour in either entry (or in none).
+        mode_ = Mode::ToMonochrome;
+        sourceBackgroundValue_ = source.layout.PixelOf(colours.sourceBackground & 0xFFFFFF);
+    } else if (sourceMonochrome) {
+        mode_ = Mode::Table;
+        tableColour_ = {colours.destinationText, colours.destinationBackground};
     } else if (source.layout == destination.layout) {
         // Same meaning of values (also 24 <-> 32 bits with the same masks).
         mode_ = Mode::Identity;
-    } else if (colours.monochromeRules && source.IsMonochrome()) {
-        mode_ = Mode::Table;
-        tableColour_ = {colours.destinationText, colours.destinationBackground};
-    } else if (colours.monochromeRules && destination.IsMonochrome()) {
-        mode_ = Mode::ToMonochrome;
-        sourceBackgroundValue_ = source.layout.PixelOf(colours.sourceBackground & 0xFFFFFF);
     } else if (source.layout.indexed) {
         mode_ = Mode::Table;
         // The colour of every value: the table's entries, black beyond them.
