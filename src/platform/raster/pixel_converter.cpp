@@ -51,13 +51,20 @@ PixelConverter::PixelConverter(const SurfaceFormat& source, const SurfaceFormat&
 
 uint32_t PixelConverter::ViaColour(uint32_t value) const {
     const COLORREF colour = source_.layout.ColourOf(value);
-    if (memo_.empty()) return destination_.layout.PixelOfConverted(colour);
+    if (memo_.empty()) return DestinationValue(colour);
     MemoEntry& entry = memo_[MemoSlot(colour)];
     if (entry.colour != colour) {
         entry.colour = colour;
-        entry.value = destination_.layout.PixelOfConverted(colour);
+        entry.value = DestinationValue(colour);
     }
     return entry.value;
+}
+
+uint32_t PixelConverter::DestinationValue(COLORREF colour) const {
+    // 8-bit colour tables match by cells of 5 bits a channel, smaller ones
+    // by the colour itself (see ColourLayout::PixelOfConverted).
+    return destination_.bitsPerPixel == 8 ? destination_.layout.PixelOfConverted(colour)
+                                          : destination_.layout.PixelOf(colour);
 }
 
 void PixelConverter::Convert(const uint32_t* in, uint32_t* out, int count) const {

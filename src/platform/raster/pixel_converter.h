@@ -66,6 +66,7 @@ private:
     enum class Mode { Identity, Table, ToMonochrome, ViaColour };
 
     uint32_t ViaColour(uint32_t value) const;
+    uint32_t DestinationValue(COLORREF colour) const;
 
     Mode mode_ = Mode::ViaColour;
     const SurfaceFormat& source_;
