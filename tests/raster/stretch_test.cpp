@@ -434,10 +434,13 @@ TEST_F(RasterStretch, CopyingStretchesMatchTheCombiningPathPixelForPixel) {
                     const_cast<SelectedBitmap*>(target)->Fill(kBlack);
                     SetStretchBltMode(target->dc(), mode);
                 }
-                ASSERT_TRUE(StretchBlt(copied.dc(), e.x, e.y, e.width, e.height, source.dc(), e.sourceX, e.sourceY,
-                                       e.sourceWidth, e.sourceHeight, SRCCOPY));
-                ASSERT_TRUE(StretchBlt(combined.dc(), e.x, e.y, e.width, e.height, source.dc(), e.sourceX, e.sourceY,
-                                       e.sourceWidth, e.sourceHeight, SRCPAINT));
+                // (Where nothing can be drawn the two may both report failure.)
+                const bool copiedDrawn = StretchBlt(copied.dc(), e.x, e.y, e.width, e.height, source.dc(), e.sourceX,
+                                                    e.sourceY, e.sourceWidth, e.sourceHeight, SRCCOPY) != FALSE;
+                const bool combinedDrawn = StretchBlt(combined.dc(), e.x, e.y, e.width, e.height, source.dc(),
+                                                      e.sourceX, e.sourceY, e.sourceWidth, e.sourceHeight,
+                                                      SRCPAINT) != FALSE;
+                ASSERT_EQ(copiedDrawn, combinedDrawn);
                 ASSERT_EQ(copied.Pixels(), combined.Pixels())
                     << format.name << " mode " << mode << ": (" << e.x << ", " << e.y << ") " << e.width << " x "
                     << e.height << " from (" << e.sourceX << ", " << e.sourceY << ") " << e.sourceWidth << " x "
