@@ -38,6 +38,12 @@ std::string Hex(uint32_t value) {
 }
 
 TEST_F(DifferentialTable, EveryScenarioGivesTheHashWindowsGives) {
+    // Screen-compatible bitmaps take part, so the hashes hold for the
+    // true-colour screen they were taken on (Wine's, and this layer's default).
+    HDC screen = GetDC(nullptr);
+    const int screenBits = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    if (screenBits != 32) GTEST_SKIP() << "the table holds for a 32-bit screen; this one has " << screenBits << " bits";
     std::map<std::string, const ExpectedHash*> rows;
     for (const ExpectedHash& row : ExpectedHashes()) rows.emplace(row.name, &row);
     const bool printTable = std::getenv("ZOVA_PRINT_DIFFERENTIAL_TABLE") != nullptr;
