@@ -164,14 +164,15 @@ void AddStretches(std::vector<Scenario>& out) {
                                                     {Kind::Dib32, Kind::Ddb1},   {Kind::Ddb1, Kind::Dib32},
                                                     {Kind::Dib4, Kind::Dib4},    {Kind::Dib555, Kind::DdbScreen}};
     for (const NamedMode& mode : kModes) {
+        const bool interpolates = mode.mode == HALFTONE;
         for (const auto& [from, to] : everyGeometry)
             for (const Geometry& g : kGeometries)
                 out.push_back({std::string("StretchBlt ") + mode.name + " " + g.name + " " + Arrow(from, to),
-                               [=] { return StretchScenario(from, to, mode.mode, g); }});
+                               [=] { return StretchScenario(from, to, mode.mode, g); }, interpolates});
         for (const auto& [from, to] : someGeometries)
             for (const Geometry& g : {kGeometries[0], kGeometries[1], kGeometries[4], kGeometries[8]})
                 out.push_back({std::string("StretchBlt ") + mode.name + " " + g.name + " " + Arrow(from, to),
-                               [=] { return StretchScenario(from, to, mode.mode, g); }});
+                               [=] { return StretchScenario(from, to, mode.mode, g); }, interpolates});
     }
 }
 
@@ -198,7 +199,8 @@ void AddCopyImages(std::vector<Scenario>& out) {
                                        CopyImage(source, IMAGE_BITMAP, size.width, size.height, flags.flags)));
                                    DeleteObject(source);
                                    return hash.value();
-                               }});
+                               },
+                               size.width != 0});
 }
 
 // The header and colour table or masks of a DIB, what GetDIBits fills in.

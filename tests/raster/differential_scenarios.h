@@ -13,6 +13,7 @@ namespace zova::test::differential {
 struct Scenario {
     std::string name;  // says what the scenario does; the key of its table row
     std::function<uint32_t()> run;
+    bool interpolates = false;  // HALFTONE or CopyImage scaling
 };
 
 std::vector<Scenario> AllScenarios();

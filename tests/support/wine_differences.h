@@ -98,5 +98,14 @@ inline constexpr const char* kSetPixelOutsideTheSurfaceSucceeds =
 inline constexpr const char* kGetDIBitsWritesNoSixteenBitFields =
     "Wine's GetDIBits gives no usable masks or pixels for 16-bit BI_BITFIELDS requests";
 
+// The platform's own choice: Windows documents only that HALFTONE makes
+// each destination pixel approximate the average colour of its source
+// pixels. Wine's 32-bit GDI sums the sample positions in x87 extended
+// precision, its 64-bit GDI in single precision, so the two weight some
+// pixels differently (24 of the differential table's HALFTONE and CopyImage
+// scenarios differ between them); the table holds the 64-bit build's pixels.
+inline constexpr const char* kHalftoneWeightsDifferBetweenWineBuilds =
+    "Wine's 32-bit GDI weights HALFTONE pixels otherwise than its 64-bit GDI";
+
 }  // namespace wine
 }  // namespace zova::test
