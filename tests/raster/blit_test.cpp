@@ -310,17 +310,18 @@ TEST_F(RasterBlit, CopiesConvertBetweenEveryColourFormat) {
         if (from.bitsPerPixel == 1) continue;  // the monochrome rules have tests of their own
         for (const DibFormat& to : AllDibFormats()) {
             if (to.bitsPerPixel == 1) continue;
-            // Which table entry a 16-bit colour lands on depends on how its 5- and
-            // 6-bit channels widen, which Windows leaves to the device: Wine
-            // shifts them, this layer repeats their top bits.
-            if (RunningOnSystemGdi() && from.bitsPerPixel == 16 && to.bitsPerPixel <= 8) continue;
             SCOPED_TRACE(std::string(from.name) + " to " + to.name);
             SelectedBitmap source(MakeSection(16, 1, from));
             source.Paint([](int x, int) { return kPalette16[static_cast<size_t>(x)]; });
             SelectedBitmap destination(MakeSection(16, 1, to));
             ASSERT_TRUE(BitBlt(destination.dc(), 0, 0, 16, 1, source.dc(), 0, 0, SRCCOPY));
+            // A 16-bit colour lands on a colour table by the cell of 5 bits a
+            // channel it lies in, which its reduction to 16 bits keeps: the
+            // entry of the colour painted, which both tables here hold.
+            const bool byCell = from.bitsPerPixel == 16 && to.bitsPerPixel <= 8;
             for (int x = 0; x < 16; ++x)
-                EXPECT_EQ(ColourText(destination.Pixel(x, 0)), ColourText(StoredColour(to, source.Pixel(x, 0))))
+                EXPECT_EQ(ColourText(destination.Pixel(x, 0)),
+                          ColourText(byCell ? kPalette16[static_cast<size_t>(x)] : StoredColour(to, source.Pixel(x, 0))))
                     << "pixel " << x;
         }
     }

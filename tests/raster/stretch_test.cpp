@@ -397,6 +397,59 @@ TEST_F(RasterStretch, ClipsTheDestinationAndTheSource) {
     EXPECT_EQ(row.Pixel(3, 0), source.Pixel(0, 0));
 }
 
+// Same-format SRCCOPY stretches, where each destination pixel takes one
+// source pixel, copy pixel bytes through a table of source columns and repeat
+// rows; any other operation combines values pixel by pixel. SRCPAINT onto
+// black gives the source itself, so it is the model that SRCCOPY, whatever
+// way it takes, must match pixel for pixel: sizes up and down, mirrored on
+// either side, clipped on the destination and the source, in every mode that
+// picks pixels.
+TEST_F(RasterStretch, CopyingStretchesMatchTheCombiningPathPixelForPixel) {
+    struct Extents {
+        int x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight;
+    };
+    std::vector<Extents> cases;
+    const int sourceSizes[] = {1, 2, 3, 5, 8, 13};
+    const int destinationSizes[] = {1, 2, 4, 7, 16, 26};
+    int turn = 0;
+    for (int s : sourceSizes)
+        for (int d : destinationSizes) {
+            ++turn;
+            const int otherS = sourceSizes[turn % 6], otherD = destinationSizes[(turn * 5) % 6];
+            cases.push_back({0, 0, d, otherD, 0, 0, s, otherS});
+            cases.push_back({d - 1, 0, -d, otherD, 0, 0, s, otherS});                  // mirrored on the destination
+            cases.push_back({0, 0, d, otherD, s - 1, otherS - 1, -s, -otherS});        // mirrored on the source
+            cases.push_back({-turn % 3, -1, d + 2, otherD + 1, turn % 2, 0, s, otherS});  // clipped destination
+            cases.push_back({1, turn % 4, d, otherD, -1, 1, s + 1, otherS});            // clipped source
+        }
+    const int surfaceWidth = 20, surfaceHeight = 18;
+    for (const DibFormat& format : {Dib8(), Dib16Rgb(), Dib16Fields565(), Dib24(), Dib32Rgb()}) {
+        SelectedBitmap source(MakeSection(13, 13, format));
+        source.Paint([](int x, int y) { return RGB(17 * x + 3, 19 * y + 5, (x * y * 7) & 0xFF); });
+        for (int mode : {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}) {
+            for (const Extents& e : cases) {
+                SelectedBitmap copied(MakeSection(surfaceWidth, surfaceHeight, format));
+                SelectedBitmap combined(MakeSection(surfaceWidth, surfaceHeight, format));
+                for (const SelectedBitmap* target : {&copied, &combined}) {
+                    const_cast<SelectedBitmap*>(target)->Fill(kBlack);
+                    SetStretchBltMode(target->dc(), mode);
+                }
+                // (Where nothing can be drawn the two may both report failure.)
+                const bool copiedDrawn = StretchBlt(copied.dc(), e.x, e.y, e.width, e.height, source.dc(), e.sourceX,
+                                                    e.sourceY, e.sourceWidth, e.sourceHeight, SRCCOPY) != FALSE;
+                const bool combinedDrawn = StretchBlt(combined.dc(), e.x, e.y, e.width, e.height, source.dc(),
+                                                      e.sourceX, e.sourceY, e.sourceWidth, e.sourceHeight,
+                                                      SRCPAINT) != FALSE;
+                ASSERT_EQ(copiedDrawn, combinedDrawn);
+                ASSERT_EQ(copied.Pixels(), combined.Pixels())
+                    << format.name << " mode " << mode << ": (" << e.x << ", " << e.y << ") " << e.width << " x "
+                    << e.height << " from (" << e.sourceX << ", " << e.sourceY << ") " << e.sourceWidth << " x "
+                    << e.sourceHeight;
+            }
+        }
+    }
+}
+
 TEST_F(RasterLayerChoice, ScalingWithinOneSurfaceReadsTheOriginalPixels) {
     SelectedBitmap surface(MakeSection(4, 2, Dib32Rgb()));
     surface.Paint([](int x, int y) { return kPalette16[static_cast<size_t>(x + 4 * y)]; });

@@ -99,5 +99,22 @@ inline constexpr const char* kDeletesSelectedBitmaps =
 inline constexpr const char* kSetPixelOutsideTheSurfaceSucceeds =
     "Wine's SetPixel reports success for a pixel outside the bitmap";
 
+// Wine departs from Windows: GetDIBits asked for 16-bit BI_BITFIELDS pixels
+// is documented to fill the three colour masks and give the pixels in them.
+// Wine 8, asked so for a 5-6-5 DIB of a 32-bit device bitmap, an 8-bit or a
+// 5-6-5 section, writes the masks 0x2B0033, 0 and 0x2B0000 (no green, bits
+// that are not runs) and pixel values 0 to 3, the same on every run.
+inline constexpr const char* kGetDIBitsWritesNoSixteenBitFields =
+    "Wine's GetDIBits gives no usable masks or pixels for 16-bit BI_BITFIELDS requests";
+
+// The platform's own choice: Windows documents only that HALFTONE makes
+// each destination pixel approximate the average colour of its source
+// pixels. Wine's 32-bit GDI sums the sample positions in x87 extended
+// precision, its 64-bit GDI in single precision, so the two weight some
+// pixels differently (24 of the differential table's HALFTONE and CopyImage
+// scenarios differ between them); the table holds the 64-bit build's pixels.
+inline constexpr const char* kHalftoneWeightsDifferBetweenWineBuilds =
+    "Wine's 32-bit GDI weights HALFTONE pixels otherwise than its 64-bit GDI";
+
 }  // namespace wine
 }  // namespace zova::test

@@ -8,8 +8,8 @@
 // the whole of it). CreateBitmap without bits gives 0 (black). A zero width or
 // height gives a new 1x1 monochrome bitmap, as on Windows; negative sizes and
 // blocks beyond kMaxSurfaceBytes give null. A bitmap made compatible with a
-// context holding a DIB section gets the section's format but is a device
-// bitmap itself.
+// context holding a DIB section is a DIB section of the same format (rows
+// bottom first, cleared, as sections are).
 #include <cstring>
 
 #include "raster/bitmap_factory.h"
@@ -24,6 +24,12 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int h
         SurfaceFormat format;
         if (!CompatibleFormat(dc, &format) || width < 0 || height < 0) return nullptr;
         if (width == 0 || height == 0) return NewEmptyBitmap();
+        // Compatible with a DIB section's context: a section of its format,
+        // which only such a context can draw in (device bitmaps other than
+        // monochrome ones have the screen's depth), as Windows' GDI makes it.
+        const DeviceContextRecord* record = dc ? FindDC(dc) : nullptr;
+        if (record && record->IsMemory() && record->bitmap->dibSection)
+            return RegisterBitmap(Surface::Allocate(width, height, format, true), true);
         return RegisterBitmap(Surface::Allocate(width, height, format, false, Surface::Contents::Undefined), false);
     });
 }

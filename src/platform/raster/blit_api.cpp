@@ -3,10 +3,11 @@
 // Raster operations that use the pattern (brush) are refused (FALSE); those
 // that do not use the source (BLACKNESS, WHITENESS, DSTINVERT) accept a null
 // source context. Negative extents: BitBlt covers the pixels from origin +
-// extent to origin - 1 on both sides (no mirroring), and so does StretchBlt
-// with an operation that reads no source; with a source StretchBlt covers
-// origin + extent + 1 to origin, as Windows' GDI does, and mirrors where the
-// signs of the source and destination extents differ (StretchBlock).
+// extent + 1 to origin on both sides (no mirroring), as Windows' GDI does (as
+// Wine shows it); StretchBlt with a source covers the same and mirrors where
+// the signs of the source and destination extents differ (StretchBlock);
+// StretchBlt with an operation that reads no source covers origin + extent
+// to origin - 1.
 #include "raster/dc_surface.h"
 #include "raster/exported_call.h"
 #include "raster/transfer.h"
@@ -50,13 +51,13 @@ ZOVA_PLATFORM_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int heig
         if (!ResolveEnds(dest, src, rop, &ends)) return FALSE;
         int64_t dx = x, dy = y, sx = srcX, sy = srcY, w = width, h = height;
         if (w < 0) {
-            dx += w;
-            sx += w;
+            dx += w + 1;
+            sx += w + 1;
             w = -w;
         }
         if (h < 0) {
-            dy += h;
-            sy += h;
+            dy += h + 1;
+            sy += h + 1;
             h = -h;
         }
         CopyBlock(*ends.destination, dx, dy, w, h, ends.source, sx, sy, ends.operation, ends.colours);

@@ -1,5 +1,6 @@
 #include "raster/colour_layout.h"
 
+#include <iterator>
 #include <limits>
 
 #include "raster/screen_config.h"
@@ -67,6 +68,25 @@ uint32_t ColourLayout::PixelOf(COLORREF colour) const {
     return best;
 }
 
+uint32_t ColourLayout::PixelOfConverted(COLORREF colour) const {
+    if (!indexed) return PixelOf(colour);
+    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+    for (size_t i = 0; i < palette.size(); ++i)
+        if ((palette[i] & 0xFFFFFF) == (colour & 0xFFFFFF)) return static_cast<uint32_t>(i);
+    const int cr = (r & 0xF8) | 4, cg = (g & 0xF8) | 4, cb = (b & 0xF8) | 4;
+    uint32_t best = 0;
+    long bestDistance = std::numeric_limits<long>::max();
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const long dr = GetRValue(palette[i]) - cr, dg = GetGValue(palette[i]) - cg, db = GetBValue(palette[i]) - cb;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<uint32_t>(i);
+        }
+    }
+    return best;
+}
+
 void ColourLayout::PixelsOf(const COLORREF* colours, size_t count, uint32_t* values) const {
     if (!indexed && red.mask == 0xFF0000 && green.mask == 0x00FF00 && blue.mask == 0x0000FF) {
         // 8-8-8: the colour with red and blue swapped, nothing to scale.
@@ -101,23 +121,32 @@ ColourLayout IndexedLayout(std::vector<COLORREF> palette) {
 }
 
 std::vector<COLORREF> DefaultPalette(int bitsPerPixel) {
+    // The first and last ten entries of the 8-bit table are the system's
+    // twenty static colours; the 4-bit table is its dark eight and its
+    // bright eight, dark grey before light grey.
+    static constexpr COLORREF kFirstTen[10] = {RGB(0, 0, 0),     RGB(128, 0, 0),     RGB(0, 128, 0),
+                                               RGB(128, 128, 0), RGB(0, 0, 128),     RGB(128, 0, 128),
+                                               RGB(0, 128, 128), RGB(192, 192, 192), RGB(192, 220, 192),
+                                               RGB(166, 202, 240)};
+    static constexpr COLORREF kLastTen[10] = {RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128),
+                                              RGB(255, 0, 0),     RGB(0, 255, 0),     RGB(255, 255, 0),
+                                              RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),
+                                              RGB(255, 255, 255)};
     switch (bitsPerPixel) {
     case 1: return {RGB(0, 0, 0), RGB(255, 255, 255)};
     case 4:
         return {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-                RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-                RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+                RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128),
+                RGB(192, 192, 192), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
                 RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
     case 8: {
-        std::vector<COLORREF> palette;
+        // Between the static colours, entry i has red (i & 7) * 32, green
+        // ((i >> 3) & 7) * 32 and blue ((i >> 6) & 3) * 64.
+        std::vector<COLORREF> palette(std::begin(kFirstTen), std::end(kFirstTen));
         palette.reserve(256);
-        for (int r = 0; r < 6; ++r)
-            for (int g = 0; g < 6; ++g)
-                for (int b = 0; b < 6; ++b) palette.push_back(RGB(r * 51, g * 51, b * 51));
-        for (int step = 1; step <= 40; ++step) {
-            const int level = step * 255 / 40;
-            palette.push_back(RGB(level, level, level));
-        }
+        for (int i = 10; i < 246; ++i)
+            palette.push_back(RGB((i & 7) << 5, ((i >> 3) & 7) << 5, ((i >> 6) & 3) << 6));
+        palette.insert(palette.end(), std::begin(kLastTen), std::end(kLastTen));
         return palette;
     }
     default: return {};

@@ -37,6 +37,14 @@ struct ColourLayout {
     // The pixel value for a colour; for a colour table the nearest entry
     // (exact matches first, then the least squared RGB distance).
     uint32_t PixelOf(COLORREF colour) const;
+    // The pixel value for a colour converted from masked pixels (16, 24 or
+    // 32 bits) into 8-bit pixels: for a colour table an exact entry, else
+    // the entry nearest to the centre of the colour's cell of 5 bits a
+    // channel (ties to the lower entry). Windows' GDI matches such pixels
+    // this way, as Wine shows it: a colour between two close entries can get
+    // the one farther from it. Colour-table sources, 1- and 4-bit
+    // destinations, brushes and halftoning take PixelOf.
+    uint32_t PixelOfConverted(COLORREF colour) const;
     // PixelOf of count colours (their low 24 bits), one table's worth at a time.
     void PixelsOf(const COLORREF* colours, size_t count, uint32_t* values) const;
     bool operator==(const ColourLayout& other) const;
@@ -56,8 +64,10 @@ ColourLayout MaskedLayout(uint32_t redMask, uint32_t greenMask, uint32_t blueMas
 ColourLayout IndexedLayout(std::vector<COLORREF> palette);
 
 // The formats of device bitmaps that CreateBitmap makes by depth:
-//   1: black and white; 4: the 16 VGA colours; 8: a 6x6x6 colour cube
-//   followed by 40 grey steps ending in white; 16: 5-5-5 (the layout of
+//   1: black and white; 4: the 16 VGA colours (dark grey at 7, light grey
+//   at 8); 8: the system's 20 static colours around an 8 x 8 x 4 red,
+//   green and blue ramp (the table Windows' GDI gives 8-bit DIBs of device
+//   bitmaps, as Wine shows it); 16: 5-5-5 (the layout of
 //   16-bit BI_RGB, which GetDIBits reports for such a bitmap on Windows'
 //   GDI); 24, 32: 8-8-8.
 SurfaceFormat DeviceFormat(int bitsPerPixel);

@@ -5,8 +5,9 @@
 // - GetDC with a window gives null: this layer has no windows.
 // - DeleteDC refuses a screen context (FALSE); it is released with ReleaseDC,
 //   and ReleaseDC refuses a memory context (0).
-// - Any bitmap can be selected into a memory context, whatever its format;
-//   nothing can be selected into a screen context's bitmap slot.
+// - Nothing can be selected into a screen context's bitmap slot. (A memory
+//   context takes DIB sections of every format, and device bitmaps that are
+//   monochrome or of the screen's depth, as on Windows.)
 // - Nothing is batched: every call has done its drawing when it returns, so
 //   GdiFlush has nothing to wait for.
 #include <memory>
@@ -40,6 +41,11 @@ HGDIOBJ SelectBitmap(DeviceContextRecord& dc, BitmapRecord& bitmap) {
     BitmapRecord* previous = dc.bitmap;
     if (previous == &bitmap) return ToHandle<HGDIOBJ>(previous->handle);
     if (!bitmap.stock && bitmap.selections > 0) return nullptr;  // selected into another context
+    // A device bitmap draws only in its device's format: monochrome, or the
+    // screen's depth (a memory context is the screen's); Windows' GDI
+    // refuses the others, which CreateBitmap can make.
+    const int depth = bitmap.surface->format().bitsPerPixel;
+    if (!bitmap.dibSection && depth != 1 && depth != Screen().bitsPerPixel) return nullptr;
     if (!previous->stock) --previous->selections;
     if (!bitmap.stock) ++bitmap.selections;
     dc.bitmap = &bitmap;

@@ -27,6 +27,8 @@ TransferColours ColoursFor(const DeviceContextRecord& destination, const DeviceC
     colours.sourceBackground = source ? source->background : RGB(255, 255, 255);
     colours.destinationBackground = destination.background;
     colours.destinationText = destination.text;
+    colours.sourceIsSection = source && source->IsMemory() && source->bitmap->dibSection;
+    colours.destinationIsSection = destination.IsMemory() && destination.bitmap->dibSection;
     return colours;
 }
 

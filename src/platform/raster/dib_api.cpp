@@ -166,6 +166,8 @@ int FetchLines(const Surface& bitmap, UINT first, UINT lines, void* bits, BITMAP
     if (!destination) return 0;
     CopyBlock(*destination, 0, 0, copyWidth, count, &bitmap, 0, TopBitmapRow(first, count, topDown, bitmap.height()),
               RasterOperation{}, ColourOnlyTransfer());
+    // The size of the whole image the header describes, as Windows' GDI reports it with the rows.
+    info->bmiHeader.biSizeImage = static_cast<DWORD>(imageBytes);
     writeColourInformation();
     return count;
 }

@@ -40,6 +40,16 @@ struct SampleAxis {
 SampleAxis SampleAxisFor(int64_t origin, int64_t extent, int64_t destinationLimit, int64_t sourceOrigin,
                          int64_t sourceExtent, int64_t sourceLimit) {
     SampleAxis axis;
+    if (extent < 0) {
+        // A mirroring destination is walked forwards from its first pixel,
+        // against a source walked the other way from its far end: the
+        // positions, and so the weights, count from the destination's left
+        // or top edge whichever side is mirrored.
+        origin += extent + 1;
+        extent = -extent;
+        sourceOrigin += sourceExtent > 0 ? sourceExtent - 1 : sourceExtent + 1;
+        sourceExtent = -sourceExtent;
+    }
     const int64_t step = extent < 0 ? -1 : 1, size = extent < 0 ? -extent : extent;
     const int64_t sourceStep = sourceExtent < 0 ? -1 : 1, sourceSize = sourceExtent < 0 ? -sourceExtent : sourceExtent;
     int64_t begin, end;

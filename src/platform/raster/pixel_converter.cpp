@@ -15,17 +15,22 @@ size_t MemoSlot(COLORREF colour) { return ((colour * 2654435761u) >> 20) % kMemo
 PixelConverter::PixelConverter(const SurfaceFormat& source, const SurfaceFormat& destination,
                                const TransferColours& colours)
     : source_(source), destination_(destination) {
-    if (colours.monochromeRules && source.IsMonochrome() && destination.IsMonochrome()) {
+    const bool sourceMonochrome = colours.monochromeRules && source.IsMonochrome() && !colours.sourceIsSection;
+    const bool destinationMonochrome =
+        colours.monochromeRules && destination.IsMonochrome() && !colours.destinationIsSection;
+    if (sourceMonochrome && destinationMonochrome) {
         mode_ = Mode::Identity;
+    } else if (destinationMonochrome) {
+        // Also from a 1-bit section, whose colour table may match the
+        // background colour in either entry (or in none).
+        mode_ = Mode::ToMonochrome;
+        sourceBackgroundValue_ = source.layout.PixelOf(colours.sourceBackground & 0xFFFFFF);
+    } else if (sourceMonochrome) {
+        mode_ = Mode::Table;
+        tableColour_ = {colours.destinationText, colours.destinationBackground};
     } else if (source.layout == destination.layout) {
         // Same meaning of values (also 24 <-> 32 bits with the same masks).
         mode_ = Mode::Identity;
-    } else if (colours.monochromeRules && source.IsMonochrome()) {
-        mode_ = Mode::Table;
-        tableColour_ = {colours.destinationText, colours.destinationBackground};
-    } else if (colours.monochromeRules && destination.IsMonochrome()) {
-        mode_ = Mode::ToMonochrome;
-        sourceBackgroundValue_ = source.layout.PixelOf(colours.sourceBackground & 0xFFFFFF);
     } else if (source.layout.indexed) {
         mode_ = Mode::Table;
         // The colour of every value: the table's entries, black beyond them.
@@ -46,13 +51,20 @@ PixelConverter::PixelConverter(const SurfaceFormat& source, const SurfaceFormat&
 
 uint32_t PixelConverter::ViaColour(uint32_t value) const {
     const COLORREF colour = source_.layout.ColourOf(value);
-    if (memo_.empty()) return destination_.layout.PixelOf(colour);
+    if (memo_.empty()) return DestinationValue(colour);
     MemoEntry& entry = memo_[MemoSlot(colour)];
     if (entry.colour != colour) {
         entry.colour = colour;
-        entry.value = destination_.layout.PixelOf(colour);
+        entry.value = DestinationValue(colour);
     }
     return entry.value;
+}
+
+uint32_t PixelConverter::DestinationValue(COLORREF colour) const {
+    // 8-bit colour tables match by cells of 5 bits a channel, smaller ones
+    // by the colour itself (see ColourLayout::PixelOfConverted).
+    return destination_.bitsPerPixel == 8 ? destination_.layout.PixelOfConverted(colour)
+                                          : destination_.layout.PixelOf(colour);
 }
 
 void PixelConverter::Convert(const uint32_t* in, uint32_t* out, int count) const {

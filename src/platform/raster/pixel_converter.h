@@ -7,6 +7,13 @@
 //   monochrome -> colour: 1 becomes the destination context's background
 //     colour, 0 its text colour;
 //   monochrome -> monochrome: the bits are copied.
+// "Monochrome" there means a monochrome device bitmap. A 1-bit DIB section
+// is a surface with a colour table like any other: its pixels stand for
+// their table's colours as a source, and as a destination it takes the
+// entry that matches each colour; only a monochrome device bitmap on the
+// other side brings the rules in (its bits become the text and background
+// colours, or pixels equal to the background colour become 1). This is how
+// Windows' GDI treats them, as Wine shows it.
 // Transfers to and from device-independent bits (GetDIBits, SetDIBits) use
 // colours only: each value maps through its colour to the destination's
 // nearest pixel value.
@@ -24,6 +31,10 @@ struct TransferColours {
     COLORREF sourceBackground = RGB(255, 255, 255);
     COLORREF destinationBackground = RGB(255, 255, 255);
     COLORREF destinationText = RGB(0, 0, 0);
+    // The source or destination is a DIB section, which the monochrome
+    // rules leave out at 1 bit per pixel.
+    bool sourceIsSection = false;
+    bool destinationIsSection = false;
 };
 
 // Colours as DIB transfers see them.
@@ -55,6 +66,7 @@ private:
     enum class Mode { Identity, Table, ToMonochrome, ViaColour };
 
     uint32_t ViaColour(uint32_t value) const;
+    uint32_t DestinationValue(COLORREF colour) const;
 
     Mode mode_ = Mode::ViaColour;
     const SurfaceFormat& source_;

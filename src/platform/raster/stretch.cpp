@@ -1,6 +1,7 @@
 #include "raster/transfer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -135,6 +136,71 @@ Gather GatherFor(int stretchMode) {
     }
 }
 
+// Gathers count pixels of Bytes bytes each from the source row into the
+// destination row, pixel i from source column columns[i].
+template <size_t Bytes>
+void GatherRow(const uint8_t* source, const int32_t* columns, int count, uint8_t* out) {
+    for (int i = 0; i < count; ++i, out += Bytes)
+        std::memcpy(out, source + Bytes * static_cast<size_t>(columns[i]), Bytes);
+}
+
+using GatherKernel = void (*)(const uint8_t*, const int32_t*, int, uint8_t*);
+
+GatherKernel GatherKernelFor(int bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 8: return &GatherRow<1>;
+    case 16: return &GatherRow<2>;
+    case 24: return &GatherRow<3>;
+    case 32: return &GatherRow<4>;
+    default: return nullptr;
+    }
+}
+
+// The source pixel a span stands for when the gather reads it alone:
+// COLORONCOLOR keeps one pixel of each run; the AND and OR of a run of one
+// pixel are that pixel. Negative when the span gathers several pixels.
+int64_t SinglePixelOf(const SourceSpan& span, Gather gather) {
+    if (gather == Gather::First) return span.kept;
+    return span.end - span.first == 1 ? span.first : -1;
+}
+
+// Same-format SRCCOPY at 8 bits or more where every destination pixel takes
+// one source pixel: the bytes of the source pixels, gathered through a table
+// of source columns, with a destination row that takes the same source row
+// as the one above it copied from there. Gives what the general path gives,
+// byte for byte; false (nothing drawn) where it does not apply.
+bool StretchByGathering(Surface& destination, const Surface& from, const AxisMap& columns, const AxisMap& rows,
+                        Gather gather, const RasterOperation& operation) {
+    if (!operation.masks.plainCopy || !(from.format() == destination.format()) || from.SharesMemoryWith(destination))
+        return false;
+    const GatherKernel gatherRow = GatherKernelFor(destination.format().bitsPerPixel);
+    if (!gatherRow) return false;
+    std::vector<int32_t> sourceColumns(columns.spans.size());
+    for (size_t i = 0; i < columns.spans.size(); ++i) {
+        const int64_t column = SinglePixelOf(columns.spans[i], gather);
+        if (column < 0) return false;
+        sourceColumns[i] = static_cast<int32_t>(column);
+    }
+    std::vector<int32_t> sourceRows(rows.spans.size());
+    for (size_t r = 0; r < rows.spans.size(); ++r) {
+        const int64_t row = SinglePixelOf(rows.spans[r], gather);
+        if (row < 0) return false;
+        sourceRows[r] = static_cast<int32_t>(row);
+    }
+    const size_t bytesPerPixel = static_cast<size_t>(destination.format().bitsPerPixel / 8);
+    const size_t offset = bytesPerPixel * static_cast<size_t>(columns.destinationFirst);
+    const size_t rowBytes = bytesPerPixel * sourceColumns.size();
+    const int count = static_cast<int>(sourceColumns.size());
+    const uint8_t* previous = nullptr;
+    for (size_t r = 0; r < sourceRows.size(); ++r) {
+        uint8_t* out = destination.Row(rows.destinationFirst + static_cast<int>(r)) + offset;
+        if (previous && sourceRows[r] == sourceRows[r - 1]) std::memcpy(out, previous, rowBytes);
+        else gatherRow(from.Row(sourceRows[r]), sourceColumns.data(), count, out);
+        previous = out;
+    }
+    return true;
+}
+
 }  // namespace
 
 void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, const Surface& source,
@@ -177,6 +243,7 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
     const AxisMap rows =
         MapAxis(Walk(y, height), destination.height(), Walk(sourceY, sourceHeight), from->height(), false);
     if (columns.spans.empty() || rows.spans.empty()) return;
+    if (StretchByGathering(destination, *from, columns, rows, gather, operation)) return;
 
     // The source columns any destination column reads.
     int64_t readFirst = columns.spans.front().first, readEnd = columns.spans.front().end;
@@ -191,10 +258,20 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
     std::vector<uint32_t> raw(static_cast<size_t>(readCount));
     std::vector<uint32_t> converted(static_cast<size_t>(readCount));
     std::vector<uint32_t> values(static_cast<size_t>(count));
+    SourceSpan previousRows{0, 0, 0};
 
     for (size_t r = 0; r < rows.spans.size(); ++r) {
         SourceSpan rowSpan = rows.spans[r];
         if (gather == Gather::First) rowSpan = SourceSpan{rowSpan.kept, rowSpan.kept + 1, rowSpan.kept};
+        // A destination row that reads the same source rows as the one
+        // above it combines the same values (enlarging repeats rows).
+        const bool sameRowsAsAbove = r > 0 && rowSpan.first == previousRows.first && rowSpan.end == previousRows.end;
+        previousRows = rowSpan;
+        if (sameRowsAsAbove) {
+            destination.access().writeRow(destination.Row(rows.destinationFirst + static_cast<int>(r)),
+                                          columns.destinationFirst, count, values.data(), operation.masks);
+            continue;
+        }
         if (gather == Gather::And) std::fill(values.begin(), values.end(), ~0u);
         if (gather == Gather::Or) std::fill(values.begin(), values.end(), 0u);
         for (int64_t sourceRow = rowSpan.first; sourceRow < rowSpan.end; ++sourceRow) {
