@@ -26,7 +26,15 @@ bool QuotaSettingIs(const char* wanted) {
 #define REQUIRE_QUOTA_SETTING(value)                                                       \
     if (!QuotaSettingIs(value)) GTEST_SKIP() << "runs with ZOVA_GDI_QUOTA=" << ((value) ? (value) : "(unset)")
 
-class GdiQuota : public GdiLeakCheck {};
+// Under Wine the count never moves (wine::kCountsNoGdiObjects): a quota that
+// counts objects cannot be seen there. Windows itself is held to it.
+class GdiQuota : public GdiLeakCheck {
+protected:
+    void SetUp() override {
+        if (RunningUnderWine()) GTEST_SKIP() << wine::kCountsNoGdiObjects;
+        GdiLeakCheck::SetUp();
+    }
+};
 
 // One way for a host to make a GDI object, and its release.
 struct Creator {
