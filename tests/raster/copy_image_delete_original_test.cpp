@@ -64,8 +64,9 @@ TEST_F(RasterCopyDeletingOriginal, SectionBecomesADeviceBitmapOfTheScreensFormat
         ASSERT_TRUE(copy);
         EXPECT_FALSE(IsLive(section)) << "the section is deleted";
         // Wine counts no GDI objects (wine::kCountsNoGdiObjects): the count holds trivially there.
-        if (!RunningUnderWine())
+        if (!RunningUnderWine()) {
             EXPECT_EQ(static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)), objects + 1);
+        }
         BITMAP d{};
         ASSERT_EQ(GetObjectW(copy.get(), sizeof(d), &d), static_cast<int>(sizeof(d)));
         EXPECT_EQ(d.bmWidth, c.width);
