@@ -233,7 +233,6 @@ private:
     int32_t transparentIndex = 0;
     int32_t delay = 0;           // hundredths of a second
     int32_t position = 0;        // bytes of data counted as consumed
-    int32_t pixelBytes = 0;      // rowStride x storedHeight
     COLORREF maskColour = 0;     // colour of the current image's transparent pixels
     HDC screenDC = nullptr;      // while ComposeFrames runs
     std::unique_ptr<uint8_t[]> globalColourTable;  // red, green, blue per entry

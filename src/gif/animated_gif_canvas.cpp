@@ -26,15 +26,10 @@
 #include "zova_gdi_guards.h"
 
 namespace zova {
-namespace {
-
-constexpr int kComposedBitsPerPixel = 32;
-
-}  // namespace
 
 bool CAnimatedGif::ComposeInMemory() noexcept {
     if (screenWidth == 0 || screenHeight == 0) return false;
-    if (GetDeviceCaps(screenDC, BITSPIXEL) != kComposedBitsPerPixel || GetDeviceCaps(screenDC, PLANES) != 1)
+    if (GetDeviceCaps(screenDC, BITSPIXEL) != gif::kCanvasBitsPerPixel || GetDeviceCaps(screenDC, PLANES) != 1)
         return false;
 
     const size_t canvasPixels = static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight);
@@ -47,13 +42,6 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
     std::fill(canvas, canvas + canvasPixels,
               gif::CanvasPixel(background == kNoBackground ? gif::kUnsetCanvasColour : background));
 
-    BITMAPINFO snapshotInfo{};
-    snapshotInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    snapshotInfo.bmiHeader.biWidth = screenWidth;
-    snapshotInfo.bmiHeader.biHeight = -screenHeight;  // top row first, as the canvas
-    snapshotInfo.bmiHeader.biPlanes = 1;
-    snapshotInfo.bmiHeader.biBitCount = kComposedBitsPerPixel;
-    snapshotInfo.bmiHeader.biCompression = BI_RGB;
 
     cursor.Rewind();
     position = 0;
@@ -110,11 +98,8 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
                 }
             }
 
-            BitmapObject snapshot(CreateCompatibleBitmap(screenDC, screenWidth, screenHeight));
+            BitmapObject snapshot(gif::SnapshotOfCanvas(screenDC, canvas, screenWidth, screenHeight));
             if (!snapshot) return true;
-            if (SetDIBits(screenDC, snapshot.get(), 0, static_cast<UINT>(screenHeight), canvas, &snapshotInfo,
-                          DIB_RGB_COLORS) != screenHeight)
-                return true;
             if (AddFrame(snapshot.get(), gif::FrameDelayMilliseconds(delay)) == 0) return true;
             snapshot.release();
         }

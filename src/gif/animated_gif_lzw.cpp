@@ -6,7 +6,7 @@
 // The image is decoded into an 8-bit top-down DIB held in one scratch block,
 // reused by the images of a file:
 //   BITMAPINFOHEADER (40) | colour table, 256 x RGBQUAD (1024) | pixel rows
-//   (pixelBytes) | code table, 4096 entries x 5 bytes (suffix u8, prefix u16,
+//   (rowStride x storedHeight) | code table, 4096 entries x 5 bytes (suffix u8, prefix u16,
 //   link u16)
 // and converted by the platform into a device bitmap.
 #include <algorithm>
@@ -110,15 +110,27 @@ ZOVA_GIF_HOT uint8_t CAnimatedGif::ReadDataByte() noexcept {
     return byte;
 }
 
+namespace {
+
+// The stored rows brought up to a multiple of 4 bytes, and the bytes the 8-bit
+// bitmap's pixels take: at most one screen's worth, well within the signed
+// 32-bit byte counts of a bitmap; one placeholder row for an empty image.
+struct StoredRows {
+    size_t stride;
+    size_t pixelArea;
+};
+
+StoredRows StoredRowsOf(int32_t storedWidth, int32_t storedHeight) {
+    if (storedWidth == 0) return {0, kPlaceholderRowBytes};
+    const size_t stride = ((static_cast<size_t>(storedWidth) - 1) | 3) + 1;
+    return {stride, stride * static_cast<size_t>(storedHeight)};
+}
+
+}  // namespace
+
 bool CAnimatedGif::DecodeImagePlain(int minimumCodeSize) noexcept {
-    // Rows brought up to a multiple of 4 bytes. At most one screen's worth,
-    // well within the signed 32-bit byte counts of a bitmap.
-    const bool empty = storedWidth == 0;
-    const size_t stride = empty ? 0 : ((static_cast<size_t>(storedWidth) - 1) | 3) + 1;
-    const size_t rowBytes = stride * static_cast<size_t>(storedHeight);
+    const auto [stride, pixelArea] = StoredRowsOf(storedWidth, storedHeight);
     rowStride = static_cast<int32_t>(stride);
-    pixelBytes = static_cast<int32_t>(rowBytes);
-    const size_t pixelArea = empty ? kPlaceholderRowBytes : rowBytes;
 
     // Zero-filled: pixels the data never reaches are index 0, and the prefix
     // and link fields start at 0.
@@ -139,8 +151,7 @@ bool CAnimatedGif::DecodeImagePlain(int minimumCodeSize) noexcept {
 
 HBITMAP CAnimatedGif::MakeImageBitmap() noexcept {
     const bool empty = storedWidth == 0;
-    const size_t stride = empty ? 0 : ((static_cast<size_t>(storedWidth) - 1) | 3) + 1;
-    const size_t pixelArea = empty ? kPlaceholderRowBytes : stride * static_cast<size_t>(storedHeight);
+    const auto [stride, pixelArea] = StoredRowsOf(storedWidth, storedHeight);
     // The rows are in the scratch block already when the prefix walker made
     // them; the string-copying decoder's are laid out there first.
     uint8_t* const rows = scratch.size() >= kPixelOffset ? scratch.data() + kPixelOffset : nullptr;

@@ -25,7 +25,6 @@
 namespace zova {
 namespace {
 
-constexpr int kComposedBitsPerPixel = 32;
 constexpr size_t kImageDescriptorSize = 9;
 constexpr int kDisposalShift = 2;
 constexpr int kRestoreToBackground = 2;
@@ -68,13 +67,6 @@ void CAnimatedGif::ComposeStandard() noexcept {
         std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), noPixel);
         gif::KeptRectangle under;
 
-        BITMAPINFO snapshotInfo{};
-        snapshotInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        snapshotInfo.bmiHeader.biWidth = screenWidth;
-        snapshotInfo.bmiHeader.biHeight = -screenHeight;  // top row first, as the canvas
-        snapshotInfo.bmiHeader.biPlanes = 1;
-        snapshotInfo.bmiHeader.biBitCount = kComposedBitsPerPixel;
-        snapshotInfo.bmiHeader.biCompression = BI_RGB;
 
         RewindWalk();
         const uint64_t frameLimit = gif::FramesAllowed(frameBudget, screenWidth, screenHeight, gdiFrames);
@@ -109,11 +101,8 @@ void CAnimatedGif::ComposeStandard() noexcept {
                 }
             }
 
-            BitmapObject snapshot(CreateCompatibleBitmap(screenDC, screenWidth, screenHeight));
+            BitmapObject snapshot(gif::SnapshotOfCanvas(screenDC, canvas.data(), screenWidth, screenHeight));
             if (!snapshot) return;
-            if (SetDIBits(screenDC, snapshot.get(), 0, static_cast<UINT>(screenHeight), canvas.data(), &snapshotInfo,
-                          DIB_RGB_COLORS) != screenHeight)
-                return;
             if (AddFrame(snapshot.get(), gif::FrameDelayMilliseconds(delay)) == 0) return;
             snapshot.release();
 

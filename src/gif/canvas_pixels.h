@@ -12,6 +12,13 @@
 
 namespace zova::gif {
 
+// The depth of the canvas, and of the screens it is composed for.
+constexpr int kCanvasBitsPerPixel = 32;
+
+// A screen-compatible bitmap holding the canvas (width x height pixels): a
+// frame snapshot. Null when it cannot be made or filled; nothing is left then.
+HBITMAP SnapshotOfCanvas(HDC screenDC, const uint32_t* canvas, int32_t width, int32_t height);
+
 inline uint32_t CanvasPixel(uint8_t red, uint8_t green, uint8_t blue) {
     return (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
 }

@@ -65,25 +65,13 @@ HeapBytes LoadGifPixelsFromBytes(std::span<const uint8_t> bytes, int32_t* width,
 }
 
 HeapBytes RasterToDibRows(HeapBytes raster, int32_t* width, int32_t* height) {
-    // The three steps, exchanging red and blue, padding the rows and putting
-    // the bottom row first, in one pass: each raster row is written once, to
-    // its place in the padded buffer, with its bytes in their new order.
-    size_t rasterBytes = 0;
-    if (!gif::RgbRasterBytes(*width, *height, rasterBytes)) return nullptr;
-    const size_t rowStride = static_cast<size_t>(gif::Dib24Stride(static_cast<uint64_t>(*width)));
-    const size_t total = rowStride * static_cast<size_t>(*height);
-    HeapBytes padded(static_cast<uint8_t*>(std::calloc(total > 0 ? total : 1, 1)));
-    if (!padded) return nullptr;
-    const size_t rowBytes = 3 * static_cast<size_t>(*width);
-    for (int32_t r = 0; r < *height; ++r) {
-        const uint8_t* from = raster.get() + static_cast<size_t>(r) * rowBytes;
-        uint8_t* to = padded.get() + static_cast<size_t>(*height - 1 - r) * rowStride;
-        for (size_t i = 0; i < rowBytes; i += 3) {
-            to[i] = from[i + 2];
-            to[i + 1] = from[i + 1];
-            to[i + 2] = from[i];
-        }
-    }
+    // Red and blue exchanged in place, the rows padded into a new buffer,
+    // then put bottom row first: each step a pass over whole rows.
+    SwapRedBlue(raster.get(), *width, *height);
+    int32_t stride = 0;
+    HeapBytes padded = PadRows(raster.get(), *width, *height, &stride);
+    raster.reset();
+    if (padded) FlipRows(padded.get(), stride, *height);
     return padded;
 }
 

@@ -1,0 +1,22 @@
+#include "gif/canvas_pixels.h"
+
+#include "zova_gdi_guards.h"
+
+namespace zova::gif {
+
+HBITMAP SnapshotOfCanvas(HDC screenDC, const uint32_t* canvas, int32_t width, int32_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first, as the canvas
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = kCanvasBitsPerPixel;
+    info.bmiHeader.biCompression = BI_RGB;
+    BitmapObject snapshot(CreateCompatibleBitmap(screenDC, width, height));
+    if (!snapshot) return nullptr;
+    if (SetDIBits(screenDC, snapshot.get(), 0, static_cast<UINT>(height), canvas, &info, DIB_RGB_COLORS) != height)
+        return nullptr;
+    return snapshot.release();
+}
+
+}  // namespace zova::gif
