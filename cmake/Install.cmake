@@ -2,7 +2,8 @@
 # gives Zova10::Zova10) and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
-set(ZOVA_INSTALL_TARGETS Zova10 zova10_platform_api)
+# zova10_host_api is exported as zova10_platform_api (cmake/PublicHeaders.cmake).
+set(ZOVA_INSTALL_TARGETS Zova10 zova10_host_api)
 if(TARGET zova10_platform)
   list(APPEND ZOVA_INSTALL_TARGETS zova10_platform)
 endif()
@@ -12,13 +13,14 @@ install(TARGETS ${ZOVA_INSTALL_TARGETS} EXPORT Zova10Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/include/zova.h
-              ${PROJECT_SOURCE_DIR}/src/platform/include/zova_platform.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-if(NOT WIN32)
-  install(FILES ${PROJECT_SOURCE_DIR}/src/platform/include/zova_portable/windows_api.h
-          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zova_portable)
-endif()
+# The headers of cmake/PublicHeaders.cmake, each where a host includes it from.
+foreach(entry IN LISTS ZOVA_PUBLIC_HEADERS)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 source)
+  list(GET parts 1 installed)
+  get_filename_component(folder ${installed} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${source} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
+endforeach()
 
 install(EXPORT Zova10Targets NAMESPACE Zova10:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Zova10)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/Zova10Config.cmake

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $ZOVA_BUILD_DIR).
+# Configures and builds into build/ (or $ZOVA_BUILD_DIR), with the settings of
+# the "native" preset (CMakePresets.json); arguments go on to the configure.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZOVA_BUILD_DIR:-$top/build}"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S "$top" --preset native -B "$build" "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"

@@ -3,17 +3,14 @@
 # libFuzzer log says went wrong. The caller sets top (the project root),
 # fuzz_build (the build folder) and jobs (build jobs).
 
-shared_corpus="$top/../shared/corpus"
 # The longest input the targets take (libFuzzer -max_len).
 fuzz_max_len=65536
 
 # The targets: clang with AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# fuzz builds' smaller work caps (ZOVA_FUZZ_CAPS, src/limits/work_caps.h.in).
+# fuzz builds' smaller work caps (ZOVA_FUZZ_CAPS, src/limits/work_caps.h.in): the
+# "fuzz" preset of CMakePresets.json.
 build_fuzz_targets() {
-  cmake -S "$top" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DZOVA_BUILD_FUZZ=ON -DZOVA_FUZZ_CAPS=ON -DZOVA_SANITIZE=address,undefined \
-    -DZOVA_BUILD_TESTS=OFF -DZOVA_BUILD_TOOLS=OFF -DZOVA_BUILD_BENCH=OFF >/dev/null || return 1
+  cmake -S "$top" --preset fuzz -B "$fuzz_build" >/dev/null || return 1
   cmake --build "$fuzz_build" --parallel "$jobs" --target zova_fuzz >/dev/null
 }
 
@@ -59,7 +56,10 @@ write_seeds() {
       *.jpg | *.jpeg) ln -s "$file" "$seeds/regressions/jpeg/" ;;
     esac
   done
-  if [ -d "$shared_corpus" ]; then
+  # Where the fuzz build was told the shared pictures are (ZOVA_CORPUS_DIR).
+  local shared_corpus
+  shared_corpus="$(sed -n 's/^ZOVA_CORPUS_DIR:PATH=//p' "$fuzz_build/CMakeCache.txt")"
+  if [ -n "$shared_corpus" ] && [ -d "$shared_corpus" ]; then
     mkdir -p "$seeds/shared/gif" "$seeds/shared/jpeg"
     for file in "$shared_corpus"/*.gif; do [ -e "$file" ] && ln -s "$file" "$seeds/shared/gif/"; done
     for file in "$shared_corpus"/*.jpg; do [ -e "$file" ] && ln -s "$file" "$seeds/shared/jpeg/"; done

@@ -103,8 +103,7 @@ run_fuzz_targets() {
 
 run_sanitized_tests() {
   note "asan: building and running every test with -DZOVA_SANITIZE=address,undefined in $asan_build"
-  cmake -S "$top" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOVA_SANITIZE=address,undefined \
-    -DZOVA_BUILD_BENCH=OFF >/dev/null || return 1
+  cmake -S "$top" --preset asan -B "$asan_build" >/dev/null || return 1
   cmake --build "$asan_build" --parallel "$jobs" >/dev/null || return 1
   ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
     ctest --test-dir "$asan_build" --output-on-failure --parallel "$jobs" 2>&1 | tail -n 40
@@ -115,7 +114,7 @@ run_sanitized_tests() {
 
 run_soak() {
   note "soak: building zova_soak in $soak_build"
-  cmake -S "$top" -B "$soak_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+  cmake -S "$top" --preset soak -B "$soak_build" >/dev/null || return 1
   cmake --build "$soak_build" --parallel "$jobs" --target zova_soak >/dev/null || return 1
   # Without glibc's per-thread cache of freed blocks its heap count is exact, so the soak
   # allows no heap growth at all.

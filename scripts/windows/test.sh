@@ -61,10 +61,9 @@ if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
 fi
 mkdir -p "$build"
 step "configuring $build"
-cmake -S "$top" -B "$build" "${generator[@]}" \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-w64-$arch.cmake" \
-  -DZOVA_WINDOWS_DEPS_PREFIX="$deps" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build/configure.log" 2>&1 \
+# The "windows-ARCH" preset of CMakePresets.json, in this build folder.
+cmake -S "$top" --preset "windows-$arch" -B "$build" "${generator[@]}" \
+  -DZOVA_WINDOWS_DEPS_PREFIX="$deps" >"$build/configure.log" 2>&1 \
   || { cat "$build/configure.log" >&2; exit 1; }
 step_done "configure"
 

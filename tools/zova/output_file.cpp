@@ -1,56 +1,40 @@
 #include "output_file.h"
 
-#include <array>
-#include <cstdint>
-#include <fstream>
-#include <random>
+#include <algorithm>
 #include <system_error>
 
 #include "picture.h"
+#include "staged_file.h"
 #include "wide_text.h"
 
 namespace zova::cli {
 
 namespace {
 
-// BMP file header: offset 0, 2 bytes "BM"; offset 2, 4 bytes little-endian
-// total file size. A BMP whose stated size is not the size on disk was cut short.
-constexpr size_t kBmpHeaderPrefix = 6;
+constexpr WCHAR kLastAsciiUnit = 0x7F;
 
-// A short name of its own rather than one made from the target's, so a target
-// whose name is as long as the file system allows can still be written.
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
-    static std::random_device random;
-    static unsigned counter = 0;
-    const std::filesystem::path folder = target.parent_path();
-    for (;;) {
-        std::filesystem::path candidate =
-            folder / (".zova-" + std::to_string(random()) + "-" + std::to_string(counter++) + ".tmp");
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error)) return candidate;
-    }
+// The library's JPEG save hands its codec a narrow name in the system's ANSI
+// code page and refuses a name that code page cannot carry, while a name of
+// plain ASCII always passes. So a JPEG file whose own name goes beyond ASCII
+// is saved under a staged name and then renamed: it gets the name it was
+// asked for on every system.
+bool LibraryTakesJpegName(const std::filesystem::path& target) {
+    const std::optional<WideString> name = WidePath(target.filename());
+    return name && std::all_of(name->begin(), name->end(), [](WCHAR unit) { return unit <= kLastAsciiUnit; });
 }
 
-void DeleteIfPresent(const std::filesystem::path& file) {
+// Why a target could not be written where the save itself cannot say.
+std::string WhyNotWritten(const std::filesystem::path& target, std::string fallback) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) return;
-    if (const std::optional<WideString> wide = WidePath(file)) DeleteFileW(wide->c_str());
+    if (std::filesystem::is_directory(target, error)) return "could not be written: a folder of that name is in the way";
+    return "could not be written: " + fallback;
 }
 
-// "" when the file on disk is a whole BMP or non-empty JPEG; otherwise why not.
-std::string CheckWrittenImage(const std::filesystem::path& file, ImageFormat format) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return "the file could not be created";
-    if (size == 0) return "nothing was written";
-    if (format == ImageFormat::Jpeg) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, kBmpHeaderPrefix> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return "the file was cut short";
-    const uint32_t statedSize = static_cast<uint32_t>(header[2]) | static_cast<uint32_t>(header[3]) << 8 |
-                                static_cast<uint32_t>(header[4]) << 16 | static_cast<uint32_t>(header[5]) << 24;
-    if (header[0] != 'B' || header[1] != 'M' || statedSize != size) return "the file was cut short";
-    return {};
+bool SaveWith(HZOVA picture, LPCWSTR name, ImageFormat format, int quality) {
+    // BMP files with the plain 40-byte header, which every reader opens.
+    const int saved = format == ImageFormat::Bmp ? ZOVA_SaveBitmapFile(picture, 0, name)
+                                                 : ZOVA_SaveJpegFile(picture, name, quality);
+    return saved == 1;
 }
 
 }  // namespace
@@ -67,43 +51,27 @@ std::optional<ImageFormat> FormatForName(const std::filesystem::path& file) {
 
 const char* FormatName(ImageFormat format) { return format == ImageFormat::Bmp ? "BMP" : "JPEG"; }
 
-std::string WriteFileWhole(const std::filesystem::path& target, const FileWriter& write) {
+std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, ImageFormat format, int quality) {
     std::error_code error;
     const std::filesystem::path folder = target.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
         return "could not be written: the folder " + PathToUtf8(folder) + " does not exist";
     }
-    const std::filesystem::path temporary = TemporaryNameBeside(target);
-    const std::optional<WideString> wideTemporary = WidePath(temporary);
-    const std::optional<WideString> wideTarget = WidePath(target);
-    if (!wideTemporary || !wideTarget) return "could not be written: the name is not valid UTF-8";
+    const std::optional<WideString> name = WidePath(target);
+    if (!name) return "could not be written: the name is not valid UTF-8";
+    const std::string refused = std::string("the library could not save the picture as ") + FormatName(format);
 
-    if (std::string problem = write(temporary); !problem.empty()) {
-        DeleteIfPresent(temporary);
-        return "could not be written: " + problem;
+    if (format == ImageFormat::Bmp || LibraryTakesJpegName(target)) {
+        return SaveWith(picture, name->c_str(), format, quality) ? std::string{} : WhyNotWritten(target, refused);
     }
-    if (!MoveFileExW(wideTemporary->c_str(), wideTarget->c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileW(wideTemporary->c_str());
-        if (std::filesystem::is_directory(target, error)) {
-            return "could not be written: a folder of that name is in the way";
-        }
-        return "could not be written: the finished file could not be moved into place";
-    }
+    StagedFile staged;
+    if (std::string problem = staged.Create(target); !problem.empty()) return WhyNotWritten(target, problem);
+    // The library replaces the staged file whole, keeping its rights, which
+    // are the target's.
+    staged.Close();
+    if (!SaveWith(picture, staged.name().c_str(), format, quality)) return WhyNotWritten(target, refused);
+    if (std::string problem = staged.Commit(); !problem.empty()) return WhyNotWritten(target, problem);
     return {};
-}
-
-std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, ImageFormat format, int quality) {
-    return WriteFileWhole(target, [&](const std::filesystem::path& temporary) -> std::string {
-        const std::optional<WideString> wide = WidePath(temporary);
-        if (!wide) return "the name is not valid UTF-8";
-        // BMP files with the plain 40-byte header, which every reader opens.
-        const int saved = format == ImageFormat::Bmp ? ZOVA_SaveBitmapFile(picture, 0, wide->c_str())
-                                                     : ZOVA_SaveJpegFile(picture, wide->c_str(), quality);
-        if (saved != 1) {
-            return std::string("the library could not save the picture as ") + FormatName(format);
-        }
-        return CheckWrittenImage(temporary, format);
-    });
 }
 
 std::string SaveBitmapFile(BitmapObject bitmap, const std::filesystem::path& target, ImageFormat format,
@@ -116,14 +84,11 @@ std::string SaveBitmapFile(BitmapObject bitmap, const std::filesystem::path& tar
 }
 
 std::string SaveTextFile(const std::string& text, const std::filesystem::path& target) {
-    return WriteFileWhole(target, [&](const std::filesystem::path& temporary) -> std::string {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return "the file could not be created";
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) return "the file could not be written in full";
-        return {};
-    });
+    StagedFile staged;
+    if (std::string problem = staged.Create(target); !problem.empty()) return WhyNotWritten(target, problem);
+    if (!staged.Write(text)) return "could not be written: the file could not be written in full";
+    if (std::string problem = staged.Commit(); !problem.empty()) return WhyNotWritten(target, problem);
+    return {};
 }
 
 }  // namespace zova::cli

@@ -1,13 +1,13 @@
 // Writing output files whole or not at all.
 //
-// Every file goes first to a temporary name beside its target (same folder,
-// so the final rename never crosses file systems) and is renamed over the
-// target only once it is known to be complete; on any failure the temporary
-// file is deleted and the target is left as it was.
+// Pictures are saved by the library straight at their target: its saves
+// already write a file whole or not at all, in its place only once complete,
+// replacing a link there rather than following it and keeping the target's
+// permission bits. What it cannot write for the command goes through a
+// StagedFile (staged_file.h), which puts a file in place the same way.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,13 +24,8 @@ inline constexpr int kDefaultJpegQuality = 90;
 std::optional<ImageFormat> FormatForName(const std::filesystem::path& file);
 const char* FormatName(ImageFormat format);
 
-// Writes `target` through a temporary file: `write` is given the temporary
-// file's path and returns an empty string when it wrote the file whole, or
-// what went wrong. Returns empty, or the reason the target could not be written.
-using FileWriter = std::function<std::string(const std::filesystem::path& temporary)>;
-std::string WriteFileWhole(const std::filesystem::path& target, const FileWriter& write);
-
-// Saves frame 0 of `picture` as `format` at `target`.
+// Saves frame 0 of `picture` as `format` at `target`. Returns empty, or the
+// reason the target could not be written.
 std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, ImageFormat format, int quality);
 
 // Saves a bitmap of the command's own; the bitmap is consumed.
