@@ -57,8 +57,10 @@ DecodedPicture TakeComposedPicture(CAnimatedGif& decoder) {
     picture.bitmap.reset(animation ? CopyFrameBitmap(decoder.GetFrameBitmap(0)) : decoder.ReleaseFrameBitmap(0));
     if (!picture.bitmap) return {};
     if (animation) {
-        for (int32_t i = 0; i < frameCount; ++i)
-            picture.frames.push_back(DecodedFrame{BitmapObject(decoder.ReleaseFrameBitmap(i)), decoder.GetFrameDelay(i)});
+        for (int32_t i = 0; i < frameCount; ++i) {
+            BitmapObject frame(decoder.ReleaseFrameBitmap(i));
+            picture.frames.push_back(DecodedFrame{std::move(frame), decoder.GetFrameDelay(i)});
+        }
     }
     picture.loopCount = decoder.GetLoopCount();
     picture.transparentColour = decoder.GetTransparentColour();
