@@ -4,11 +4,14 @@
 //   3. the lenient single-image reader, through 24-bit rows made into a bitmap.
 #include "gif/gif_loader.h"
 
+#include <new>
+#include <utility>
+#include <vector>
+
 #include "gif/animated_gif.h"
 #include "gif/gdi_headroom.h"
 #include "gif/ole_picture_loader.h"
 #include "gif/rgb_raster.h"
-#include "registry/picture_table.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -26,49 +29,45 @@ HBITMAP CopyFrameBitmap(HBITMAP frame) {
     return static_cast<HBITMAP>(CopyImage(frame, IMAGE_BITMAP, 0, 0, 0));
 }
 
-// Registers what the animated decoder composed. 0 when it has no frame 0 or
-// the record cannot be made; then the other decoders are tried.
+// Room for every frame of the animation, taken before any bitmap changes
+// hands, so that moving the frames over cannot fail half way.
+bool ReserveFrames(std::vector<DecodedFrame>& frames, int32_t frameCount) noexcept {
+    try {
+        frames.reserve(static_cast<size_t>(frameCount));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// What the animated decoder composed, as a picture. Empty when it has no
+// frame 0 or memory for the frame list is lacking; then the other decoders
+// are tried.
 //
-// The decoder is destroyed right after, so the record takes the decoder's own
+// The decoder is destroyed right after, so the picture takes the decoder's own
 // frame bitmaps over rather than copies of them: each frame is a device
 // bitmap of the screen's format either way, and the main bitmap is still a
 // copy of its own. Only a single image's frame becomes the main bitmap itself.
-HZOVA RegisterComposedPicture(CAnimatedGif& decoder, LPCWSTR path) {
+DecodedPicture TakeComposedPicture(CAnimatedGif& decoder) {
     const int32_t frameCount = decoder.GetFrameCount();
-    BitmapObject mainBitmap(frameCount >= 2 ? CopyFrameBitmap(decoder.GetFrameBitmap(0))
-                                            : decoder.ReleaseFrameBitmap(0));
-    if (!mainBitmap) return 0;
-
-    PictureRecord* record = NewPictureRecord();
-    if (!record) return 0;
-    record->bitmap = mainBitmap.release();
-
-    // A single image is a still picture: no frame arrays.
-    if (frameCount >= 2) {
-        if (!AllocateFrameArrays(record, frameCount)) {
-            DestroyPictureRecord(record);
-            return 0;
-        }
+    DecodedPicture picture;
+    // A single image is a still picture: no frames.
+    const bool animation = frameCount >= 2;
+    if (animation && !ReserveFrames(picture.frames, frameCount)) return {};
+    picture.bitmap.reset(animation ? CopyFrameBitmap(decoder.GetFrameBitmap(0)) : decoder.ReleaseFrameBitmap(0));
+    if (!picture.bitmap) return {};
+    if (animation) {
         for (int32_t i = 0; i < frameCount; ++i) {
-            record->frameBitmaps[i] = decoder.ReleaseFrameBitmap(i);
-            record->frameDelays[i] = decoder.GetFrameDelay(i);
+            BitmapObject frame(decoder.ReleaseFrameBitmap(i));
+            picture.frames.push_back(DecodedFrame{std::move(frame), decoder.GetFrameDelay(i)});
         }
     }
-    if (path) {
-        record->fileName = CopyWideString(path);
-        if (!record->fileName) {
-            DestroyPictureRecord(record);
-            return 0;
-        }
-    }
-    record->loopCount = decoder.GetLoopCount();
-    record->transparentColour = decoder.GetTransparentColour();
-    BITMAP description{};
-    if (GetObjectW(record->bitmap, sizeof(description), &description) == sizeof(description)) {
-        record->width = description.bmWidth;
-        record->height = description.bmHeight;
-    }
-    return RegisterPicture(record);
+    picture.loopCount = decoder.GetLoopCount();
+    picture.transparentColour = decoder.GetTransparentColour();
+    const SIZE size = BitmapSize(picture.bitmap.get());
+    picture.width = size.cx;
+    picture.height = size.cy;
+    return picture;
 }
 
 // The single-image reader's first image as a device bitmap, or null.
@@ -94,40 +93,41 @@ HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size) {
 }
 
 // The three routes in their order, from either source.
-HZOVA LoadGif(const GifSource& source, DWORD flags) {
+DecodedPicture LoadGif(const GifSource& source, DWORD flags) {
     // A picture that cannot keep even one frame within the process's GDI
     // objects is refused, by every route: the host keeps its reserve.
-    if (GifFramesWithinHeadroom() == 0) return 0;
+    if (GifFramesWithinHeadroom() == 0) return {};
     const CAnimatedGif::Composition composition = (flags & ZOVA_LOAD_STANDARD_ANIMATION)
                                                       ? CAnimatedGif::Composition::kStandard
                                                       : CAnimatedGif::Composition::kLibrary;
     CAnimatedGif decoder(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kFast, composition);
     if (source.path ? decoder.LoadFile(source.path) : decoder.LoadBytes(source.bytes)) {
-        const HZOVA handle = RegisterComposedPicture(decoder, source.path);
-        if (handle != 0) return handle;
+        DecodedPicture composed = TakeComposedPicture(decoder);
+        if (composed) return composed;
     }
     // The decoder's frames are not needed by the fallbacks.
     decoder.Reset();
 
     int32_t width = 0;
     int32_t height = 0;
-    HBITMAP bitmap = source.path ? LoadOlePictureFile(source.path, &width, &height)
-                                 : LoadOlePictureBytes(source.bytes, &width, &height);
+    BitmapObject bitmap(source.path ? LoadOlePictureFile(source.path, &width, &height)
+                                    : LoadOlePictureBytes(source.bytes, &width, &height));
     SIZE size{width, height};
-    if (!bitmap) bitmap = LoadFirstImageBitmap(source, size);
-    if (!bitmap) return 0;
-    return RegisterStillPicture(bitmap, source.path, &size);
+    if (!bitmap) bitmap.reset(LoadFirstImageBitmap(source, size));
+    if (!bitmap) return {};
+    // The size the fallback delivered, not the bitmap's own.
+    return StillPicture(std::move(bitmap), size);
 }
 
 }  // namespace
 
-HZOVA LoadGifFile(LPCWSTR path, DWORD flags) {
-    if (!path) return 0;
+DecodedPicture LoadGifFile(LPCWSTR path, DWORD flags) {
+    if (!path) return {};
     return LoadGif(GifSource{path, {}}, flags);
 }
 
-HZOVA LoadGifBytes(std::span<const uint8_t> bytes, DWORD flags) {
-    if (bytes.empty()) return 0;
+DecodedPicture LoadGifBytes(std::span<const uint8_t> bytes, DWORD flags) {
+    if (bytes.empty()) return {};
     return LoadGif(GifSource{nullptr, bytes}, flags);
 }
 

@@ -4,17 +4,19 @@
 #include <cstdint>
 #include <span>
 
-#include "zova.h"
+#include "picture/decoded_picture.h"
 
 namespace zova {
 
-// Registers the picture a GIF file gives and returns its handle; 0 when no
-// decoder could make a bitmap, -1 when the picture table cannot grow.
+// The picture a GIF file gives: an animation with its frames, delays, loop
+// count and transparent colour when the animated decoder takes the file,
+// otherwise a still picture from one of the two fallbacks; empty when no
+// decoder could make a bitmap.
 // flags: ZOVA_LOAD_STANDARD_ANIMATION composes the frames by the GIF89a rules.
-HZOVA LoadGifFile(LPCWSTR path, DWORD flags = 0);
+DecodedPicture LoadGifFile(LPCWSTR path, DWORD flags = 0);
 
 // The same from the bytes of a GIF file in memory, through the same three
 // routes: the same bytes give the same picture. The bytes are not kept.
-HZOVA LoadGifBytes(std::span<const uint8_t> bytes, DWORD flags);
+DecodedPicture LoadGifBytes(std::span<const uint8_t> bytes, DWORD flags);
 
 }  // namespace zova

@@ -4,13 +4,13 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <utility>
 
 #include "ijl.h"
 #include "jpeg/codec_file_names.h"
 #include "jpeg/codec_session.h"
 #include "jpeg/dib_rows.h"
 #include "jpeg/rows_within_section.h"
-#include "registry/picture_table.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -160,19 +160,19 @@ HBITMAP DecodeToBitmap(const JpegSource& source) {
 
 }  // namespace
 
-HZOVA LoadJpegFile(LPCWSTR path) {
+DecodedPicture LoadJpegFile(LPCWSTR path) {
     char narrowName[kLoadNameBytes];
-    if (!NarrowNameForLoad(path, narrowName)) return 0;
-    HBITMAP bitmap = DecodeToBitmap(JpegSource{narrowName, {}});
-    if (!bitmap) return 0;
-    return RegisterStillPicture(bitmap, path);
+    if (!NarrowNameForLoad(path, narrowName)) return {};
+    BitmapObject bitmap(DecodeToBitmap(JpegSource{narrowName, {}}));
+    if (!bitmap) return {};
+    return StillPicture(std::move(bitmap));
 }
 
-HZOVA LoadJpegBytes(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > UINT32_MAX) return 0;
-    HBITMAP bitmap = DecodeToBitmap(JpegSource{nullptr, bytes});
-    if (!bitmap) return 0;
-    return RegisterStillPicture(bitmap, nullptr);
+DecodedPicture LoadJpegBytes(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > UINT32_MAX) return {};
+    BitmapObject bitmap(DecodeToBitmap(JpegSource{nullptr, bytes}));
+    if (!bitmap) return {};
+    return StillPicture(std::move(bitmap));
 }
 
 }  // namespace zova

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "boundary/guarded_call.h"
 #include "ijl.h"
 #include "jpeg/codec_file_names.h"
 #include "jpeg/codec_session.h"
@@ -127,10 +128,5 @@ bool SaveJpegFile(HZOVA picture, LPCWSTR fileName, int quality) {
 }  // namespace zova
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveJpegFile(HZOVA picture, LPCWSTR fileName, int quality) {
-    try {
-        return zova::SaveJpegFile(picture, fileName, quality) ? 1 : 0;
-    } catch (...) {
-        // Nothing here is meant to throw; the host must never see it if it does.
-        return 0;
-    }
+    return zova::GuardedCall(0, [&] { return zova::SaveJpegFile(picture, fileName, quality) ? 1 : 0; });
 }

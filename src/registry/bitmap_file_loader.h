@@ -4,17 +4,18 @@
 #include <cstdint>
 #include <span>
 
-#include "zova.h"
+#include "picture/decoded_picture.h"
 
 namespace zova {
 
-// Lets the platform read the file as a device bitmap in the display's format
-// and registers it as a still picture. 0 when the platform refuses the file.
-HZOVA LoadBitmapFile(LPCWSTR fileName);
+// Lets the platform read the file as a device bitmap in the display's format:
+// a still picture sized by GetObjectW, or an empty one when the platform
+// refuses the file.
+DecodedPicture LoadBitmapFile(LPCWSTR fileName);
 
 // The same from the bytes of a bitmap file in memory: the platform makes the
 // bitmap by the rules its file loader follows, so the picture is the one the
-// file gives. The record has no file name.
-HZOVA LoadBitmapBytes(std::span<const uint8_t> bytes);
+// file gives.
+DecodedPicture LoadBitmapBytes(std::span<const uint8_t> bytes);
 
 }  // namespace zova

@@ -2,10 +2,12 @@
 // by its first bytes rather than by a name.
 #include <span>
 
+#include "boundary/guarded_call.h"
 #include "gif/gif_loader.h"
 #include "jpeg/jpeg_loader.h"
 #include "registry/bitmap_file_loader.h"
 #include "registry/load_flags.h"
+#include "registry/picture_registration.h"
 
 namespace {
 
@@ -27,20 +29,23 @@ Content ContentOf(std::span<const uint8_t> bytes) {
     return Content::kUnknown;
 }
 
+zova::DecodedPicture DecodeContent(std::span<const uint8_t> bytes, DWORD flags) {
+    switch (ContentOf(bytes)) {
+    case Content::kBitmap: return zova::LoadBitmapBytes(bytes);
+    case Content::kGif: return zova::LoadGifBytes(bytes, flags);
+    case Content::kJpeg: return zova::LoadJpegBytes(bytes);
+    case Content::kUnknown: break;
+    }
+    return {};
+}
+
 }  // namespace
 
+// The record keeps no name: the bytes came from nowhere it could point to.
 extern "C" ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureMemory(const void* data, DWORD size, DWORD flags) {
-    if (!data || size == 0 || !zova::KnownLoadFlags(flags)) return 0;
-    const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
-    try {
-        switch (ContentOf(bytes)) {
-        case Content::kBitmap: return zova::LoadBitmapBytes(bytes);
-        case Content::kGif: return zova::LoadGifBytes(bytes, flags);
-        case Content::kJpeg: return zova::LoadJpegBytes(bytes);
-        case Content::kUnknown: return 0;
-        }
-    } catch (...) {
-        // A decoder that fails this way made no picture; the host sees 0.
-    }
-    return 0;
+    return zova::GuardedCall<HZOVA>(0, [&] {
+        if (!data || size == 0 || !zova::KnownLoadFlags(flags)) return HZOVA{0};
+        const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
+        return zova::RegisterLoadedPicture(DecodeContent(bytes, flags));
+    });
 }

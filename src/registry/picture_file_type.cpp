@@ -1,5 +1,6 @@
 #include <cstddef>
 
+#include "boundary/guarded_call.h"
 #include "zova.h"
 
 namespace {
@@ -28,13 +29,15 @@ constexpr size_t kShortestExtension = 4;
 }  // namespace
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetPictureFileType(LPCWSTR fileName) {
-    if (!fileName) return ZOVA_TYPE_UNKNOWN;
-    size_t length = 0;
-    while (fileName[length] != 0) ++length;
-    if (length <= kShortestExtension) return ZOVA_TYPE_UNKNOWN;
-    if (EndsWith(fileName, length, ".bmp")) return ZOVA_TYPE_BITMAP;
-    if (EndsWith(fileName, length, ".gif")) return ZOVA_TYPE_GIF;
-    if (EndsWith(fileName, length, ".jpg")) return ZOVA_TYPE_JPEG;
-    if (EndsWith(fileName, length, ".jpeg")) return ZOVA_TYPE_JPEG;
-    return ZOVA_TYPE_UNKNOWN;
+    return zova::GuardedCall(ZOVA_TYPE_UNKNOWN, [&] {
+        if (!fileName) return ZOVA_TYPE_UNKNOWN;
+        size_t length = 0;
+        while (fileName[length] != 0) ++length;
+        if (length <= kShortestExtension) return ZOVA_TYPE_UNKNOWN;
+        if (EndsWith(fileName, length, ".bmp")) return ZOVA_TYPE_BITMAP;
+        if (EndsWith(fileName, length, ".gif")) return ZOVA_TYPE_GIF;
+        if (EndsWith(fileName, length, ".jpg")) return ZOVA_TYPE_JPEG;
+        if (EndsWith(fileName, length, ".jpeg")) return ZOVA_TYPE_JPEG;
+        return ZOVA_TYPE_UNKNOWN;
+    });
 }

@@ -1,3 +1,4 @@
+#include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
 
 namespace {
@@ -9,44 +10,58 @@ bool HasFrame(const zova::PictureRecord& record, int frame) {
 }  // namespace
 
 extern "C" ZOVA_EXPORT HBITMAP ZOVA_CALL ZOVA_GetBitmap(HZOVA picture, int frame) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    if (!record) return nullptr;
-    // A still picture has one bitmap, whichever frame is asked for.
-    if (record->frameCount == 0) return record->bitmap;
-    return HasFrame(*record, frame) ? record->frameBitmaps[frame] : nullptr;
+    return zova::GuardedCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        if (!record) return nullptr;
+        // A still picture has one bitmap, whichever frame is asked for.
+        if (record->frameCount == 0) return record->bitmap;
+        return HasFrame(*record, frame) ? record->frameBitmaps[frame] : nullptr;
+    });
 }
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameCount(HZOVA picture) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    return record ? record->frameCount : 0;
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        return record ? record->frameCount : 0;
+    });
 }
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameDelayTime(HZOVA picture, int frame) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    if (!record) return 0;
-    return HasFrame(*record, frame) ? record->frameDelays[frame] : -1;
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        if (!record) return 0;
+        return HasFrame(*record, frame) ? record->frameDelays[frame] : -1;
+    });
 }
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetPictureSize(HZOVA picture, SIZE* size) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    if (!record || !size) return 0;
-    size->cx = record->width;
-    size->cy = record->height;
-    // Width in the low half, height in the high half, 16 bits each: larger
-    // sizes wrap, which is why the record is written as well.
-    const uint32_t packed = (static_cast<uint32_t>(record->width) & 0xFFFFu) |
-                            ((static_cast<uint32_t>(record->height) & 0xFFFFu) << 16);
-    return static_cast<int>(packed);
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        if (!record || !size) return 0;
+        size->cx = record->width;
+        size->cy = record->height;
+        // Width in the low half, height in the high half, 16 bits each: larger
+        // sizes wrap, which is why the record is written as well.
+        const uint32_t packed = (static_cast<uint32_t>(record->width) & 0xFFFFu) |
+                                ((static_cast<uint32_t>(record->height) & 0xFFFFu) << 16);
+        return static_cast<int>(packed);
+    });
 }
 
-extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_RefreshPicture(HZOVA) { return 0; }
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_RefreshPicture(HZOVA) {
+    return zova::GuardedCall(0, [] { return 0; });
+}
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetLoopCount(HZOVA picture) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    return record ? record->loopCount : ZOVA_NO_LOOP_COUNT;
+    return zova::GuardedCall(ZOVA_NO_LOOP_COUNT, [&] {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        return record ? record->loopCount : ZOVA_NO_LOOP_COUNT;
+    });
 }
 
 extern "C" ZOVA_EXPORT COLORREF ZOVA_CALL ZOVA_GetTransparentColour(HZOVA picture) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    return record ? record->transparentColour : ZOVA_NO_TRANSPARENT_COLOUR;
+    return zova::GuardedCall(ZOVA_NO_TRANSPARENT_COLOUR, [&] {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        return record ? record->transparentColour : ZOVA_NO_TRANSPARENT_COLOUR;
+    });
 }

@@ -4,8 +4,8 @@
 
 namespace zova {
 
-PictureRecord* NewPictureRecord() {
-    PictureRecord* record = new (std::nothrow) PictureRecord{};
+OwnedPictureRecord NewPictureRecord() {
+    OwnedPictureRecord record(new (std::nothrow) PictureRecord{});
     if (record) {
         record->loopCount = ZOVA_NO_LOOP_COUNT;
         record->transparentColour = ZOVA_NO_TRANSPARENT_COLOUR;
@@ -13,8 +13,8 @@ PictureRecord* NewPictureRecord() {
     return record;
 }
 
-bool AllocateFrameArrays(PictureRecord* record, int32_t frameCount) {
-    if (!record || frameCount <= 0 || record->frameBitmaps || record->frameDelays) return false;
+bool AllocateFrameArrays(PictureRecord& record, int32_t frameCount) {
+    if (frameCount <= 0 || record.frameBitmaps || record.frameDelays) return false;
     const size_t count = static_cast<size_t>(frameCount);
     HBITMAP* bitmaps = new (std::nothrow) HBITMAP[count]{};
     int32_t* delays = new (std::nothrow) int32_t[count]{};
@@ -23,9 +23,9 @@ bool AllocateFrameArrays(PictureRecord* record, int32_t frameCount) {
         delete[] delays;
         return false;
     }
-    record->frameBitmaps = bitmaps;
-    record->frameDelays = delays;
-    record->frameCount = frameCount;
+    record.frameBitmaps = bitmaps;
+    record.frameDelays = delays;
+    record.frameCount = frameCount;
     return true;
 }
 

@@ -60,12 +60,12 @@ constinit PictureTable gPictureTable;
 
 PictureTable& ThePictureTable() { return gPictureTable; }
 
-HZOVA RegisterPicture(PictureRecord* record) {
+HZOVA RegisterPicture(OwnedPictureRecord record) {
     if (!record) return 0;
-    const HZOVA handle = gPictureTable.Insert(record);
-    // The table owns the record from here on; a record it could not take would
-    // otherwise be lost with its bitmap.
-    if (handle < 0) DestroyPictureRecord(record);
+    const HZOVA handle = gPictureTable.Insert(record.get());
+    // The table owns the record from here on; one it could not take goes
+    // with `record`, bitmaps and all.
+    if (handle > 0) record.release();
     return handle;
 }
 

@@ -1,3 +1,4 @@
+#include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
 #include "render/blit_bitmap.h"
 
@@ -5,7 +6,9 @@
 // is not consulted, clipping is the platform's.
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_Draw(HDC dc, int destX, int destY, int destWidth, int destHeight,
                                                HZOVA picture, int srcX, int srcY) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    if (record) zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, record->bitmap, srcX, srcY);
-    return 0;
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        if (record) zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, record->bitmap, srcX, srcY);
+        return 0;
+    });
 }

@@ -1,3 +1,4 @@
+#include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
 #include "render/blit_bitmap.h"
 
@@ -6,8 +7,10 @@
 // nothing, so no entry outside the frame array is ever read.
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrame(HDC dc, int destX, int destY, int destWidth, int destHeight,
                                                     HZOVA picture, int frame, int srcX, int srcY) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    if (!record || !record->frameBitmaps || frame < 0 || frame >= record->frameCount) return 0;
-    zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, record->frameBitmaps[frame], srcX, srcY);
-    return 0;
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        if (!record || !record->frameBitmaps || frame < 0 || frame >= record->frameCount) return 0;
+        zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, record->frameBitmaps[frame], srcX, srcY);
+        return 0;
+    });
 }

@@ -3,6 +3,7 @@
 // ZOVA_DrawStretch draw a picture's bitmap. Nothing is drawn where it gives
 // none (a frame the animation does not have); a still picture's one bitmap
 // stands for every frame.
+#include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
 #include "render/stretch_bitmap.h"
 #include "render/transparent_blit.h"
@@ -10,19 +11,24 @@
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameTransparent(HDC dc, int destX, int destY, int destWidth,
                                                                int destHeight, HZOVA picture, int frame, int srcX,
                                                                int srcY, COLORREF transparentColour) {
-    HBITMAP bitmap = ZOVA_GetBitmap(picture, frame);
-    if (!bitmap) return 0;
-    BITMAP size{};
-    if (GetObjectW(bitmap, sizeof(size), &size) != sizeof(size)) return 0;
-    zova::DrawTransparent(dc, destX, destY, destWidth, destHeight, bitmap, size.bmWidth, size.bmHeight, srcX, srcY,
-                          transparentColour);
-    return 0;
+    return zova::GuardedCall(0, [&] {
+        HBITMAP bitmap = ZOVA_GetBitmap(picture, frame);
+        if (!bitmap) return 0;
+        BITMAP size{};
+        if (GetObjectW(bitmap, sizeof(size), &size) != sizeof(size)) return 0;
+        zova::DrawTransparent(dc, destX, destY, destWidth, destHeight, bitmap, size.bmWidth, size.bmHeight, srcX,
+                              srcY, transparentColour);
+        return 0;
+    });
 }
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameStretch(HDC dc, int destX, int destY, int destWidth,
                                                            int destHeight, HZOVA picture, int frame, int srcX,
                                                            int srcY, int srcWidth, int srcHeight) {
-    HBITMAP bitmap = ZOVA_GetBitmap(picture, frame);
-    if (bitmap) zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, srcWidth, srcHeight);
-    return 0;
+    return zova::GuardedCall(0, [&] {
+        HBITMAP bitmap = ZOVA_GetBitmap(picture, frame);
+        if (bitmap)
+            zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, srcWidth, srcHeight);
+        return 0;
+    });
 }

@@ -1,3 +1,4 @@
+#include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
 #include "render/stretch_bitmap.h"
 
@@ -5,8 +6,11 @@
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawStretch(HDC dc, int destX, int destY, int destWidth, int destHeight,
                                                       HZOVA picture, int srcX, int srcY, int srcWidth,
                                                       int srcHeight) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    if (!record) return 0;
-    zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, record->bitmap, srcX, srcY, srcWidth, srcHeight);
-    return 0;
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        if (!record) return 0;
+        zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, record->bitmap, srcX, srcY, srcWidth,
+                            srcHeight);
+        return 0;
+    });
 }

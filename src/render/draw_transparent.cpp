@@ -1,12 +1,15 @@
+#include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
 #include "render/transparent_blit.h"
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawTransparent(HDC dc, int destX, int destY, int destWidth,
                                                           int destHeight, HZOVA picture, int srcX, int srcY,
                                                           COLORREF transparentColour) {
-    const zova::PictureRecord* record = zova::FindPicture(picture);
-    if (!record) return 0;
-    zova::DrawTransparentThroughCopy(dc, destX, destY, destWidth, destHeight, record->bitmap, record->width,
-                                     record->height, srcX, srcY, transparentColour);
-    return 0;
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureRecord* record = zova::FindPicture(picture);
+        if (!record) return 0;
+        zova::DrawTransparentThroughCopy(dc, destX, destY, destWidth, destHeight, record->bitmap, record->width,
+                                         record->height, srcX, srcY, transparentColour);
+        return 0;
+    });
 }

@@ -1,10 +1,11 @@
-// Pictures with frames, built the way the GIF loader registers them: a main
-// bitmap that copies frame 0, and one bitmap and one delay per frame.
+// Pictures with frames, registered the way the GIF loader hands them over: a
+// main bitmap that copies frame 0, and one bitmap and one delay per frame.
+#include <utility>
 #include <vector>
 
 #include "screen_colour.h"
 #include "bmp_reader.h"
-#include "registry/picture_table.h"
+#include "registry/picture_registration.h"
 #include "test_support.h"
 
 namespace {
@@ -29,20 +30,19 @@ class Animation : public zova::test::GdiLeakCheck {
 protected:
     void SetUp() override {
         GdiLeakCheck::SetUp();
-        zova::PictureRecord* record = zova::NewPictureRecord();
-        ASSERT_NE(record, nullptr);
-        ASSERT_TRUE(zova::AllocateFrameArrays(record, kFrames));
-        record->bitmap = zova::test::MakeBitmap(kWidth, kHeight, [](int x, int y) { return FrameColour(0, x, y); });
+        zova::DecodedPicture decoded;
+        decoded.bitmap.reset(zova::test::MakeBitmap(kWidth, kHeight, [](int x, int y) { return FrameColour(0, x, y); }));
         for (int frame = 0; frame < kFrames; ++frame) {
-            record->frameBitmaps[frame] =
-                zova::test::MakeBitmap(kWidth, kHeight, [frame](int x, int y) { return FrameColour(frame, x, y); });
-            record->frameDelays[frame] = kDelays[frame];
-            bitmaps_.push_back(record->frameBitmaps[frame]);
+            zova::DecodedFrame& added = decoded.frames.emplace_back();
+            added.bitmap.reset(
+                zova::test::MakeBitmap(kWidth, kHeight, [frame](int x, int y) { return FrameColour(frame, x, y); }));
+            added.delay = kDelays[frame];
+            bitmaps_.push_back(added.bitmap.get());
         }
-        bitmaps_.push_back(record->bitmap);
-        record->width = kWidth;
-        record->height = kHeight;
-        picture_ = zova::RegisterPicture(record);
+        bitmaps_.push_back(decoded.bitmap.get());
+        decoded.width = kWidth;
+        decoded.height = kHeight;
+        picture_ = zova::RegisterDecodedPicture(std::move(decoded));
         ASSERT_GT(picture_, 0);
     }
     void TearDown() override {

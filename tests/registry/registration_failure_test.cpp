@@ -1,8 +1,10 @@
 // When the table cannot take another record the loader's result is -1, and
 // the record it built is released with its bitmap rather than lost.
+#include <utility>
 #include <vector>
 
 #include "bmp_fixture.h"
+#include "registry/picture_registration.h"
 #include "registry/picture_table_storage.h"
 #include "test_resources.h"
 #include "test_support.h"
@@ -66,6 +68,20 @@ TEST_F(FullTable, ResourceLoaderReleasesWhatItLoaded) {
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(ZOVA_LoadPictureResource(module, MAKEINTRESOURCEW(zova::test::kResourceId)), -1);
     EXPECT_EQ(ZOVA_LoadPictureResource(module, zova::test::kResourceName), -1);
+}
+
+TEST_F(FullTable, AnimationHandedOverIsReleasedWholeWhenRegistrationFails) {
+    zova::DecodedPicture decoded;
+    decoded.bitmap.reset(CreateBitmap(2, 2, 1, 1, nullptr));
+    std::vector<HBITMAP> handedOver{decoded.bitmap.get()};
+    for (int i = 0; i < 3; ++i) {
+        zova::DecodedFrame& frame = decoded.frames.emplace_back();
+        frame.bitmap.reset(CreateBitmap(2, 2, 1, 1, nullptr));
+        frame.delay = 10 * i;
+        handedOver.push_back(frame.bitmap.get());
+    }
+    EXPECT_EQ(zova::RegisterDecodedPicture(std::move(decoded), {.fileName = ZOVA_W("anim.gif")}), -1);
+    for (size_t i = 0; i < handedOver.size(); ++i) EXPECT_FALSE(IsBitmap(handedOver[i])) << "bitmap " << i;
 }
 
 TEST_F(FullTable, FreeingOnePictureMakesRoomForOne) {

@@ -1,0 +1,69 @@
+// The GDI objects a loaded GIF keeps, and that they are the record's: an
+// animation holds its frames and one main bitmap, a copy of frame 0; a single
+// image's composed frame becomes the main bitmap itself, so it holds one.
+// Freeing the picture gives every one of them back.
+#include <string>
+#include <vector>
+
+#include "gif_writer.h"
+#include "registry/picture_table.h"
+#include "test_support.h"
+#include "wine_differences.h"
+
+namespace {
+
+using zova::test::GifImage;
+using zova::test::GifWriter;
+
+std::vector<uint8_t> GifOfImages(int images) {
+    GifWriter gif;
+    gif.Header(2, 2, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}});
+    if (images > 1) gif.LoopCount(0);
+    for (int i = 0; i < images; ++i) {
+        gif.GraphicControl(0, false, 5 + i);
+        GifImage image;
+        image.width = 2;
+        image.height = 2;
+        image.pixels = zova::test::FilledIndices(2, 2, static_cast<uint8_t>(i % 4));
+        gif.Image(image);
+    }
+    gif.Trailer();
+    return gif.bytes();
+}
+
+struct KeptCase {
+    const char* what;
+    int images;
+    int frameCount;     // what ZOVA_GetFrameCount answers
+    int objectsKept;    // GDI objects the picture holds while loaded
+};
+
+class LoadedObjects : public zova::test::GdiLeakCheck, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(LoadedObjects, AreTheRecordsBitmapsAndNothingElse) {
+    const KeptCase& c = GetParam();
+    const std::vector<uint8_t> bytes = GifOfImages(c.images);
+    const int before = zova::test::GdiObjectCount();
+    const HZOVA picture = ZOVA_LoadPictureMemory(bytes.data(), static_cast<DWORD>(bytes.size()), 0);
+    ASSERT_GT(picture, 0);
+    const int held = zova::test::GdiObjectCount() - before;
+    const zova::PictureRecord* record = zova::FindPicture(picture);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->frameCount, c.frameCount);
+    EXPECT_NE(record->bitmap, nullptr);
+    for (int i = 0; i < record->frameCount; ++i) {
+        EXPECT_NE(record->frameBitmaps[i], nullptr) << "frame " << i;
+        EXPECT_NE(record->frameBitmaps[i], record->bitmap) << "frame " << i << ": the main bitmap is a copy";
+        EXPECT_EQ(record->frameDelays[i], 10 * (5 + i)) << "frame " << i;
+    }
+    EXPECT_EQ(ZOVA_GetLoopCount(picture), c.images > 1 ? 0 : ZOVA_NO_LOOP_COUNT);
+    EXPECT_EQ(ZOVA_FreePicture(picture), 1);
+    if (zova::test::RunningUnderWine()) GTEST_SKIP() << zova::test::wine::kCountsNoGdiObjects;
+    EXPECT_EQ(held, c.objectsKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gifs, LoadedObjects,
+                         ::testing::Values(KeptCase{"OneImage", 1, 0, 1}, KeptCase{"ThreeImages", 3, 3, 4}),
+                         [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.what); });
+
+}  // namespace
