@@ -8,12 +8,12 @@
 // command line is written with its damaged forms.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bad_inputs.h"
 #include "bmp_fixture.h"
+#include "file_bytes.h"
 #include "gif_writer.h"
 
 namespace {
@@ -21,17 +21,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 using namespace zova::test;
-
-bool Write(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 const GifPalette kEight = {{255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
                            {0, 0, 0},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
@@ -139,7 +128,7 @@ int main(int argc, char** argv) {
     size_t written = 0;
     bool ok = true;
     auto put = [&](const char* kind, const std::string& name, const std::string& extension, const Bytes& bytes) {
-        ok = Write(root / kind / (name + extension), bytes) && ok;
+        ok = WriteFileBytes(root / kind / (name + extension), bytes) && ok;
         ++written;
     };
     for (const auto& [name, bytes] : GoodGifs()) put("gif", name, ".gif", bytes);
@@ -148,7 +137,7 @@ int main(int argc, char** argv) {
     for (const BadInput& c : BmpBadInputs()) put("bmp", c.name, c.extension, c.bytes);
     for (int i = 2; i < argc; ++i) {
         const fs::path baseline = argv[i];
-        const Bytes bytes = ReadAll(baseline);
+        const Bytes bytes = ReadFileBytes(baseline);
         if (bytes.size() < 4) continue;
         for (const BadInput& c : JpegBadInputs(bytes, 0, 0, baseline.stem().string()))
             put("jpeg", c.name, c.extension, c.bytes);

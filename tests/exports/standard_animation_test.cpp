@@ -48,7 +48,7 @@ std::string DifferenceFromReference(const std::filesystem::path& file) {
                 first = where.str();
                 return;
             }
-            const std::vector<COLORREF> pixels = PixelsOf(bitmap);
+            const std::vector<COLORREF> pixels = BitmapPixels(bitmap);
             for (size_t p = 0; p < pixels.size(); ++p) {
                 const uint32_t wanted = frame.pixels[p];
                 const COLORREF expected = wanted == kNoPixel ? noPixel : ScreenColour(ReferenceColour(wanted));

@@ -20,7 +20,7 @@ protected:
 
     // Loads the bytes as a file; LoadFile's result.
     int Load(const std::vector<uint8_t>& bytes) {
-        path_ = WriteGif(dir_, "fixture.gif", bytes);
+        path_ = WriteTestFile(dir_, "fixture.gif", bytes);
         decoder_ = std::make_unique<CAnimatedGif>();
         int32_t loaded = 0;
         EXPECT_EQ(LoadBothRoutes(*decoder_, path_.c_str(), loaded), "") << "fast and plain routes";

@@ -13,7 +13,7 @@ protected:
     // Reads the bytes as a file. width and height start at -7, so that a
     // failed read shows them untouched.
     HeapBytes Read(const std::vector<uint8_t>& bytes) {
-        const WideString path = WriteGif(dir_, "first.gif", bytes);
+        const WideString path = WriteTestFile(dir_, "first.gif", bytes);
         width_ = -7;
         height_ = -7;
         return ReadFirstGifImage(path.c_str(), &width_, &height_);

@@ -200,26 +200,15 @@ Image ReadBitmapPixels(HBITMAP bitmap) {
     image.width = size.cx;
     image.height = size.cy;
     if (size.cx <= 0 || size.cy <= 0) return image;
-    const size_t stride = (static_cast<size_t>(size.cx) * 3 + 3) & ~size_t{3};
-    std::vector<uint8_t> rows(stride * static_cast<size_t>(size.cy));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), rows.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (lines != size.cy) {
+    const DibRows rows = ReadDibRows(bitmap, size.cx, size.cy, size.cy, 24);
+    if (rows.lines != size.cy) {
         image.width = image.height = 0;
         return image;
     }
     image.bytes.resize(static_cast<size_t>(size.cx) * size.cy * 3);
     for (int y = 0; y < size.cy; ++y)
         for (int x = 0; x < size.cx; ++x) {
-            const uint8_t* from = rows.data() + stride * y + 3 * static_cast<size_t>(x);
+            const uint8_t* from = rows.bytes.data() + rows.stride * y + 3 * static_cast<size_t>(x);
             uint8_t* to = image.bytes.data() + (static_cast<size_t>(y) * size.cx + x) * 3;
             to[0] = from[2];
             to[1] = from[1];

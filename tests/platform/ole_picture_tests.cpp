@@ -135,7 +135,7 @@ TEST_F(OlePictureTest, LargeGifIsTheLogicalScreenWithTheFirstImageOnIt) {
     const SIZE bitmapSize = BitmapSize(bitmap);
     ASSERT_EQ(bitmapSize.cx, 700);
     ASSERT_EQ(bitmapSize.cy, 500);
-    const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(bitmap, 700, 500);
+    const std::vector<COLORREF> pixels = BitmapPixels(bitmap, 700, 500);
     ASSERT_EQ(pixels.size(), 700u * 500u);
     const GifImageSpec& first = layout.images[0];
     for (int y = 0; y < 500; y += 7) {
@@ -161,7 +161,7 @@ TEST_F(OlePictureTest, InterlacedGifWithLocalTableAndTransparency) {
 
     PictureReference picture(LoadBytes("interlaced.gif", MakeGifFile(layout)));
     ASSERT_TRUE(picture);
-    const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(BitmapOf(picture.get()), 20, 19);
+    const std::vector<COLORREF> pixels = BitmapPixels(BitmapOf(picture.get()), 20, 19);
     ASSERT_EQ(pixels.size(), 20u * 19u);
     for (int y = 0; y < 19; ++y) {
         for (int x = 0; x < 20; ++x) {
@@ -262,7 +262,7 @@ TEST_F(OlePictureTest, JpegGreyColourAndCmyk) {
         const SIZE size = BitmapSize(bitmap);
         ASSERT_EQ(size.cx, width);
         ASSERT_EQ(size.cy, height);
-        const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(bitmap, width, height);
+        const std::vector<COLORREF> pixels = BitmapPixels(bitmap, width, height);
         ASSERT_FALSE(pixels.empty());
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -294,7 +294,7 @@ TEST_F(OlePictureTest, BmpLoadsThroughTheBmpReader) {
     f.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030, 0x405060, 0x708090};
     PictureReference picture(LoadBytes("picture.bmp", MakeBmpFile(f)));
     ASSERT_TRUE(picture);
-    const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(BitmapOf(picture.get()), 3, 2);
+    const std::vector<COLORREF> pixels = BitmapPixels(BitmapOf(picture.get()), 3, 2);
     ASSERT_EQ(pixels.size(), 6u);
     EXPECT_EQ(ColourText(pixels[0]), ColourText(RGB(0xFF, 0, 0)));
     EXPECT_EQ(ColourText(pixels[5]), ColourText(RGB(0x70, 0x80, 0x90)));

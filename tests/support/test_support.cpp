@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 namespace zova::test {
@@ -75,14 +74,9 @@ std::filesystem::path TempDir::file(const std::string& utf8Name) const {
     return path_ / std::filesystem::u8path(utf8Name);
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+WideString WriteTestFile(const TempDir& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    WriteFileBytes(folder.file(name), bytes);
+    return folder.wideFile(name);
 }
 
 Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
@@ -127,12 +121,6 @@ COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
     SelectObject(dc, previous);
     DeleteDC(dc);
     return colour;
-}
-
-SIZE BitmapSize(HBITMAP bitmap) {
-    BITMAP description{};
-    if (GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) return SIZE{0, 0};
-    return SIZE{description.bmWidth, description.bmHeight};
 }
 
 std::string ColourText(COLORREF colour) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bitmap_pixels.h"
+#include "file_bytes.h"
 #include "wine_differences.h"
 #include "zova_platform.h"
 
@@ -59,8 +61,8 @@ private:
     std::filesystem::path path_;
 };
 
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
-void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Writes the bytes as a file of the folder; its UTF-16 path.
+WideString WriteTestFile(const TempDir& folder, const std::string& name, const std::vector<uint8_t>& bytes);
 
 // A memory device context with a screen-compatible bitmap selected, for
 // drawing onto and reading back. Released with everything it took.
@@ -90,9 +92,6 @@ HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int x, in
 
 // One pixel of a bitmap that is selected nowhere.
 COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
-
-// Width and height of a bitmap, {0, 0} when the platform cannot describe it.
-SIZE BitmapSize(HBITMAP bitmap);
 
 // Prints colours as 0x00BBGGRR in failure messages.
 std::string ColourText(COLORREF colour);
