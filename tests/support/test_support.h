@@ -64,11 +64,14 @@ private:
 // Writes the bytes as a file of the folder; its UTF-16 path.
 WideString WriteTestFile(const TempDir& folder, const std::string& name, const std::vector<uint8_t>& bytes);
 
-// A memory device context with a screen-compatible bitmap selected, for
-// drawing onto and reading back. Released with everything it took.
+// A bitmap selected into a memory device context of its own, for drawing
+// onto and reading back. Released with everything it took.
 class Canvas {
 public:
+    // A screen-compatible bitmap of this size, filled with the colour.
     Canvas(int width, int height, COLORREF fill = RGB(0, 0, 0));
+    // Takes the bitmap over: it is deleted with the canvas unless released.
+    explicit Canvas(HBITMAP bitmap);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -78,12 +81,19 @@ public:
     int height() const { return height_; }
     COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
     void Fill(COLORREF colour);
+    void Paint(const std::function<COLORREF(int x, int y)>& colourAt);
+    // Every pixel through GetPixel, top row first.
+    std::vector<COLORREF> Pixels() const;
+    // Gives the bitmap back, selected nowhere; the canvas then holds nothing.
+    HBITMAP Release();
 
 private:
-    int width_;
-    int height_;
-    HDC dc_ = nullptr;
+    void Select();
+
+    int width_ = 0;
+    int height_ = 0;
     HBITMAP bitmap_ = nullptr;
+    HDC dc_ = nullptr;
     HGDIOBJ previous_ = nullptr;
 };
 
