@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -34,22 +33,6 @@ FILE* OpenOrThrow(const std::filesystem::path& path, const char* mode) {
 
 std::filesystem::path JpegFixture(const std::string& name) {
     return TestDataDir() / "jpeg" / name;
-}
-
-Image ReadPnm(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    Image image;
-    in >> magic >> image.width >> image.height >> maxValue;
-    in.get();  // the single white-space byte before the samples
-    if (!in || (magic != "P6" && magic != "P5") || maxValue != 255)
-        throw std::runtime_error("not a PPM or PGM of maxval 255: " + path.string());
-    image.channels = magic == "P6" ? 3 : 1;
-    image.bytes.resize(static_cast<size_t>(image.width) * image.height * image.channels);
-    in.read(reinterpret_cast<char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
-    if (!in) throw std::runtime_error("short PNM file: " + path.string());
-    return image;
 }
 
 Image DecodeWithLibjpeg(const std::filesystem::path& path) {
