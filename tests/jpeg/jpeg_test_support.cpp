@@ -29,6 +29,40 @@ FILE* OpenOrThrow(const std::filesystem::path& path, const char* mode) {
     return file;
 }
 
+// libjpeg's decompressor reading a file and its compressor writing one:
+// failures thrown, the codec destroyed before the file is closed.
+struct FileDecompressor {
+    FileCloser file;
+    jpeg_error_mgr errors{};
+    jpeg_decompress_struct codec{};
+
+    explicit FileDecompressor(const std::filesystem::path& path) : file{OpenOrThrow(path, "rb")} {
+        codec.err = jpeg_std_error(&errors);
+        errors.error_exit = ThrowCodecError;
+        jpeg_create_decompress(&codec);
+        jpeg_stdio_src(&codec, file.file);
+    }
+    ~FileDecompressor() { jpeg_destroy_decompress(&codec); }
+    FileDecompressor(const FileDecompressor&) = delete;
+    FileDecompressor& operator=(const FileDecompressor&) = delete;
+};
+
+struct FileCompressor {
+    FileCloser file;
+    jpeg_error_mgr errors{};
+    jpeg_compress_struct codec{};
+
+    explicit FileCompressor(const std::filesystem::path& path) : file{OpenOrThrow(path, "wb")} {
+        codec.err = jpeg_std_error(&errors);
+        errors.error_exit = ThrowCodecError;
+        jpeg_create_compress(&codec);
+        jpeg_stdio_dest(&codec, file.file);
+    }
+    ~FileCompressor() { jpeg_destroy_compress(&codec); }
+    FileCompressor(const FileCompressor&) = delete;
+    FileCompressor& operator=(const FileCompressor&) = delete;
+};
+
 }  // namespace
 
 std::filesystem::path JpegFixture(const std::string& name) {
@@ -36,14 +70,8 @@ std::filesystem::path JpegFixture(const std::string& name) {
 }
 
 Image DecodeWithLibjpeg(const std::filesystem::path& path) {
-    FileCloser file{OpenOrThrow(path, "rb")};
-    jpeg_decompress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_decompress_struct* c; ~Destroyer() { jpeg_destroy_decompress(c); } } destroyer{&codec};
-    jpeg_create_decompress(&codec);
-    jpeg_stdio_src(&codec, file.file);
+    FileDecompressor reader(path);
+    jpeg_decompress_struct& codec = reader.codec;
     jpeg_read_header(&codec, TRUE);
     codec.out_color_space = JCS_RGB;
     jpeg_start_decompress(&codec);
@@ -60,14 +88,8 @@ Image DecodeWithLibjpeg(const std::filesystem::path& path) {
 }
 
 void EncodeWithLibjpeg(const Image& rgb, int quality, const std::filesystem::path& path) {
-    FileCloser file{OpenOrThrow(path, "wb")};
-    jpeg_compress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_compress_struct* c; ~Destroyer() { jpeg_destroy_compress(c); } } destroyer{&codec};
-    jpeg_create_compress(&codec);
-    jpeg_stdio_dest(&codec, file.file);
+    FileCompressor writer(path);
+    jpeg_compress_struct& codec = writer.codec;
     codec.image_width = static_cast<JDIMENSION>(rgb.width);
     codec.image_height = static_cast<JDIMENSION>(rgb.height);
     codec.input_components = 3;
@@ -88,14 +110,8 @@ void EncodeWithLibjpeg(const Image& rgb, int quality, const std::filesystem::pat
 
 void EncodeFourChannelFile(int width, int height, const std::vector<uint8_t>& stored, bool ycck, bool adobeMarker,
                            const std::filesystem::path& path) {
-    FileCloser file{OpenOrThrow(path, "wb")};
-    jpeg_compress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_compress_struct* c; ~Destroyer() { jpeg_destroy_compress(c); } } destroyer{&codec};
-    jpeg_create_compress(&codec);
-    jpeg_stdio_dest(&codec, file.file);
+    FileCompressor writer(path);
+    jpeg_compress_struct& codec = writer.codec;
     codec.image_width = static_cast<JDIMENSION>(width);
     codec.image_height = static_cast<JDIMENSION>(height);
     codec.input_components = 4;
@@ -134,14 +150,8 @@ void EncodeProgressiveGreyFile(int width, int height, int scans, const std::file
         }
     if (static_cast<int>(script.size()) != scans) throw std::runtime_error("no such progressive grey script");
 
-    FileCloser file{OpenOrThrow(path, "wb")};
-    jpeg_compress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_compress_struct* c; ~Destroyer() { jpeg_destroy_compress(c); } } destroyer{&codec};
-    jpeg_create_compress(&codec);
-    jpeg_stdio_dest(&codec, file.file);
+    FileCompressor writer(path);
+    jpeg_compress_struct& codec = writer.codec;
     codec.image_width = static_cast<JDIMENSION>(width);
     codec.image_height = static_cast<JDIMENSION>(height);
     codec.input_components = 1;
@@ -162,14 +172,8 @@ void EncodeProgressiveGreyFile(int width, int height, int scans, const std::file
 }
 
 std::string SamplingFactors(const std::filesystem::path& path) {
-    FileCloser file{OpenOrThrow(path, "rb")};
-    jpeg_decompress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_decompress_struct* c; ~Destroyer() { jpeg_destroy_decompress(c); } } destroyer{&codec};
-    jpeg_create_decompress(&codec);
-    jpeg_stdio_src(&codec, file.file);
+    FileDecompressor reader(path);
+    jpeg_decompress_struct& codec = reader.codec;
     jpeg_read_header(&codec, TRUE);
     std::ostringstream text;
     for (int i = 0; i < codec.num_components; ++i)
