@@ -32,13 +32,7 @@ std::vector<uint8_t> Indices(int width, int height, int colours, int seed) {
 }
 
 GifImage Image(int left, int top, int width, int height, int colours, int seed) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = Indices(width, height, colours, seed);
-    return image;
+    return ImageOf(left, top, width, height, Indices(width, height, colours, seed));
 }
 
 // Well-formed GIFs that reach every part of the decoders.

@@ -44,11 +44,7 @@ protected:
 
 // A plain image covering the screen from (0, 0).
 inline GifImage PlainImage(int width, int height, const std::vector<std::string>& rows) {
-    GifImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels = IndexRows(rows);
-    return image;
+    return ImageAt(0, 0, width, height, rows);
 }
 
 }  // namespace zova::test

@@ -10,13 +10,6 @@ namespace {
 using ComposeTest = AnimatedGifTest;
 using Rows = std::vector<std::string>;
 
-GifImage ImageAt(int left, int top, int width, int height, const Rows& rows) {
-    GifImage image = PlainImage(width, height, rows);
-    image.left = left;
-    image.top = top;
-    return image;
-}
-
 TEST_F(ComposeTest, BackgroundColourFillsWhatTheFirstImageLeavesUncovered) {
     struct Case {
         const char* name;

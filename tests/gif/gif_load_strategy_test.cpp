@@ -52,16 +52,6 @@ protected:
 
 using Rows = std::vector<std::string>;
 
-GifImage ImageAt(int left, int top, int width, int height, const Rows& rows) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = IndexRows(rows);
-    return image;
-}
-
 TEST_F(GifLoadTest, AnimatedGifLoadsEveryFrameWithItsDelayAndComposedPixels) {
     GifWriter gif;
     gif.Header(3, 2, kPalette, 3).LoopCount(0);

@@ -44,6 +44,11 @@ inline std::vector<uint8_t> IndexRows(const std::vector<std::string>& rows) {
     return out;
 }
 
+// An image of this place and size with indices given as rows of digits.
+inline GifImage ImageAt(int left, int top, int width, int height, const std::vector<std::string>& rows) {
+    return ImageOf(left, top, width, height, IndexRows(rows));
+}
+
 // Colours used throughout: legend letters and their table entries.
 inline const GifColour kRed{255, 0, 0};
 inline const GifColour kGreen{0, 255, 0};

@@ -80,4 +80,8 @@ private:
 // A one-colour image's index list.
 std::vector<uint8_t> FilledIndices(int width, int height, uint8_t index);
 
+// An image of this place and size with these colour indices (width x height,
+// top row first), encoded as GifImage's defaults say.
+GifImage ImageOf(int left, int top, int width, int height, std::vector<uint8_t> pixels);
+
 }  // namespace zova::test
