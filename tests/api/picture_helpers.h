@@ -1,31 +1,15 @@
 // Small helpers for the host's-view tests: pictures made from bitmaps the test
-// paints, freed when the helper goes out of scope.
+// paints, held by ScopedPicture (freed when it goes out of scope).
 #pragma once
 
 #include <functional>
-#include <utility>
 
+#include "scoped_picture.h"
 #include "screen_colour.h"
 #include "test_support.h"
 #include "zova.h"
 
 namespace zova::test {
-
-// Frees its picture on scope exit (ZOVA_FreePicture ignores 0 and -1).
-class ScopedPicture {
-public:
-    explicit ScopedPicture(HZOVA handle = 0) : handle_(handle) {}
-    ~ScopedPicture() { ZOVA_FreePicture(handle_); }
-    ScopedPicture(const ScopedPicture&) = delete;
-    ScopedPicture& operator=(const ScopedPicture&) = delete;
-    ScopedPicture(ScopedPicture&& other) noexcept : handle_(std::exchange(other.handle_, 0)) {}
-    HZOVA get() const { return handle_; }
-    // Gives up the handle without freeing it (the test frees it itself).
-    HZOVA release() { return std::exchange(handle_, 0); }
-
-private:
-    HZOVA handle_;
-};
 
 using ColourAt = std::function<COLORREF(int x, int y)>;
 

@@ -10,25 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "scoped_picture.h"
 #include "test_support.h"
 #include "zova.h"
 
 namespace zova::test {
-
-// Owns a handle for the length of a test.
-class PictureHandle {
-public:
-    explicit PictureHandle(HZOVA handle) : handle_(handle) {}
-    ~PictureHandle() {
-        if (handle_ > 0) ZOVA_FreePicture(handle_);
-    }
-    PictureHandle(const PictureHandle&) = delete;
-    PictureHandle& operator=(const PictureHandle&) = delete;
-    HZOVA get() const { return handle_; }
-
-private:
-    HZOVA handle_;
-};
 
 // Every BMP, GIF and JPEG file (by name) of the test data, the regression
 // files, the samples and the shared corpus when it is there, sorted.

@@ -25,7 +25,7 @@ COLORREF ReferenceColour(uint32_t pixel) { return RGB(pixel >> 16 & 0xFF, pixel 
 // "" when the picture loaded from `file` with the standard flag matches the
 // GIF89a reference frame for frame; "skip: ..." when giflib cannot read it.
 std::string DifferenceFromReference(const std::filesystem::path& file) {
-    const PictureHandle picture(ZOVA_LoadPictureFileEx(WidePath(file).c_str(), ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(ZOVA_LoadPictureFileEx(WidePath(file).c_str(), ZOVA_LOAD_STANDARD_ANIMATION));
     std::ostringstream out;
     const COLORREF noPixel = ScreenColour(ZOVA_GetTransparentColour(picture.get()));
     std::string first;
@@ -192,7 +192,7 @@ TEST_F(StandardAnimationTest, RealFilesMatchTheGif89aReference) {
 // The rules, read back pixel by pixel, without a reference decoder.
 TEST_F(StandardAnimationTest, DisposalTwoClearsToNoPixel) {
     const std::vector<uint8_t> bytes = Fixtures()[0].bytes;
-    const PictureHandle picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 5);
     const COLORREF none = ZOVA_GetTransparentColour(picture.get());
     ASSERT_NE(none, ZOVA_NO_TRANSPARENT_COLOUR);
@@ -209,7 +209,7 @@ TEST_F(StandardAnimationTest, DisposalTwoClearsToNoPixel) {
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 2), 1, 2), screenNone);
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 2), 3, 2), red);
     // The library's own composition of the same file keeps the sky there.
-    const PictureHandle library(LoadBytes(bytes));
+    const ScopedPicture library(LoadBytes(bytes));
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(library.get(), 2), 0, 0), sky);
     EXPECT_EQ(ZOVA_GetLoopCount(picture.get()), 0);
     // Delays: 100 ms, then 50 ms for each sprite.
@@ -218,7 +218,7 @@ TEST_F(StandardAnimationTest, DisposalTwoClearsToNoPixel) {
 }
 
 TEST_F(StandardAnimationTest, DisposalThreeBringsBackWhatLayUnder) {
-    const PictureHandle picture(LoadBytes(Fixtures()[1].bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(Fixtures()[1].bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 5);
     const COLORREF grass = ScreenColour(RGB(40, 160, 60)), red = ScreenColour(RGB(230, 30, 30));
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 1), 0, 0), red);
@@ -231,7 +231,7 @@ TEST_F(StandardAnimationTest, DisposalThreeBringsBackWhatLayUnder) {
 }
 
 TEST_F(StandardAnimationTest, AControlExtensionAppliesToOneImage) {
-    const PictureHandle picture(LoadBytes(Fixtures()[3].bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(Fixtures()[3].bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 2);
     const COLORREF none = ScreenColour(ZOVA_GetTransparentColour(picture.get()));
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 0), 2, 2), none);
@@ -242,7 +242,7 @@ TEST_F(StandardAnimationTest, AControlExtensionAppliesToOneImage) {
 
 TEST_F(StandardAnimationTest, TakesScreensLargerThan640By480) {
     const std::vector<uint8_t> bytes = Fixtures()[5].bytes;
-    const PictureHandle picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 2);
     SIZE size{};
     ZOVA_GetPictureSize(picture.get(), &size);
@@ -252,7 +252,7 @@ TEST_F(StandardAnimationTest, TakesScreensLargerThan640By480) {
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 1), 799, 599),
               ScreenColour(ZOVA_GetTransparentColour(picture.get())));
     // Without the flag the library's own decoder refuses the screen: a still picture.
-    const PictureHandle library(LoadBytes(bytes));
+    const ScopedPicture library(LoadBytes(bytes));
     EXPECT_EQ(ZOVA_GetFrameCount(library.get()), 0);
 }
 
@@ -268,7 +268,7 @@ TEST_F(StandardAnimationTest, TheTransparentColourIsNoColourOfTheFile) {
     second.localTable = {{0, 8, 0}, {8, 0, 0}, {0, 0, 8}, {8, 8, 8}};
     const std::vector<uint8_t> bytes =
         GifWriter().Header(6, 6, crowded).Image(first).Image(second).Trailer().bytes();
-    const PictureHandle picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 2);
     const COLORREF none = ZOVA_GetTransparentColour(picture.get());
     ASSERT_NE(none, ZOVA_NO_TRANSPARENT_COLOUR);
