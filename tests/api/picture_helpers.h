@@ -2,7 +2,9 @@
 // paints, held by ScopedPicture (freed when it goes out of scope).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "scoped_picture.h"
 #include "screen_colour.h"
@@ -10,6 +12,15 @@
 #include "zova.h"
 
 namespace zova::test {
+
+// Little-endian fields of a file the library wrote; a value no field of the
+// checks has (0xDEAD, 0xDEADBEEF) when the file is too short for it.
+inline uint32_t U16(const std::vector<uint8_t>& bytes, size_t offset) {
+    return offset + 2 <= bytes.size() ? bytes[offset] | bytes[offset + 1] << 8 : 0xDEAD;
+}
+inline uint32_t U32(const std::vector<uint8_t>& bytes, size_t offset) {
+    return offset + 4 <= bytes.size() ? U16(bytes, offset) | U16(bytes, offset + 2) << 16 : 0xDEADBEEF;
+}
 
 using ColourAt = std::function<COLORREF(int x, int y)>;
 

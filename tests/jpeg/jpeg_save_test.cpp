@@ -43,17 +43,7 @@ HBITMAP MakeSection(int width, int height, int bitCount, const DWORD* masks, voi
 
 size_t SectionStride(int width, int bitCount) { return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4; }
 
-class JpegSave : public GdiLeakCheck {
-protected:
-    size_t FilesIn(const std::filesystem::path& folder) {
-        size_t count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            (void)entry;
-            ++count;
-        }
-        return count;
-    }
-};
+using JpegSave = GdiLeakCheck;
 
 // A picture of a smooth colour field; pixel (x, y) in red-green-blue.
 void FieldColour(int x, int y, uint8_t rgb[3]) {

@@ -69,6 +69,12 @@ std::filesystem::path JpegFixture(const std::string& name) {
     return TestDataDir() / "jpeg" / name;
 }
 
+size_t FilesIn(const std::filesystem::path& folder) {
+    size_t count = 0;
+    for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it) ++count;
+    return count;
+}
+
 Image DecodeWithLibjpeg(const std::filesystem::path& path) {
     FileDecompressor reader(path);
     jpeg_decompress_struct& codec = reader.codec;

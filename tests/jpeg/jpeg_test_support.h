@@ -14,6 +14,9 @@ namespace zova::test {
 
 std::filesystem::path JpegFixture(const std::string& name);
 
+// How many entries the folder holds: what a save left behind.
+size_t FilesIn(const std::filesystem::path& folder);
+
 // libjpeg's own decoding of a file to red-green-blue (grey files widened).
 Image DecodeWithLibjpeg(const std::filesystem::path& path);
 

@@ -13,10 +13,7 @@ class BmpDamageTest : public GdiLeakCheck {
 protected:
     TempDir folder_;
 
-    HBITMAP Load(const std::vector<uint8_t>& file) {
-        const WideString path = WriteTestFile(folder_, "damaged.bmp", file);
-        return static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    }
+    HBITMAP Load(const std::vector<uint8_t>& file) { return LoadBitmapBytes(folder_, "damaged.bmp", file); }
 };
 
 // 8 bits, 4 x 2, four colours, 40-byte header. Layout:

@@ -76,9 +76,8 @@ protected:
     TempDir folder_;
 
     HBITMAP LoadFile(const std::vector<uint8_t>& bytes, UINT flags = LR_LOADFROMFILE, int width = 0,
-                    int height = 0) {
-        const WideString path = WriteTestFile(folder_, "picture.bmp", bytes);
-        return static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, width, height, flags));
+                     int height = 0) {
+        return LoadBitmapBytes(folder_, "picture.bmp", bytes, flags, width, height);
     }
 
     // The loaded bitmap holds the fixture's picture, read back both ways.

@@ -29,10 +29,7 @@ class RleTest : public GdiLeakCheck {
 protected:
     TempDir folder_;
 
-    HBITMAP Load(const std::vector<uint8_t>& file) {
-        const WideString path = WriteTestFile(folder_, "rle.bmp", file);
-        return static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    }
+    HBITMAP Load(const std::vector<uint8_t>& file) { return LoadBitmapBytes(folder_, "rle.bmp", file); }
 
     // rows: palette indices, top row first.
     void ExpectIndices(HBITMAP loaded, const std::vector<std::vector<int>>& rows) {
