@@ -63,6 +63,6 @@ inline const GifColour kCyan{0, 255, 255};
 inline const std::vector<std::pair<char, COLORREF>> kLegend = {
     {'r', ToColour(kRed)},   {'g', ToColour(kGreen)},    {'b', ToColour(kBlue)},     {'w', ToColour(kWhite)},
     {'k', ToColour(kBlack)}, {'y', ToColour(kYellow)},   {'m', ToColour(kMagenta)},  {'c', ToColour(kCyan)}};
-inline const GifPalette kPalette = {kRed, kGreen, kBlue, kWhite, kBlack, kYellow, kMagenta, kCyan};
+inline const GifPalette& kPalette = kEightColours;
 
 }  // namespace zova::test

@@ -50,6 +50,11 @@ struct GifImage {
     std::vector<uint8_t> rawData;
 };
 
+// Eight distinct colours in the order red, green, blue, white, black, yellow,
+// magenta, cyan: the palette of most fixtures.
+inline const GifPalette kEightColours = {{255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
+                                         {0, 0, 0},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+
 // Size field N of a colour table of this many entries: 2^(N+1) >= entries.
 int ColourTableSizeField(size_t entries);
 

@@ -38,8 +38,7 @@ GifImage Image(int left, int top, int width, int height, int colours, int seed) 
 }
 
 std::vector<std::pair<std::string, Bytes>> BuiltPictures() {
-    const GifPalette palette = {{255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
-                                {0, 0, 0},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+    const GifPalette& palette = kEightColours;
     std::vector<std::pair<std::string, Bytes>> out;
     {
         GifWriter w;
