@@ -76,13 +76,7 @@ std::string DifferenceFromReference(const std::filesystem::path& file) {
 const GifPalette kPalette{{120, 170, 250}, {40, 160, 60}, {230, 30, 30}, {20, 20, 200}, {255, 0, 255}};
 
 GifImage Rectangle(int left, int top, int width, int height, uint8_t index) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = FilledIndices(width, height, index);
-    return image;
+    return ImageOf(left, top, width, height, FilledIndices(width, height, index));
 }
 
 // A 3x3 sprite: a red square with a transparent centre.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bmp_fixture.h"
 #include "gif_writer.h"
@@ -103,14 +105,11 @@ COLORREF Colour(const GifColour& c) { return RGB(c.red, c.green, c.blue); }
 const GifPalette kGifPalette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {10, 20, 30}};
 
 GifImage PatternImage(int left, int top, int width, int height, bool interlaced) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.interlaced = interlaced;
+    std::vector<uint8_t> pixels;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.pixels.push_back(static_cast<uint8_t>((x / 7 + y / 3) % 4));
+        for (int x = 0; x < width; ++x) pixels.push_back(static_cast<uint8_t>((x / 7 + y / 3) % 4));
+    GifImage image = ImageOf(left, top, width, height, std::move(pixels));
+    image.interlaced = interlaced;
     return image;
 }
 
