@@ -23,13 +23,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bitmap_pixels.h"
+#include "file_bytes.h"
 #include "gif/first_image_reader.h"
 #include "gif/peer_frames.h"
 #include "gif/synthetic_animation.h"
@@ -86,11 +86,6 @@ std::basic_string<WCHAR> Wide(const std::string& text) {
     return out;
 }
 
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The animated decoder takes logical screens up to 640 x 480 only.
 bool ScreenWithinLimit(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < 10) return false;
@@ -99,19 +94,12 @@ bool ScreenWithinLimit(const std::vector<uint8_t>& bytes) {
 
 // A frame of ours as 0x00RRGGBB, top row first, read back as a host would.
 std::vector<uint32_t> FramePixels(HBITMAP bitmap, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (lines != height) return {};
-    for (uint32_t& p : pixels) p &= 0x00FFFFFF;
+    const zova::test::DibRows rows = zova::test::ReadDibRows(bitmap, width, height, height, 32);
+    if (rows.lines != height) return {};
+    std::vector<uint32_t> pixels;
+    pixels.reserve(rows.bytes.size() / 4);
+    for (size_t i = 0; i + 4 <= rows.bytes.size(); i += 4)
+        pixels.push_back(rows.bytes[i] | rows.bytes[i + 1] << 8 | static_cast<uint32_t>(rows.bytes[i + 2]) << 16);
     return pixels;
 }
 
@@ -261,7 +249,7 @@ int main(int argc, char** argv) {
     std::vector<BenchFile> files;
     if (std::filesystem::is_directory(corpus)) {
         for (const auto& entry : std::filesystem::directory_iterator(corpus))
-            if (entry.path().extension() == ".gif" && ScreenWithinLimit(ReadBytes(entry.path())))
+            if (entry.path().extension() == ".gif" && ScreenWithinLimit(zova::test::ReadFileBytes(entry.path())))
                 files.push_back({entry.path().filename().string(), entry.path()});
         std::sort(files.begin(), files.end(), [](const BenchFile& a, const BenchFile& b) { return a.name < b.name; });
     } else {
@@ -269,11 +257,7 @@ int main(int argc, char** argv) {
     }
     // Our load takes a file, so the synthetic animation is written to one.
     const std::filesystem::path synthetic = std::filesystem::temp_directory_path() / "zova_gif_bench_synth_640x480x100.gif";
-    {
-        const std::vector<uint8_t> bytes = zova::bench::SyntheticAnimation(100);
-        std::ofstream(synthetic, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         static_cast<std::streamsize>(bytes.size()));
-    }
+    zova::test::WriteFileBytes(synthetic, zova::bench::SyntheticAnimation(100));
     files.push_back({"synthetic 640x480x100", synthetic});
 
     std::printf("GIF load, every frame composed: megapixels per second, best of >= 5 runs and >= 1 s\n");
@@ -306,7 +290,7 @@ int main(int argc, char** argv) {
                                               [&] { ZOVA_FreePicture(loaded); });
         const double ourRate = static_cast<double>(ourFrames) * size.cx * size.cy / 1e6 / ourSeconds;
 
-        const std::vector<uint8_t> bytes = ReadBytes(file.path);
+        const std::vector<uint8_t> bytes = zova::test::ReadFileBytes(file.path);
         double rates[kPeerCount] = {};
         std::string frameCounts = std::to_string(ourFrames);
         PeerFrames firstPeer;

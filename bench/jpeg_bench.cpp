@@ -57,8 +57,9 @@ struct Bgr {
     std::unique_ptr<uint8_t[]> bytes;
 };
 
-// libjpeg-turbo alone: the file decoded to padded blue-green-red rows.
-bool DecodeDirect(const std::string& path, Bgr& out) {
+// libjpeg-turbo alone: the file decoded to padded blue-green-red rows, at
+// `scale` times its width and height.
+bool DecodeDirect(const std::string& path, Bgr& out, unsigned scale = 1) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     jpeg_decompress_struct codec{};
@@ -68,6 +69,10 @@ bool DecodeDirect(const std::string& path, Bgr& out) {
     jpeg_stdio_src(&codec, file);
     jpeg_read_header(&codec, TRUE);
     codec.out_color_space = JCS_EXT_BGR;
+    if (scale != 1) {
+        codec.scale_num = scale;
+        codec.scale_denom = 1;
+    }
     jpeg_start_decompress(&codec);
     out.width = static_cast<int>(codec.output_width);
     out.height = static_cast<int>(codec.output_height);
@@ -85,8 +90,8 @@ bool DecodeDirect(const std::string& path, Bgr& out) {
     return true;
 }
 
-// libjpeg-turbo alone: the buffer encoded at kQuality, 4:2:0, into a file.
-bool EncodeDirect(const Bgr& image, const std::string& path) {
+// libjpeg-turbo alone: the buffer encoded at `quality`, 4:2:0, into a file.
+bool EncodeDirect(const Bgr& image, const std::string& path, int quality = kQuality) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     jpeg_compress_struct codec{};
@@ -101,7 +106,7 @@ bool EncodeDirect(const Bgr& image, const std::string& path) {
     jpeg_set_defaults(&codec);
     codec.comp_info[0].h_samp_factor = 2;
     codec.comp_info[0].v_samp_factor = 2;
-    jpeg_set_quality(&codec, kQuality, TRUE);
+    jpeg_set_quality(&codec, quality, TRUE);
     jpeg_start_compress(&codec, TRUE);
     JSAMPROW rows[16];
     while (codec.next_scanline < codec.image_height) {
@@ -118,50 +123,8 @@ bool EncodeDirect(const Bgr& image, const std::string& path) {
 // The source photo decoded at twice its width and height and written at
 // kLargePhotoQuality to target; false when the source cannot be read.
 bool MakeEnlargedPhoto(const std::string& source, const std::string& target) {
-    FILE* file = std::fopen(source.c_str(), "rb");
-    if (!file) return false;
-    jpeg_decompress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&codec);
-    jpeg_stdio_src(&codec, file);
-    jpeg_read_header(&codec, TRUE);
-    codec.out_color_space = JCS_EXT_BGR;
-    codec.scale_num = 2;
-    codec.scale_denom = 1;
-    jpeg_start_decompress(&codec);
     Bgr image;
-    image.width = static_cast<int>(codec.output_width);
-    image.height = static_cast<int>(codec.output_height);
-    image.stride = static_cast<size_t>(image.width) * 3;
-    image.bytes.reset(new uint8_t[image.stride * image.height]);
-    while (codec.output_scanline < codec.output_height) {
-        JSAMPROW row = image.bytes.get() + image.stride * codec.output_scanline;
-        jpeg_read_scanlines(&codec, &row, 1);
-    }
-    jpeg_destroy_decompress(&codec);
-    std::fclose(file);
-
-    FILE* out = std::fopen(target.c_str(), "wb");
-    if (!out) return false;
-    jpeg_compress_struct encoder{};
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    jpeg_stdio_dest(&encoder, out);
-    encoder.image_width = static_cast<JDIMENSION>(image.width);
-    encoder.image_height = static_cast<JDIMENSION>(image.height);
-    encoder.input_components = 3;
-    encoder.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&encoder);
-    jpeg_set_quality(&encoder, kLargePhotoQuality, TRUE);
-    jpeg_start_compress(&encoder, TRUE);
-    while (encoder.next_scanline < encoder.image_height) {
-        JSAMPROW row = image.bytes.get() + image.stride * encoder.next_scanline;
-        jpeg_write_scanlines(&encoder, &row, 1);
-    }
-    jpeg_finish_compress(&encoder);
-    jpeg_destroy_compress(&encoder);
-    return std::fclose(out) == 0;
+    return DecodeDirect(source, image, 2) && EncodeDirect(image, target, kLargePhotoQuality);
 }
 
 // The allocator's behaviour for large blocks changes the figures a great

@@ -2,8 +2,7 @@
 // library's bitmap-file loader calls it, then the bitmap read back.
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
+#include "bitmap_pixels.h"
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
 #include "zova_platform.h"
@@ -23,17 +22,7 @@ void ReadBack(HBITMAP bitmap) {
     // Read a band of at most 64 rows: enough to cross every row layout, cheap
     // for tall pictures.
     const int rows = description.bmHeight < 64 ? description.bmHeight : 64;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = description.bmWidth;
-    info.bmiHeader.biHeight = -description.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> pixels(static_cast<size_t>(description.bmWidth) * static_cast<size_t>(rows) * 4);
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(rows), pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    zova::test::ReadDibRows(bitmap, description.bmWidth, description.bmHeight, rows, 32);
 }
 
 }  // namespace

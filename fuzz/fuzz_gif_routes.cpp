@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bitmap_pixels.h"
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
 #include "gif/animated_gif.h"
@@ -28,20 +29,14 @@ struct Frame {
 // FNV-1a over the frame's pixels read back as 32-bit top-down rows.
 uint64_t PixelDigest(HBITMAP bitmap, const BITMAP& format) {
     if (format.bmWidth <= 0 || format.bmHeight <= 0) return 0;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = format.bmWidth;
-    info.bmiHeader.biHeight = -format.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> pixels(static_cast<size_t>(format.bmWidth) * static_cast<size_t>(format.bmHeight));
-    HDC screen = GetDC(nullptr);
-    const int lines =
-        GetDIBits(screen, bitmap, 0, static_cast<UINT>(format.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    uint64_t digest = 1469598103934665603ull ^ static_cast<uint64_t>(lines);
-    for (uint32_t pixel : pixels) digest = (digest ^ pixel) * 1099511628211ull;
+    const zova::test::DibRows rows =
+        zova::test::ReadDibRows(bitmap, format.bmWidth, format.bmHeight, format.bmHeight, 32);
+    uint64_t digest = 1469598103934665603ull ^ static_cast<uint64_t>(rows.lines);
+    for (size_t i = 0; i + 4 <= rows.bytes.size(); i += 4) {
+        const uint32_t pixel = rows.bytes[i] | rows.bytes[i + 1] << 8 | rows.bytes[i + 2] << 16 |
+                               static_cast<uint32_t>(rows.bytes[i + 3]) << 24;
+        digest = (digest ^ pixel) * 1099511628211ull;
+    }
     return digest;
 }
 

@@ -8,12 +8,12 @@
 // command line is written with its damaged forms.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bad_inputs.h"
 #include "bmp_fixture.h"
+#include "file_bytes.h"
 #include "gif_writer.h"
 
 namespace {
@@ -22,20 +22,6 @@ using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 using namespace zova::test;
 
-bool Write(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-const GifPalette kEight = {{255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
-                           {0, 0, 0},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
-
 std::vector<uint8_t> Indices(int width, int height, int colours, int seed) {
     std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>((i / 3 + seed * (i % 5)) % colours);
@@ -43,22 +29,16 @@ std::vector<uint8_t> Indices(int width, int height, int colours, int seed) {
 }
 
 GifImage Image(int left, int top, int width, int height, int colours, int seed) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = Indices(width, height, colours, seed);
-    return image;
+    return ImageOf(left, top, width, height, Indices(width, height, colours, seed));
 }
 
 // Well-formed GIFs that reach every part of the decoders.
 std::vector<std::pair<std::string, Bytes>> GoodGifs() {
     std::vector<std::pair<std::string, Bytes>> out;
-    out.push_back({"still_8x6", GifWriter().Header(8, 6, kEight).Image(Image(0, 0, 8, 6, 8, 1)).Trailer().bytes()});
+    out.push_back({"still_8x6", GifWriter().Header(8, 6, kEightColours).Image(Image(0, 0, 8, 6, 8, 1)).Trailer().bytes()});
     {
         GifWriter w;
-        w.Header(16, 12, kEight, 4).LoopCount(0).Comment("seed");
+        w.Header(16, 12, kEightColours, 4).LoopCount(0).Comment("seed");
         w.GraphicControl(0, true, 10, 4).Image(Image(0, 0, 16, 12, 8, 2));
         w.GraphicControl(2, true, 0, 6).Image(Image(4, 3, 8, 6, 8, 3));
         w.GraphicControl(3, false, 7).Image(Image(10, 8, 6, 4, 8, 4));
@@ -71,7 +51,7 @@ std::vector<std::pair<std::string, Bytes>> GoodGifs() {
     {
         GifImage interlaced = Image(0, 0, 7, 11, 8, 6);
         interlaced.interlaced = true;
-        out.push_back({"interlaced_7x11", GifWriter().Header(7, 11, kEight).Image(interlaced).Trailer().bytes()});
+        out.push_back({"interlaced_7x11", GifWriter().Header(7, 11, kEightColours).Image(interlaced).Trailer().bytes()});
     }
     {
         GifImage noise = Image(0, 0, 64, 64, 256, 7);
@@ -93,11 +73,11 @@ std::vector<std::pair<std::string, Bytes>> GoodGifs() {
         out.push_back({"noise_table_full_no_clear", GifWriter().Header(64, 64, full).Image(noise).Trailer().bytes()});
     }
     out.push_back(
-        {"screen_640x480", GifWriter().Header(640, 480, kEight).Image(Image(0, 0, 640, 2, 8, 8)).Trailer().bytes()});
+        {"screen_640x480", GifWriter().Header(640, 480, kEightColours).Image(Image(0, 0, 640, 2, 8, 8)).Trailer().bytes()});
     out.push_back(
-        {"screen_641x480", GifWriter().Header(641, 480, kEight).Image(Image(0, 0, 641, 3, 8, 9)).Trailer().bytes()});
+        {"screen_641x480", GifWriter().Header(641, 480, kEightColours).Image(Image(0, 0, 641, 3, 8, 9)).Trailer().bytes()});
     out.push_back(
-        {"gif87a", GifWriter().Header(5, 5, kEight, 0, "GIF87a").Image(Image(0, 0, 5, 5, 8, 10)).Trailer().bytes()});
+        {"gif87a", GifWriter().Header(5, 5, kEightColours, 0, "GIF87a").Image(Image(0, 0, 5, 5, 8, 10)).Trailer().bytes()});
     return out;
 }
 
@@ -139,7 +119,7 @@ int main(int argc, char** argv) {
     size_t written = 0;
     bool ok = true;
     auto put = [&](const char* kind, const std::string& name, const std::string& extension, const Bytes& bytes) {
-        ok = Write(root / kind / (name + extension), bytes) && ok;
+        ok = WriteFileBytes(root / kind / (name + extension), bytes) && ok;
         ++written;
     };
     for (const auto& [name, bytes] : GoodGifs()) put("gif", name, ".gif", bytes);
@@ -148,7 +128,7 @@ int main(int argc, char** argv) {
     for (const BadInput& c : BmpBadInputs()) put("bmp", c.name, c.extension, c.bytes);
     for (int i = 2; i < argc; ++i) {
         const fs::path baseline = argv[i];
-        const Bytes bytes = ReadAll(baseline);
+        const Bytes bytes = ReadFileBytes(baseline);
         if (bytes.size() < 4) continue;
         for (const BadInput& c : JpegBadInputs(bytes, 0, 0, baseline.stem().string()))
             put("jpeg", c.name, c.extension, c.bytes);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "dib_sections.h"
 #include "picture_helpers.h"
 
 namespace {
@@ -13,49 +14,22 @@ namespace {
 using zova::test::ScopedPicture;
 using zova::test::WideString;
 
-// A memory context over a bitmap of its own, filled with a pattern that no
-// picture colour repeats, so that every pixel drawn or left shows.
-class HostCanvas {
-public:
-    HostCanvas(int width, int height, int dibBits) : width_(width), height_(height) {
-        HDC screen = GetDC(nullptr);
-        dc_ = CreateCompatibleDC(screen);
-        if (dibBits == 0) {
-            bitmap_ = CreateCompatibleBitmap(screen, width, height);
-        } else {
-            BITMAPINFO info{};
-            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            info.bmiHeader.biWidth = width;
-            info.bmiHeader.biHeight = height;
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = static_cast<WORD>(dibBits);
-            void* bits = nullptr;
-            bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        }
-        ReleaseDC(nullptr, screen);
-        previous_ = SelectObject(dc_, bitmap_);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) SetPixel(dc_, x, y, RGB(7 * x % 256, 11 * y % 256, 200));
-    }
-    ~HostCanvas() {
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    HDC dc() const { return dc_; }
-    HBITMAP bitmap() const { return bitmap_; }
-    std::vector<COLORREF> Pixels() const {
-        std::vector<COLORREF> out;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) out.push_back(GetPixel(dc_, x, y));
-        return out;
-    }
+// A host's canvas: a screen-compatible bitmap (dibBits 0) or a DIB section of
+// that depth, painted with a pattern that no picture colour repeats, so that
+// every pixel drawn or left shows.
+HBITMAP HostBitmap(int width, int height, int dibBits) {
+    if (dibBits != 0) return zova::test::MakeSection({width, height, dibBits}, [](uint8_t*, size_t) {});
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
 
-private:
-    int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+class HostCanvas : public zova::test::Canvas {
+public:
+    HostCanvas(int width, int height, int dibBits) : Canvas(HostBitmap(width, height, dibBits)) {
+        Paint([](int x, int y) { return RGB(7 * x % 256, 11 * y % 256, 200); });
+    }
 };
 
 // What a host's context holds that drawing must not change.

@@ -1,31 +1,26 @@
 // Small helpers for the host's-view tests: pictures made from bitmaps the test
-// paints, freed when the helper goes out of scope.
+// paints, held by ScopedPicture (freed when it goes out of scope).
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <utility>
+#include <vector>
 
+#include "scoped_picture.h"
 #include "screen_colour.h"
 #include "test_support.h"
 #include "zova.h"
 
 namespace zova::test {
 
-// Frees its picture on scope exit (ZOVA_FreePicture ignores 0 and -1).
-class ScopedPicture {
-public:
-    explicit ScopedPicture(HZOVA handle = 0) : handle_(handle) {}
-    ~ScopedPicture() { ZOVA_FreePicture(handle_); }
-    ScopedPicture(const ScopedPicture&) = delete;
-    ScopedPicture& operator=(const ScopedPicture&) = delete;
-    ScopedPicture(ScopedPicture&& other) noexcept : handle_(std::exchange(other.handle_, 0)) {}
-    HZOVA get() const { return handle_; }
-    // Gives up the handle without freeing it (the test frees it itself).
-    HZOVA release() { return std::exchange(handle_, 0); }
-
-private:
-    HZOVA handle_;
-};
+// Little-endian fields of a file the library wrote; a value no field of the
+// checks has (0xDEAD, 0xDEADBEEF) when the file is too short for it.
+inline uint32_t U16(const std::vector<uint8_t>& bytes, size_t offset) {
+    return offset + 2 <= bytes.size() ? bytes[offset] | bytes[offset + 1] << 8 : 0xDEAD;
+}
+inline uint32_t U32(const std::vector<uint8_t>& bytes, size_t offset) {
+    return offset + 4 <= bytes.size() ? U16(bytes, offset) | U16(bytes, offset + 2) << 16 : 0xDEADBEEF;
+}
 
 using ColourAt = std::function<COLORREF(int x, int y)>;
 

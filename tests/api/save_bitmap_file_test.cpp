@@ -14,13 +14,9 @@ using zova::test::MakeSection;
 using zova::test::ScopedPicture;
 using zova::test::Section;
 using zova::test::TempDir;
+using zova::test::U16;
+using zova::test::U32;
 
-uint32_t U16(const std::vector<uint8_t>& bytes, size_t offset) {
-    return offset + 2 <= bytes.size() ? bytes[offset] | bytes[offset + 1] << 8 : 0xDEAD;
-}
-uint32_t U32(const std::vector<uint8_t>& bytes, size_t offset) {
-    return offset + 4 <= bytes.size() ? U16(bytes, offset) | U16(bytes, offset + 2) << 16 : 0xDEADBEEF;
-}
 
 std::vector<COLORREF> PixelsOf(HBITMAP bitmap) {
     const SIZE size = zova::test::BitmapSize(bitmap);

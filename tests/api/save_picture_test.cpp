@@ -13,16 +13,12 @@ namespace {
 
 using zova::test::ScopedPicture;
 using zova::test::TempDir;
+using zova::test::U16;
+using zova::test::U32;
 using zova::test::MakeSection;
 using zova::test::Section;
 using zova::test::Stride;
 
-uint32_t U16(const std::vector<uint8_t>& bytes, size_t offset) {
-    return offset + 2 <= bytes.size() ? bytes[offset] | bytes[offset + 1] << 8 : 0xDEAD;
-}
-uint32_t U32(const std::vector<uint8_t>& bytes, size_t offset) {
-    return offset + 4 <= bytes.size() ? U16(bytes, offset) | U16(bytes, offset + 2) << 16 : 0xDEADBEEF;
-}
 
 // Each pixel byte its own value: byte i of row r is 16 * r + i + 1.
 void NumberedRows(uint8_t* rows, size_t stride, int height, size_t pixelBytesPerRow) {

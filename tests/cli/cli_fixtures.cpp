@@ -41,16 +41,6 @@ namespace {
 
 constexpr uint8_t kRedIndex = 0, kGreenIndex = 1, kBlueIndex = 2, kKeyIndex = 3;
 
-GifImage ImageAt(int left, int top, int width, int height, std::vector<uint8_t> pixels) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = std::move(pixels);
-    return image;
-}
-
 }  // namespace
 
 std::vector<uint8_t> ThreeFrameGif() {
@@ -64,9 +54,9 @@ std::vector<uint8_t> ThreeFrameGif() {
     }
     return AnimationFile(kThreeFrameWidth, kThreeFrameHeight, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 0, 255}},
                          {
-                             {ImageAt(0, 0, kThreeFrameWidth, kThreeFrameHeight, halves), 10, 0, -1},
-                             {ImageAt(0, 0, kThreeFrameWidth, kThreeFrameHeight, square), 20, 0, kKeyIndex},
-                             {ImageAt(6, 4, 2, 2, FilledIndices(2, 2, kBlueIndex)), 5, 0, -1},
+                             {ImageOf(0, 0, kThreeFrameWidth, kThreeFrameHeight, halves), 10, 0, -1},
+                             {ImageOf(0, 0, kThreeFrameWidth, kThreeFrameHeight, square), 20, 0, kKeyIndex},
+                             {ImageOf(6, 4, 2, 2, FilledIndices(2, 2, kBlueIndex)), 5, 0, -1},
                          });
 }
 

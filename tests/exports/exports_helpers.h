@@ -10,25 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "scoped_picture.h"
 #include "test_support.h"
 #include "zova.h"
 
 namespace zova::test {
-
-// Owns a handle for the length of a test.
-class PictureHandle {
-public:
-    explicit PictureHandle(HZOVA handle) : handle_(handle) {}
-    ~PictureHandle() {
-        if (handle_ > 0) ZOVA_FreePicture(handle_);
-    }
-    PictureHandle(const PictureHandle&) = delete;
-    PictureHandle& operator=(const PictureHandle&) = delete;
-    HZOVA get() const { return handle_; }
-
-private:
-    HZOVA handle_;
-};
 
 // Every BMP, GIF and JPEG file (by name) of the test data, the regression
 // files, the samples and the shared corpus when it is there, sorted.
@@ -66,28 +52,6 @@ inline HZOVA LoadBytes(const std::vector<uint8_t>& bytes, DWORD flags = 0) {
     return ZOVA_LoadPictureMemory(bytes.data(), static_cast<DWORD>(bytes.size()), flags);
 }
 
-// Every pixel of a bitmap as 0x00BBGGRR, top row first; empty when it cannot be read.
-inline std::vector<COLORREF> PixelsOf(HBITMAP bitmap) {
-    const SIZE size = BitmapSize(bitmap);
-    std::vector<COLORREF> out;
-    if (size.cx <= 0 || size.cy <= 0) return out;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> bgra(static_cast<size_t>(size.cx) * size.cy * 4);
-    HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), bgra.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (lines != size.cy) return out;
-    out.resize(static_cast<size_t>(size.cx) * size.cy);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = RGB(bgra[4 * i + 2], bgra[4 * i + 1], bgra[4 * i]);
-    return out;
-}
-
 // "" when the two bitmaps have the same format and pixels; else the first difference.
 inline std::string BitmapDifference(HBITMAP a, HBITMAP b) {
     std::ostringstream out;
@@ -102,7 +66,7 @@ inline std::string BitmapDifference(HBITMAP a, HBITMAP b) {
             << " and " << db.bmWidth << "x" << db.bmHeight << "x" << db.bmBitsPixel << (db.bmBits ? " DIB" : " DDB");
         return out.str();
     }
-    const std::vector<COLORREF> pa = PixelsOf(a), pb = PixelsOf(b);
+    const std::vector<COLORREF> pa = BitmapPixels(a), pb = BitmapPixels(b);
     if (pa.size() != pb.size()) return "pixels not read back";
     for (size_t p = 0; p < pa.size(); ++p) {
         if (pa[p] != pb[p]) {

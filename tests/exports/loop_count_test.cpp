@@ -51,8 +51,8 @@ TEST_F(LoopCountTest, ComesFromTheLoopingExtension) {
         const std::vector<uint8_t> bytes = TwoImages(c.extension);
         WriteFileBytes(dir.file("loop.gif"), bytes);
         for (const DWORD flags : {DWORD{0}, DWORD{ZOVA_LOAD_STANDARD_ANIMATION}}) {
-            const PictureHandle fromFile(ZOVA_LoadPictureFileEx(dir.wideFile("loop.gif").c_str(), flags));
-            const PictureHandle fromMemory(LoadBytes(bytes, flags));
+            const ScopedPicture fromFile(ZOVA_LoadPictureFileEx(dir.wideFile("loop.gif").c_str(), flags));
+            const ScopedPicture fromMemory(LoadBytes(bytes, flags));
             ASSERT_GT(fromFile.get(), 0);
             EXPECT_EQ(ZOVA_GetLoopCount(fromFile.get()), c.want);
             EXPECT_EQ(ZOVA_GetLoopCount(fromMemory.get()), c.want);
@@ -70,7 +70,7 @@ TEST_F(LoopCountTest, TheGifWriterLoopCountReadsBack) {
         image.pixels = FilledIndices(2, 2, 1);
         const std::vector<uint8_t> bytes =
             GifWriter().Header(2, 2, palette).LoopCount(loops).Image(image).Image(image).Trailer().bytes();
-        const PictureHandle picture(LoadBytes(bytes));
+        const ScopedPicture picture(LoadBytes(bytes));
         EXPECT_EQ(ZOVA_GetLoopCount(picture.get()), loops);
     }
 }
@@ -83,13 +83,13 @@ TEST_F(LoopCountTest, OtherPicturesAndBadHandlesHaveNone) {
     for (const std::filesystem::path& file : PictureFiles()) {
         const std::vector<uint8_t> bytes = ReadFileBytes(file);
         if (ContentType(bytes) == ZOVA_TYPE_GIF || ContentType(bytes) == ZOVA_TYPE_UNKNOWN) continue;
-        const PictureHandle picture(LoadBytes(bytes));
+        const ScopedPicture picture(LoadBytes(bytes));
         if (picture.get() <= 0) continue;
         EXPECT_EQ(ZOVA_GetLoopCount(picture.get()), ZOVA_NO_LOOP_COUNT) << file.string();
         EXPECT_EQ(ZOVA_GetTransparentColour(picture.get()), ZOVA_NO_TRANSPARENT_COLOUR) << file.string();
     }
     HBITMAP bitmap = MakeBitmap(2, 2, [](int, int) { return RGB(1, 2, 3); });
-    const PictureHandle adopted(HZOVAFromHBITMAP(bitmap));
+    const ScopedPicture adopted(HZOVAFromHBITMAP(bitmap));
     EXPECT_EQ(ZOVA_GetLoopCount(adopted.get()), ZOVA_NO_LOOP_COUNT);
     EXPECT_EQ(ZOVA_GetTransparentColour(adopted.get()), ZOVA_NO_TRANSPARENT_COLOUR);
     // A freed handle answers as none.
@@ -100,8 +100,8 @@ TEST_F(LoopCountTest, OtherPicturesAndBadHandlesHaveNone) {
 
 TEST_F(LoopCountTest, LibraryCompositionHasNoTransparentColour) {
     const std::vector<uint8_t> bytes = TwoImages(ApplicationExtension("NETSCAPE2.0", {1, 0, 0}));
-    const PictureHandle plain(LoadBytes(bytes));
-    const PictureHandle standard(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture plain(LoadBytes(bytes));
+    const ScopedPicture standard(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     EXPECT_EQ(ZOVA_GetTransparentColour(plain.get()), ZOVA_NO_TRANSPARENT_COLOUR);
     EXPECT_NE(ZOVA_GetTransparentColour(standard.get()), ZOVA_NO_TRANSPARENT_COLOUR);
 }

@@ -46,16 +46,16 @@ TEST_F(MemoryLoadTest, GivesThePictureTheFileGives) {
             // a file of them is no reference.
             continue;
         }
-        const PictureHandle fromFile(ZOVA_LoadPictureFile(path.c_str()));
+        const ScopedPicture fromFile(ZOVA_LoadPictureFile(path.c_str()));
         if (TooLargeToCompareHere(fromFile.get())) continue;
-        const PictureHandle fromMemory(LoadBytes(bytes));
+        const ScopedPicture fromMemory(LoadBytes(bytes));
         if ((fromFile.get() > 0) != (fromMemory.get() > 0) && MayBeLoadedOrRefused(file)) continue;
         EXPECT_EQ(PictureDifference(fromFile.get(), fromMemory.get()), "");
-        const PictureHandle withoutFlags(ZOVA_LoadPictureFileEx(path.c_str(), 0));
+        const ScopedPicture withoutFlags(ZOVA_LoadPictureFileEx(path.c_str(), 0));
         EXPECT_EQ(PictureDifference(fromFile.get(), withoutFlags.get()), "");
         if (nameType == ZOVA_TYPE_GIF) {
-            const PictureHandle standardFile(ZOVA_LoadPictureFileEx(path.c_str(), ZOVA_LOAD_STANDARD_ANIMATION));
-            const PictureHandle standardMemory(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+            const ScopedPicture standardFile(ZOVA_LoadPictureFileEx(path.c_str(), ZOVA_LOAD_STANDARD_ANIMATION));
+            const ScopedPicture standardMemory(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
             EXPECT_EQ(PictureDifference(standardFile.get(), standardMemory.get()), "") << "standard composition";
         }
         ++compared;
@@ -81,8 +81,8 @@ TEST_F(MemoryLoadTest, GifFallbacksFromMemoryAsFromTheFile) {
     for (const auto& [name, bytes] : {std::pair{"wide.gif", wide}, std::pair{"short.gif", shortData}}) {
         SCOPED_TRACE(name);
         WriteFileBytes(dir.file(name), bytes);
-        const PictureHandle fromFile(ZOVA_LoadPictureFile(dir.wideFile(name).c_str()));
-        const PictureHandle fromMemory(LoadBytes(bytes));
+        const ScopedPicture fromFile(ZOVA_LoadPictureFile(dir.wideFile(name).c_str()));
+        const ScopedPicture fromMemory(LoadBytes(bytes));
         ASSERT_GT(fromFile.get(), 0);
         EXPECT_EQ(PictureDifference(fromFile.get(), fromMemory.get()), "");
     }
@@ -95,7 +95,7 @@ TEST_F(MemoryLoadTest, KeepsNoPointerIntoTheBytes) {
     image.height = 4;
     image.pixels = FilledIndices(4, 4, 1);
     std::vector<uint8_t> bytes = GifWriter().Header(4, 4, palette).Image(image).Image(image).Trailer().bytes();
-    const PictureHandle picture(LoadBytes(bytes));
+    const ScopedPicture picture(LoadBytes(bytes));
     ASSERT_GT(picture.get(), 0);
     std::memset(bytes.data(), 0, bytes.size());
     bytes.clear();
@@ -140,9 +140,9 @@ TEST_F(MemoryLoadTest, RefusesUnknownFlags) {
             EXPECT_EQ(ZOVA_LoadPictureFileEx(WidePath(file).c_str(), flags), 0) << flags;
         }
         if (ContentType(bytes) != ZOVA_TYPE_GIF && ContentType(bytes) == ZOVA_GetPictureFileType(WidePath(file).c_str())) {
-            const PictureHandle plain(LoadBytes(bytes));
+            const ScopedPicture plain(LoadBytes(bytes));
             if (TooLargeToCompareHere(plain.get())) continue;
-            const PictureHandle flagged(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+            const ScopedPicture flagged(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
             EXPECT_EQ(PictureDifference(plain.get(), flagged.get()), "");
             EXPECT_EQ(ZOVA_GetTransparentColour(flagged.get()), ZOVA_NO_TRANSPARENT_COLOUR);
         }
@@ -184,7 +184,7 @@ TEST_F(MemoryLoadTest, TruncatedBytesGiveAPictureOrNothing) {
 TEST_F(MemoryLoadTest, PicturesFromMemoryAnswerLikeOthers) {
     const std::vector<uint8_t> bytes = ReadFileBytes(TestDataDir() / "gif" / "im_overlay.gif");
     if (ContentType(bytes) != ZOVA_TYPE_GIF) GTEST_SKIP() << "no im_overlay.gif in the test data";
-    const PictureHandle picture(LoadBytes(bytes));
+    const ScopedPicture picture(LoadBytes(bytes));
     ASSERT_GT(picture.get(), 0);
     EXPECT_GE(ZOVA_GetFrameCount(picture.get()), 2);
     SIZE size{};

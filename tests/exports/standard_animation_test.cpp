@@ -25,7 +25,7 @@ COLORREF ReferenceColour(uint32_t pixel) { return RGB(pixel >> 16 & 0xFF, pixel 
 // "" when the picture loaded from `file` with the standard flag matches the
 // GIF89a reference frame for frame; "skip: ..." when giflib cannot read it.
 std::string DifferenceFromReference(const std::filesystem::path& file) {
-    const PictureHandle picture(ZOVA_LoadPictureFileEx(WidePath(file).c_str(), ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(ZOVA_LoadPictureFileEx(WidePath(file).c_str(), ZOVA_LOAD_STANDARD_ANIMATION));
     std::ostringstream out;
     const COLORREF noPixel = ScreenColour(ZOVA_GetTransparentColour(picture.get()));
     std::string first;
@@ -48,7 +48,7 @@ std::string DifferenceFromReference(const std::filesystem::path& file) {
                 first = where.str();
                 return;
             }
-            const std::vector<COLORREF> pixels = PixelsOf(bitmap);
+            const std::vector<COLORREF> pixels = BitmapPixels(bitmap);
             for (size_t p = 0; p < pixels.size(); ++p) {
                 const uint32_t wanted = frame.pixels[p];
                 const COLORREF expected = wanted == kNoPixel ? noPixel : ScreenColour(ReferenceColour(wanted));
@@ -76,13 +76,7 @@ std::string DifferenceFromReference(const std::filesystem::path& file) {
 const GifPalette kPalette{{120, 170, 250}, {40, 160, 60}, {230, 30, 30}, {20, 20, 200}, {255, 0, 255}};
 
 GifImage Rectangle(int left, int top, int width, int height, uint8_t index) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = FilledIndices(width, height, index);
-    return image;
+    return ImageOf(left, top, width, height, FilledIndices(width, height, index));
 }
 
 // A 3x3 sprite: a red square with a transparent centre.
@@ -192,7 +186,7 @@ TEST_F(StandardAnimationTest, RealFilesMatchTheGif89aReference) {
 // The rules, read back pixel by pixel, without a reference decoder.
 TEST_F(StandardAnimationTest, DisposalTwoClearsToNoPixel) {
     const std::vector<uint8_t> bytes = Fixtures()[0].bytes;
-    const PictureHandle picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 5);
     const COLORREF none = ZOVA_GetTransparentColour(picture.get());
     ASSERT_NE(none, ZOVA_NO_TRANSPARENT_COLOUR);
@@ -209,7 +203,7 @@ TEST_F(StandardAnimationTest, DisposalTwoClearsToNoPixel) {
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 2), 1, 2), screenNone);
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 2), 3, 2), red);
     // The library's own composition of the same file keeps the sky there.
-    const PictureHandle library(LoadBytes(bytes));
+    const ScopedPicture library(LoadBytes(bytes));
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(library.get(), 2), 0, 0), sky);
     EXPECT_EQ(ZOVA_GetLoopCount(picture.get()), 0);
     // Delays: 100 ms, then 50 ms for each sprite.
@@ -218,7 +212,7 @@ TEST_F(StandardAnimationTest, DisposalTwoClearsToNoPixel) {
 }
 
 TEST_F(StandardAnimationTest, DisposalThreeBringsBackWhatLayUnder) {
-    const PictureHandle picture(LoadBytes(Fixtures()[1].bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(Fixtures()[1].bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 5);
     const COLORREF grass = ScreenColour(RGB(40, 160, 60)), red = ScreenColour(RGB(230, 30, 30));
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 1), 0, 0), red);
@@ -231,7 +225,7 @@ TEST_F(StandardAnimationTest, DisposalThreeBringsBackWhatLayUnder) {
 }
 
 TEST_F(StandardAnimationTest, AControlExtensionAppliesToOneImage) {
-    const PictureHandle picture(LoadBytes(Fixtures()[3].bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(Fixtures()[3].bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 2);
     const COLORREF none = ScreenColour(ZOVA_GetTransparentColour(picture.get()));
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 0), 2, 2), none);
@@ -242,7 +236,7 @@ TEST_F(StandardAnimationTest, AControlExtensionAppliesToOneImage) {
 
 TEST_F(StandardAnimationTest, TakesScreensLargerThan640By480) {
     const std::vector<uint8_t> bytes = Fixtures()[5].bytes;
-    const PictureHandle picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 2);
     SIZE size{};
     ZOVA_GetPictureSize(picture.get(), &size);
@@ -252,7 +246,7 @@ TEST_F(StandardAnimationTest, TakesScreensLargerThan640By480) {
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 1), 799, 599),
               ScreenColour(ZOVA_GetTransparentColour(picture.get())));
     // Without the flag the library's own decoder refuses the screen: a still picture.
-    const PictureHandle library(LoadBytes(bytes));
+    const ScopedPicture library(LoadBytes(bytes));
     EXPECT_EQ(ZOVA_GetFrameCount(library.get()), 0);
 }
 
@@ -268,7 +262,7 @@ TEST_F(StandardAnimationTest, TheTransparentColourIsNoColourOfTheFile) {
     second.localTable = {{0, 8, 0}, {8, 0, 0}, {0, 0, 8}, {8, 8, 8}};
     const std::vector<uint8_t> bytes =
         GifWriter().Header(6, 6, crowded).Image(first).Image(second).Trailer().bytes();
-    const PictureHandle picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture picture(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 2);
     const COLORREF none = ZOVA_GetTransparentColour(picture.get());
     ASSERT_NE(none, ZOVA_NO_TRANSPARENT_COLOUR);

@@ -20,7 +20,7 @@ protected:
 
     // Loads the bytes as a file; LoadFile's result.
     int Load(const std::vector<uint8_t>& bytes) {
-        path_ = WriteGif(dir_, "fixture.gif", bytes);
+        path_ = WriteTestFile(dir_, "fixture.gif", bytes);
         decoder_ = std::make_unique<CAnimatedGif>();
         int32_t loaded = 0;
         EXPECT_EQ(LoadBothRoutes(*decoder_, path_.c_str(), loaded), "") << "fast and plain routes";
@@ -44,11 +44,7 @@ protected:
 
 // A plain image covering the screen from (0, 0).
 inline GifImage PlainImage(int width, int height, const std::vector<std::string>& rows) {
-    GifImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels = IndexRows(rows);
-    return image;
+    return ImageAt(0, 0, width, height, rows);
 }
 
 }  // namespace zova::test

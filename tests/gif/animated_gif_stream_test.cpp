@@ -146,11 +146,11 @@ TEST_F(StreamTest, LoadingAgainReleasesTheFirstFilesFrames) {
     ASSERT_EQ(Load(ThreeImages({})), 1);
     ASSERT_EQ(frames(), 3);
     const int objectsWithThreeFrames = GdiObjectCount();
-    const WideString second = WriteGif(dir_, "second.gif", OneImageFile(1, 1).bytes());
+    const WideString second = WriteTestFile(dir_, "second.gif", OneImageFile(1, 1).bytes());
     ASSERT_EQ(decoder().LoadFile(second.c_str()), 1);
     EXPECT_EQ(frames(), 1);
     const int objectsWithOneFrame = GdiObjectCount();
-    const WideString refused = WriteGif(dir_, "refused.gif", OneImageFile(1, 1, "GIF88a").bytes());
+    const WideString refused = WriteTestFile(dir_, "refused.gif", OneImageFile(1, 1, "GIF88a").bytes());
     EXPECT_EQ(decoder().LoadFile(refused.c_str()), 0);
     EXPECT_EQ(frames(), 0);
     EXPECT_EQ(decoder().GetFrameBitmap(0), nullptr);

@@ -10,13 +10,6 @@ namespace {
 using ComposeTest = AnimatedGifTest;
 using Rows = std::vector<std::string>;
 
-GifImage ImageAt(int left, int top, int width, int height, const Rows& rows) {
-    GifImage image = PlainImage(width, height, rows);
-    image.left = left;
-    image.top = top;
-    return image;
-}
-
 TEST_F(ComposeTest, BackgroundColourFillsWhatTheFirstImageLeavesUncovered) {
     struct Case {
         const char* name;
@@ -280,7 +273,7 @@ TEST_F(ComposeTest, TheFrameBudgetEndsTheAnimationWithTheFramesComposedSoFar) {
         gif.Header(4, 1, kPalette, 3);
         for (int i = 0; i < 5; ++i) gif.GraphicControl(0, false, i + 1).Image(ImageAt(i % 4, 0, 1, 1, {"0"}));
         gif.Trailer();
-        path_ = WriteGif(dir_, "budget.gif", gif.bytes());
+        path_ = WriteTestFile(dir_, "budget.gif", gif.bytes());
         decoder_ = std::make_unique<CAnimatedGif>(c.budget);
         ASSERT_EQ(decoder_->LoadFile(path_.c_str()), 1) << c.budget;
         ASSERT_EQ(frames(), c.wantFrames) << c.budget;

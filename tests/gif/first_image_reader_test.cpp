@@ -13,7 +13,7 @@ protected:
     // Reads the bytes as a file. width and height start at -7, so that a
     // failed read shows them untouched.
     HeapBytes Read(const std::vector<uint8_t>& bytes) {
-        const WideString path = WriteGif(dir_, "first.gif", bytes);
+        const WideString path = WriteTestFile(dir_, "first.gif", bytes);
         width_ = -7;
         height_ = -7;
         return ReadFirstGifImage(path.c_str(), &width_, &height_);
@@ -42,20 +42,10 @@ protected:
     int32_t height_ = -7;
 };
 
-GifImage Image(int left, int top, int width, int height, const std::vector<std::string>& rows) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = IndexRows(rows);
-    return image;
-}
-
 TEST_F(FirstImageTest, TwoByTwoImageGivesTheTableBytesRowsTopFirst) {
     GifWriter gif;
     gif.Header(2, 2, {GifColour{1, 2, 3}, GifColour{4, 5, 6}, GifColour{7, 8, 9}, GifColour{10, 11, 12}})
-        .Image(Image(0, 0, 2, 2, {"01", "32"}))
+        .Image(ImageAt(0, 0, 2, 2, {"01", "32"}))
         .Trailer();
     HeapBytes raster = Read(gif);
     ASSERT_NE(raster, nullptr);
@@ -68,7 +58,7 @@ TEST_F(FirstImageTest, TwoByTwoImageGivesTheTableBytesRowsTopFirst) {
 TEST_F(FirstImageTest, OnlyTheFirstImageIsReadWithItsOwnSize) {
     GifWriter gif;
     gif.Header(50, 40, kPalette).GraphicControl(0, true, 5, 1);
-    gif.Image(Image(7, 9, 3, 2, {"012", "345"})).Image(Image(0, 0, 50, 40, std::vector<std::string>(40, std::string(50, '6'))));
+    gif.Image(ImageAt(7, 9, 3, 2, {"012", "345"})).Image(ImageAt(0, 0, 50, 40, std::vector<std::string>(40, std::string(50, '6'))));
     gif.Trailer();
     HeapBytes raster = Read(gif);
     ASSERT_NE(raster, nullptr);
@@ -86,7 +76,7 @@ struct RefusedCase {
 TEST_F(FirstImageTest, RefusedFilesLeaveTheSizesUntouched) {
     auto file = [](const std::string& signature) {
         GifWriter gif;
-        gif.Header(1, 1, kPalette, 0, signature).Image(Image(0, 0, 1, 1, {"1"})).Trailer();
+        gif.Header(1, 1, kPalette, 0, signature).Image(ImageAt(0, 0, 1, 1, {"1"})).Trailer();
         return gif.bytes();
     };
     auto cut = [](std::vector<uint8_t> bytes, size_t size) {
@@ -94,13 +84,13 @@ TEST_F(FirstImageTest, RefusedFilesLeaveTheSizesUntouched) {
         return bytes;
     };
     GifWriter local;
-    GifImage localImage = Image(0, 0, 1, 1, {"1"});
+    GifImage localImage = ImageAt(0, 0, 1, 1, {"1"});
     localImage.localTable = kPalette;
     local.Header(1, 1).Image(localImage);
     const std::vector<uint8_t> withLocal = local.bytes();  // 13 + 10 + 24 + ...
     GifWriter trailerFirst;
     trailerFirst.Header(1, 1, kPalette).Trailer();
-    GifImage hugeImage = Image(0, 0, 0, 0, {});
+    GifImage hugeImage = ImageAt(0, 0, 0, 0, {});
     hugeImage.width = 65535;
     hugeImage.height = 65535;
     hugeImage.rawData = SubBlocks(PackCodes({{4, 3}, {1, 3}, {5, 3}}));
@@ -112,7 +102,7 @@ TEST_F(FirstImageTest, RefusedFilesLeaveTheSizesUntouched) {
     overLimitImage.height = 4097;
     GifWriter overLimit;
     overLimit.Header(1, 1, kPalette).Image(overLimitImage).Trailer();
-    GifImage wideCodes = Image(0, 0, 1, 1, {});
+    GifImage wideCodes = ImageAt(0, 0, 1, 1, {});
     wideCodes.minimumCodeSize = 12;
     wideCodes.rawData = SubBlocks(PackCodes({{4096, 13}, {1, 13}, {4097, 13}}));
     GifWriter wide;
@@ -151,7 +141,7 @@ TEST_F(FirstImageTest, RefusedFilesLeaveTheSizesUntouched) {
 TEST_F(FirstImageTest, StrayBytesAndEarlyTrailersBetweenBlocksAreIgnored) {
     GifWriter gif;
     gif.Header(2, 1, kPalette).Bytes({0x00, 0x55, 0x3B, 0x00}).Comment("x").Bytes({0x3B});
-    gif.Image(Image(0, 0, 2, 1, {"21"}));  // and no trailer
+    gif.Image(ImageAt(0, 0, 2, 1, {"21"}));  // and no trailer
     HeapBytes raster = Read(gif);
     ASSERT_NE(raster, nullptr);
     EXPECT_EQ(Rows(raster), (std::vector<std::string>{"bg"}));
@@ -159,7 +149,7 @@ TEST_F(FirstImageTest, StrayBytesAndEarlyTrailersBetweenBlocksAreIgnored) {
 
 TEST_F(FirstImageTest, InterlacedRowsLandInPlace) {
     for (int height : {1, 2, 3, 4, 5, 9, 17}) {
-        GifImage image = Image(0, 0, 2, height, {});
+        GifImage image = ImageAt(0, 0, 2, height, {});
         image.interlaced = true;
         for (int y = 0; y < height; ++y) image.pixels.insert(image.pixels.end(), 2, static_cast<uint8_t>(y % 8));
         GifWriter gif;
@@ -177,10 +167,10 @@ TEST_F(FirstImageTest, ImageWithoutAnyTableIsBlackWhateverWasReadBefore) {
     // read succeeded or was refused after its table, never colours a later
     // file that has no table of its own.
     GifWriter decoded;
-    decoded.Header(1, 1, {kYellow, kCyan}).Image(Image(0, 0, 1, 1, {"0"})).Trailer();
+    decoded.Header(1, 1, {kYellow, kCyan}).Image(ImageAt(0, 0, 1, 1, {"0"})).Trailer();
     GifWriter tableOnly;  // header, screen and a table, then nothing: refused
     tableOnly.Header(1, 1, {kYellow, kCyan, kMagenta, kGreen});
-    GifImage image = Image(0, 0, 2, 1, {"10"});
+    GifImage image = ImageAt(0, 0, 2, 1, {"10"});
     image.minimumCodeSize = 2;
     GifWriter tableless;
     tableless.Header(2, 1).Image(image).Trailer();
@@ -217,7 +207,7 @@ TEST_F(FirstImageTest, DamagedDataStillGivesTheImage) {
         {"file ends inside the image data", 4, 2, {2, 0x4C}, "?"},
     };
     for (const DamagedCase& c : cases) {
-        GifImage image = Image(0, 0, c.width, 1, {});
+        GifImage image = ImageAt(0, 0, c.width, 1, {});
         image.minimumCodeSize = c.minimumCodeSize;
         image.rawData = c.data;
         GifWriter gif;
@@ -234,7 +224,7 @@ TEST_F(FirstImageTest, DamagedDataStillGivesTheImage) {
 TEST_F(FirstImageTest, DataEndingEarlyWithoutEndCodeRunsToTheEndOfTheRaster) {
     // A few codes for a 300 x 200 image: once the data is exhausted every code
     // is 0, the table fills and stays full, and decoding ends with the raster.
-    GifImage image = Image(0, 0, 300, 200, {});
+    GifImage image = ImageAt(0, 0, 300, 200, {});
     image.minimumCodeSize = 3;
     image.rawData = SubBlocks(PackCodes({{8, 4}, {2, 4}, {2, 4}, {1, 4}}));
     GifWriter gif;
@@ -270,7 +260,7 @@ TEST_F(FirstImageTest, PixelsAfterTheDataEndsTakeEntryZeroInEveryRowOrder) {
          {"gbwym", "kkkkk", "kkkkk", "kkkkk", "cgkkk", "kkkkk"}},
     };
     for (const Case& c : cases) {
-        GifImage image = Image(0, 0, 5, 6, {});
+        GifImage image = ImageAt(0, 0, 5, 6, {});
         image.interlaced = c.interlaced;
         image.localTable = c.palette;
         image.minimumCodeSize = 3;
@@ -285,7 +275,7 @@ TEST_F(FirstImageTest, PixelsAfterTheDataEndsTakeEntryZeroInEveryRowOrder) {
 
 TEST_F(FirstImageTest, EmptyImagesSucceedWithoutWritingAPixel) {
     for (const auto& [width, height] : {std::pair{0, 4}, std::pair{4, 0}}) {
-        GifImage image = Image(0, 0, width, height, {});
+        GifImage image = ImageAt(0, 0, width, height, {});
         image.minimumCodeSize = 2;
         image.rawData = SubBlocks(LzwEncode(std::vector<uint8_t>(40, 1), 2));
         GifWriter gif;
@@ -297,7 +287,7 @@ TEST_F(FirstImageTest, EmptyImagesSucceedWithoutWritingAPixel) {
 }
 
 TEST_F(FirstImageTest, LongEncodedStreamsDecodeExactly) {
-    GifImage image = Image(0, 0, 300, 200, {});
+    GifImage image = ImageAt(0, 0, 300, 200, {});
     for (int i = 0; i < 300 * 200; ++i) image.pixels.push_back(static_cast<uint8_t>((i * 7 + i / 300) % 8));
     for (bool clearWhenFull : {true, false}) {
         image.lzw.clearWhenFull = clearWhenFull;

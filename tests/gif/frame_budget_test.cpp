@@ -31,7 +31,7 @@ TEST_F(FrameBudgetTest, TwoThousandTinyImagesEndAtTheBudgetInEveryLoad) {
     }
     gif.Trailer();
     TempDir dir;
-    const WideString path = WriteGif(dir, "tiny-images.gif", gif.bytes());
+    const WideString path = WriteTestFile(dir, "tiny-images.gif", gif.bytes());
 
     const int budgetFrames = static_cast<int>(gif::FrameLimit(CAnimatedGif::kMaxFrameBytes, 640, 480));
     ASSERT_LT(budgetFrames, 2000);

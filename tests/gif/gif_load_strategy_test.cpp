@@ -16,7 +16,7 @@ protected:
         GdiLeakCheck::TearDown();
     }
     HZOVA Load(const std::vector<uint8_t>& bytes, const std::string& name = "picture.gif") {
-        const WideString path = WriteGif(dir_, name, bytes);
+        const WideString path = WriteTestFile(dir_, name, bytes);
         const HZOVA h = ZOVA_LoadPictureFile(path.c_str());
         if (h > 0) loaded_.push_back(h);
         return h;
@@ -51,16 +51,6 @@ protected:
 };
 
 using Rows = std::vector<std::string>;
-
-GifImage ImageAt(int left, int top, int width, int height, const Rows& rows) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = IndexRows(rows);
-    return image;
-}
 
 TEST_F(GifLoadTest, AnimatedGifLoadsEveryFrameWithItsDelayAndComposedPixels) {
     GifWriter gif;
@@ -114,7 +104,7 @@ TEST_F(GifLoadTest, ScreenOf800By600LoadsThroughTheSystemPictureLoader) {
     const std::vector<uint8_t> bytes = LargeScreen(ImageAt(10, 20, 2, 1, {"01"})).bytes();
     // The size is the system loader's: its picture of this file, in screen pixels.
     int32_t oleWidth = -7, oleHeight = -7;
-    const WideString probe = WriteGif(dir_, "probe.gif", bytes);
+    const WideString probe = WriteTestFile(dir_, "probe.gif", bytes);
     HBITMAP oleBitmap = LoadOlePictureFile(probe.c_str(), &oleWidth, &oleHeight);
     ASSERT_NE(oleBitmap, nullptr) << "the system loader does not read this file";
     DeleteObject(oleBitmap);
@@ -155,7 +145,7 @@ TEST_F(GifLoadTest, GifOnlyTheLenientReaderAcceptsLoadsWithItsFirstImagesSize) {
     std::vector<uint8_t> bytes = gif.bytes();
     bytes.resize(bytes.size() - 8);  // cut inside the image data; no trailer
     int32_t w = -7, h0 = -7;
-    const WideString probe = WriteGif(dir_, "probe.gif", bytes);
+    const WideString probe = WriteTestFile(dir_, "probe.gif", bytes);
     ASSERT_EQ(LoadOlePictureFile(probe.c_str(), &w, &h0), nullptr) << "the system loader reads this one";
 
     const HZOVA h = Load(bytes);
@@ -191,7 +181,7 @@ TEST_F(GifLoadTest, FirstImageFailingInTheAnimatedDecoderFallsBackToTheOtherRout
 }
 
 TEST_F(GifLoadTest, SystemPictureLoaderLeavesNothingBehind) {
-    const WideString path = WriteGif(dir_, "large.gif", LargeScreen(ImageAt(0, 0, 1, 1, {"2"})).bytes());
+    const WideString path = WriteTestFile(dir_, "large.gif", LargeScreen(ImageAt(0, 0, 1, 1, {"2"})).bytes());
     for (int i = 0; i < 20; ++i) {
         int32_t width = -7, height = -7;
         HBITMAP bitmap = LoadOlePictureFile(path.c_str(), &width, &height);

@@ -1,5 +1,5 @@
-// Shared pieces of the GIF tests: writing fixtures to files and reading the
-// pixels of bitmaps back.
+// Shared pieces of the GIF tests: colours, a legend of them, and the pixels
+// of bitmaps read back as rows of legend letters.
 #pragma once
 
 #include <string>
@@ -14,34 +14,6 @@ namespace zova::test {
 inline COLORREF ToColour(GifColour c) { return RGB(c.red, c.green, c.blue); }
 
 inline COLORREF Shown(GifColour c) { return ScreenColour(ToColour(c)); }
-
-// Writes the bytes as a file of the temporary folder; its UTF-16 path.
-inline WideString WriteGif(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
-    WriteFileBytes(dir.file(name), bytes);
-    return dir.wideFile(name);
-}
-
-// Every pixel of a bitmap, top row first, as 0x00BBGGRR.
-inline std::vector<COLORREF> BitmapPixels(HBITMAP bitmap) {
-    const SIZE size = BitmapSize(bitmap);
-    std::vector<COLORREF> out;
-    if (size.cx <= 0 || size.cy <= 0) return out;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> bgra(static_cast<size_t>(size.cx) * size.cy * 4);
-    HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), bgra.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (lines != size.cy) return out;
-    out.resize(static_cast<size_t>(size.cx) * size.cy);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = RGB(bgra[4 * i + 2], bgra[4 * i + 1], bgra[4 * i]);
-    return out;
-}
 
 // A bitmap's pixels as rows of characters, one per pixel, by a legend of
 // colours (as the screen holds them), for readable comparisons; '?' marks a
@@ -72,6 +44,11 @@ inline std::vector<uint8_t> IndexRows(const std::vector<std::string>& rows) {
     return out;
 }
 
+// An image of this place and size with indices given as rows of digits.
+inline GifImage ImageAt(int left, int top, int width, int height, const std::vector<std::string>& rows) {
+    return ImageOf(left, top, width, height, IndexRows(rows));
+}
+
 // Colours used throughout: legend letters and their table entries.
 inline const GifColour kRed{255, 0, 0};
 inline const GifColour kGreen{0, 255, 0};
@@ -86,6 +63,6 @@ inline const GifColour kCyan{0, 255, 255};
 inline const std::vector<std::pair<char, COLORREF>> kLegend = {
     {'r', ToColour(kRed)},   {'g', ToColour(kGreen)},    {'b', ToColour(kBlue)},     {'w', ToColour(kWhite)},
     {'k', ToColour(kBlack)}, {'y', ToColour(kYellow)},   {'m', ToColour(kMagenta)},  {'c', ToColour(kCyan)}};
-inline const GifPalette kPalette = {kRed, kGreen, kBlue, kWhite, kBlack, kYellow, kMagenta, kCyan};
+inline const GifPalette& kPalette = kEightColours;
 
 }  // namespace zova::test

@@ -106,7 +106,7 @@ TEST(RgbRaster, LoadGifPixelsGivesBottomUpBlueGreenRedRows) {
                       GifColour{13, 14, 15}, GifColour{16, 17, 18}})
         .Image(image)
         .Trailer();
-    const WideString path = WriteGif(dir, "pixels.gif", gif.bytes());
+    const WideString path = WriteTestFile(dir, "pixels.gif", gif.bytes());
     int32_t width = 0, height = 0;
     HeapBytes rows = LoadGifPixels(path.c_str(), &width, &height);
     ASSERT_NE(rows, nullptr);

@@ -43,7 +43,7 @@ protected:
         image_.blockSize = GetParam();
         GifWriter gif;
         gif.Header(kSide, kSide, palette_).Image(image_).Trailer();
-        path_ = WriteGif(dir_, "short-blocks.gif", gif.bytes());
+        path_ = WriteTestFile(dir_, "short-blocks.gif", gif.bytes());
     }
 
     const GifPalette palette_ = AllColours();

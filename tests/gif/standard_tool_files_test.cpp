@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "gif/first_image_reader.h"
 #include "gif_test_helpers.h"
+#include "pnm_image.h"
 #include "zova.h"
 
 namespace zova::test {
@@ -16,20 +16,15 @@ std::filesystem::path DataFile(const std::string& name) {
     return TestDataDir() / "gif" / name;
 }
 
-// A binary PPM (P6, maxval 255) as 0x00BBGGRR pixels, top row first.
+// A binary PPM's pixels as 0x00BBGGRR, top row first; its size in the two numbers.
 std::vector<COLORREF> ReadPpm(const std::filesystem::path& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
+    const Image image = ReadPnm(path);
+    width = image.width;
+    height = image.height;
     std::vector<COLORREF> pixels;
-    if (magic != "P6" || maxValue != 255) return pixels;
-    for (int i = 0; i < width * height; ++i) {
-        unsigned char rgb[3];
-        if (!in.read(reinterpret_cast<char*>(rgb), 3)) return {};
-        pixels.push_back(RGB(rgb[0], rgb[1], rgb[2]));
-    }
+    if (image.channels != 3) return pixels;
+    for (size_t i = 0; i + 3 <= image.bytes.size(); i += 3)
+        pixels.push_back(RGB(image.bytes[i], image.bytes[i + 1], image.bytes[i + 2]));
     return pixels;
 }
 

@@ -18,14 +18,6 @@ protected:
         WriteFileBytes(to, ReadFileBytes(JpegFixture("colour_37x23.jpg")));
     }
     static HZOVA Load(const WideString& name) { return ZOVA_LoadPictureFile(name.c_str()); }
-    size_t FilesIn(const std::filesystem::path& folder) {
-        size_t count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            (void)entry;
-            ++count;
-        }
-        return count;
-    }
 };
 
 TEST_F(JpegFileNames, LatinOneNamesReachTheCodecOneByteAUnit) {

@@ -1,59 +1,31 @@
 // Saving pictures as JPEG through the public interface, and reading the files back.
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dib_sections.h"
 #include "jpeg_test_support.h"
 #include "zova.h"
 
 namespace zova::test {
 namespace {
 
-// A BITMAPINFOHEADER with the three masks of bit-field pixels behind it.
-struct SectionInfo {
-    BITMAPINFOHEADER header;
-    DWORD masks[3];
-    RGBQUAD palette[256];
-};
-
-// A DIB section of the given depth, filled by `fill` with the raw bytes of
-// each row (bottom row first, as the section stores them).
-HBITMAP MakeSection(int width, int height, int bitCount, const DWORD* masks, void** bitsOut) {
-    SectionInfo info{};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = width;
-    info.header.biHeight = height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = static_cast<WORD>(bitCount);
-    info.header.biCompression = masks ? BI_BITFIELDS : BI_RGB;
-    if (masks) std::memcpy(info.masks, masks, sizeof(info.masks));
-    if (bitCount <= 8) {
-        info.header.biClrUsed = 1u << bitCount;
-        for (int i = 0; i < (1 << bitCount); ++i)
-            // No bit fields: the colour table starts right behind the header, where the masks would be.
-            reinterpret_cast<RGBQUAD*>(&info.masks)[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), 0, 0};
-    }
-    HDC screen = GetDC(nullptr);
-    HBITMAP section = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, bitsOut,
-                                       nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    return section;
+// A colour table with an entry for every index of a palette depth.
+std::vector<RGBQUAD> FullPalette(int bitCount) {
+    std::vector<RGBQUAD> palette;
+    for (int i = 0; i < (1 << bitCount); ++i) palette.push_back(RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), 0, 0});
+    return palette;
 }
 
-size_t SectionStride(int width, int bitCount) { return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4; }
+HBITMAP PaletteSection(int width, int height, int bitCount) {
+    Section s{width, height, bitCount};
+    s.palette = FullPalette(bitCount);
+    return MakeSection(s, [](uint8_t*, size_t) {});
+}
 
-class JpegSave : public GdiLeakCheck {
-protected:
-    size_t FilesIn(const std::filesystem::path& folder) {
-        size_t count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            (void)entry;
-            ++count;
-        }
-        return count;
-    }
-};
+using JpegSave = GdiLeakCheck;
 
 // A picture of a smooth colour field; pixel (x, y) in red-green-blue.
 void FieldColour(int x, int y, uint8_t rgb[3]) {
@@ -74,20 +46,19 @@ TEST_F(JpegSave, TwentyFourAndThirtyTwoBitSectionsRoundTrip) {
     for (const int bitCount : {24, 32})
         for (const int width : {5, 2, 33}) {
             const int height = width == 2 ? 2 : 17;
-            void* bits = nullptr;
-            HBITMAP section = MakeSection(width, height, bitCount, nullptr, &bits);
+            HBITMAP section = MakeSection({width, height, bitCount}, [&](uint8_t* rows, size_t stride) {
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        uint8_t rgb[3];
+                        FieldColour(x, y, rgb);
+                        uint8_t* p = rows + stride * (height - 1 - y) + x * (bitCount / 8);
+                        p[0] = rgb[2];
+                        p[1] = rgb[1];
+                        p[2] = rgb[0];
+                        if (bitCount == 32) p[3] = 0x77;
+                    }
+            });
             ASSERT_NE(section, nullptr);
-            const size_t stride = SectionStride(width, bitCount);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    uint8_t rgb[3];
-                    FieldColour(x, y, rgb);
-                    uint8_t* p = static_cast<uint8_t*>(bits) + stride * (height - 1 - y) + x * (bitCount / 8);
-                    p[0] = rgb[2];
-                    p[1] = rgb[1];
-                    p[2] = rgb[0];
-                    if (bitCount == 32) p[3] = 0x77;
-                }
             const HZOVA picture = HZOVAFromHBITMAP(section);
             const auto path = dir.file("section" + std::to_string(bitCount) + "_" + std::to_string(width) + ".jpg");
             EXPECT_EQ(ZOVA_SaveJpegFile(picture, WidePath(path).c_str(), 95), 1) << bitCount << " bits";
@@ -116,21 +87,25 @@ TEST_F(JpegSave, SixteenBitSectionsRoundTripByTheirMasks) {
     };
     const int width = 21, height = 9;  // 42-byte rows: a 2-byte pad
     for (const SixteenBitCase& c : cases) {
-        void* bits = nullptr;
-        HBITMAP section = MakeSection(width, height, 16, c.bitFields ? c.masks : nullptr, &bits);
-        ASSERT_NE(section, nullptr) << c.name;
-        const size_t stride = SectionStride(width, 16);
+        Section layout{width, height, 16};
+        if (c.bitFields) {
+            layout.compression = BI_BITFIELDS;
+            std::copy(std::begin(c.masks), std::end(c.masks), layout.masks);
+        }
         const bool sixGreen = c.masks[1] == 0x07E0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                uint8_t rgb[3];
-                FieldColour(x, y, rgb);
-                const uint16_t value = sixGreen ? static_cast<uint16_t>(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3))
-                                                : static_cast<uint16_t>(((rgb[0] >> 3) << 10) | ((rgb[1] >> 3) << 5) | (rgb[2] >> 3));
-                uint8_t* p = static_cast<uint8_t*>(bits) + stride * (height - 1 - y) + 2 * x;
-                p[0] = static_cast<uint8_t>(value);
-                p[1] = static_cast<uint8_t>(value >> 8);
-            }
+        HBITMAP section = MakeSection(layout, [&](uint8_t* rows, size_t stride) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    uint8_t rgb[3];
+                    FieldColour(x, y, rgb);
+                    const uint16_t value = sixGreen ? static_cast<uint16_t>(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3))
+                                                    : static_cast<uint16_t>(((rgb[0] >> 3) << 10) | ((rgb[1] >> 3) << 5) | (rgb[2] >> 3));
+                    uint8_t* p = rows + stride * (height - 1 - y) + 2 * x;
+                    p[0] = static_cast<uint8_t>(value);
+                    p[1] = static_cast<uint8_t>(value >> 8);
+                }
+        });
+        ASSERT_NE(section, nullptr) << c.name;
         const HZOVA picture = HZOVAFromHBITMAP(section);
         const auto path = dir.file(std::string("sixteen") + (sixGreen ? "565" : "555") + (c.bitFields ? "bf" : "") + ".jpg");
         EXPECT_EQ(ZOVA_SaveJpegFile(picture, WidePath(path).c_str(), 95), 1) << c.name;
@@ -175,8 +150,7 @@ TEST_F(JpegSave, AnAnimationSavesItsFirstFrame) {
 TEST_F(JpegSave, PaletteBitmapsAreNotSaved) {
     TempDir dir;
     for (const int bitCount : {1, 4, 8}) {
-        void* bits = nullptr;
-        HBITMAP section = MakeSection(8, 4, bitCount, nullptr, &bits);
+        HBITMAP section = PaletteSection(8, 4, bitCount);
         ASSERT_NE(section, nullptr) << bitCount << " bits";
         const HZOVA picture = HZOVAFromHBITMAP(section);
         EXPECT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("palette.jpg").c_str(), 90), 0) << bitCount << " bits";
@@ -225,8 +199,7 @@ TEST_F(JpegSave, AFailedSaveLeavesNoFileAndSpoilsNone) {
     ASSERT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile("earlier.jpg").c_str(), 90), 1);
     const std::vector<uint8_t> saved = ReadFileBytes(dir.file("earlier.jpg"));
     EXPECT_GT(saved.size(), 100u);
-    void* bits = nullptr;
-    HBITMAP palette = MakeSection(8, 8, 8, nullptr, &bits);
+    HBITMAP palette = PaletteSection(8, 8, 8);
     const HZOVA palettePicture = HZOVAFromHBITMAP(palette);
     EXPECT_EQ(ZOVA_SaveJpegFile(palettePicture, dir.wideFile("earlier.jpg").c_str(), 90), 0);
     EXPECT_EQ(ReadFileBytes(dir.file("earlier.jpg")), saved);

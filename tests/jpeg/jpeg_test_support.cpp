@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -30,37 +29,55 @@ FILE* OpenOrThrow(const std::filesystem::path& path, const char* mode) {
     return file;
 }
 
+// libjpeg's decompressor reading a file and its compressor writing one:
+// failures thrown, the codec destroyed before the file is closed.
+struct FileDecompressor {
+    FileCloser file;
+    jpeg_error_mgr errors{};
+    jpeg_decompress_struct codec{};
+
+    explicit FileDecompressor(const std::filesystem::path& path) : file{OpenOrThrow(path, "rb")} {
+        codec.err = jpeg_std_error(&errors);
+        errors.error_exit = ThrowCodecError;
+        jpeg_create_decompress(&codec);
+        jpeg_stdio_src(&codec, file.file);
+    }
+    ~FileDecompressor() { jpeg_destroy_decompress(&codec); }
+    FileDecompressor(const FileDecompressor&) = delete;
+    FileDecompressor& operator=(const FileDecompressor&) = delete;
+};
+
+struct FileCompressor {
+    FileCloser file;
+    jpeg_error_mgr errors{};
+    jpeg_compress_struct codec{};
+
+    explicit FileCompressor(const std::filesystem::path& path) : file{OpenOrThrow(path, "wb")} {
+        codec.err = jpeg_std_error(&errors);
+        errors.error_exit = ThrowCodecError;
+        jpeg_create_compress(&codec);
+        jpeg_stdio_dest(&codec, file.file);
+    }
+    ~FileCompressor() { jpeg_destroy_compress(&codec); }
+    FileCompressor(const FileCompressor&) = delete;
+    FileCompressor& operator=(const FileCompressor&) = delete;
+};
+
 }  // namespace
 
 std::filesystem::path JpegFixture(const std::string& name) {
     return TestDataDir() / "jpeg" / name;
 }
 
-Image ReadPnm(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    Image image;
-    in >> magic >> image.width >> image.height >> maxValue;
-    in.get();  // the single white-space byte before the samples
-    if (!in || (magic != "P6" && magic != "P5") || maxValue != 255)
-        throw std::runtime_error("not a PPM or PGM of maxval 255: " + path.string());
-    image.channels = magic == "P6" ? 3 : 1;
-    image.bytes.resize(static_cast<size_t>(image.width) * image.height * image.channels);
-    in.read(reinterpret_cast<char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
-    if (!in) throw std::runtime_error("short PNM file: " + path.string());
-    return image;
+size_t FilesIn(const std::filesystem::path& folder) {
+    size_t count = 0;
+    for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it) ++count;
+    return count;
 }
 
 Image DecodeWithLibjpeg(const std::filesystem::path& path) {
-    FileCloser file{OpenOrThrow(path, "rb")};
-    jpeg_decompress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_decompress_struct* c; ~Destroyer() { jpeg_destroy_decompress(c); } } destroyer{&codec};
-    jpeg_create_decompress(&codec);
-    jpeg_stdio_src(&codec, file.file);
+    FileDecompressor reader(path);
+    jpeg_decompress_struct& codec = reader.codec;
     jpeg_read_header(&codec, TRUE);
     codec.out_color_space = JCS_RGB;
     jpeg_start_decompress(&codec);
@@ -77,14 +94,8 @@ Image DecodeWithLibjpeg(const std::filesystem::path& path) {
 }
 
 void EncodeWithLibjpeg(const Image& rgb, int quality, const std::filesystem::path& path) {
-    FileCloser file{OpenOrThrow(path, "wb")};
-    jpeg_compress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_compress_struct* c; ~Destroyer() { jpeg_destroy_compress(c); } } destroyer{&codec};
-    jpeg_create_compress(&codec);
-    jpeg_stdio_dest(&codec, file.file);
+    FileCompressor writer(path);
+    jpeg_compress_struct& codec = writer.codec;
     codec.image_width = static_cast<JDIMENSION>(rgb.width);
     codec.image_height = static_cast<JDIMENSION>(rgb.height);
     codec.input_components = 3;
@@ -105,14 +116,8 @@ void EncodeWithLibjpeg(const Image& rgb, int quality, const std::filesystem::pat
 
 void EncodeFourChannelFile(int width, int height, const std::vector<uint8_t>& stored, bool ycck, bool adobeMarker,
                            const std::filesystem::path& path) {
-    FileCloser file{OpenOrThrow(path, "wb")};
-    jpeg_compress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_compress_struct* c; ~Destroyer() { jpeg_destroy_compress(c); } } destroyer{&codec};
-    jpeg_create_compress(&codec);
-    jpeg_stdio_dest(&codec, file.file);
+    FileCompressor writer(path);
+    jpeg_compress_struct& codec = writer.codec;
     codec.image_width = static_cast<JDIMENSION>(width);
     codec.image_height = static_cast<JDIMENSION>(height);
     codec.input_components = 4;
@@ -151,14 +156,8 @@ void EncodeProgressiveGreyFile(int width, int height, int scans, const std::file
         }
     if (static_cast<int>(script.size()) != scans) throw std::runtime_error("no such progressive grey script");
 
-    FileCloser file{OpenOrThrow(path, "wb")};
-    jpeg_compress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_compress_struct* c; ~Destroyer() { jpeg_destroy_compress(c); } } destroyer{&codec};
-    jpeg_create_compress(&codec);
-    jpeg_stdio_dest(&codec, file.file);
+    FileCompressor writer(path);
+    jpeg_compress_struct& codec = writer.codec;
     codec.image_width = static_cast<JDIMENSION>(width);
     codec.image_height = static_cast<JDIMENSION>(height);
     codec.input_components = 1;
@@ -179,14 +178,8 @@ void EncodeProgressiveGreyFile(int width, int height, int scans, const std::file
 }
 
 std::string SamplingFactors(const std::filesystem::path& path) {
-    FileCloser file{OpenOrThrow(path, "rb")};
-    jpeg_decompress_struct codec{};
-    jpeg_error_mgr errors{};
-    codec.err = jpeg_std_error(&errors);
-    errors.error_exit = ThrowCodecError;
-    struct Destroyer { jpeg_decompress_struct* c; ~Destroyer() { jpeg_destroy_decompress(c); } } destroyer{&codec};
-    jpeg_create_decompress(&codec);
-    jpeg_stdio_src(&codec, file.file);
+    FileDecompressor reader(path);
+    jpeg_decompress_struct& codec = reader.codec;
     jpeg_read_header(&codec, TRUE);
     std::ostringstream text;
     for (int i = 0; i < codec.num_components; ++i)
@@ -200,26 +193,15 @@ Image ReadBitmapPixels(HBITMAP bitmap) {
     image.width = size.cx;
     image.height = size.cy;
     if (size.cx <= 0 || size.cy <= 0) return image;
-    const size_t stride = (static_cast<size_t>(size.cx) * 3 + 3) & ~size_t{3};
-    std::vector<uint8_t> rows(stride * static_cast<size_t>(size.cy));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), rows.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (lines != size.cy) {
+    const DibRows rows = ReadDibRows(bitmap, size.cx, size.cy, size.cy, 24);
+    if (rows.lines != size.cy) {
         image.width = image.height = 0;
         return image;
     }
     image.bytes.resize(static_cast<size_t>(size.cx) * size.cy * 3);
     for (int y = 0; y < size.cy; ++y)
         for (int x = 0; x < size.cx; ++x) {
-            const uint8_t* from = rows.data() + stride * y + 3 * static_cast<size_t>(x);
+            const uint8_t* from = rows.bytes.data() + rows.stride * y + 3 * static_cast<size_t>(x);
             uint8_t* to = image.bytes.data() + (static_cast<size_t>(y) * size.cx + x) * 3;
             to[0] = from[2];
             to[1] = from[1];

@@ -7,27 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "pnm_image.h"
 #include "test_support.h"
 
 namespace zova::test {
 
-// Pixels in rows, top row first, no pad: 3 bytes a pixel in the order red,
-// green, blue (or 1 for grey).
-struct Image {
-    int width = 0;
-    int height = 0;
-    int channels = 3;
-    std::vector<uint8_t> bytes;
-
-    const uint8_t* At(int x, int y) const {
-        return bytes.data() + (static_cast<size_t>(y) * width + x) * channels;
-    }
-};
-
 std::filesystem::path JpegFixture(const std::string& name);
 
-// A binary PPM (P6) or PGM (P5) with maxval 255, as djpeg writes them.
-Image ReadPnm(const std::filesystem::path& path);
+// How many entries the folder holds: what a save left behind.
+size_t FilesIn(const std::filesystem::path& folder);
 
 // libjpeg's own decoding of a file to red-green-blue (grey files widened).
 Image DecodeWithLibjpeg(const std::filesystem::path& path);

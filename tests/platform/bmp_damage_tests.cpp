@@ -13,10 +13,7 @@ class BmpDamageTest : public GdiLeakCheck {
 protected:
     TempDir folder_;
 
-    HANDLE Load(const std::vector<uint8_t>& file) {
-        const WideString path = WriteTestFile(folder_, "damaged.bmp", file);
-        return LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-    }
+    HBITMAP Load(const std::vector<uint8_t>& file) { return LoadBitmapBytes(folder_, "damaged.bmp", file); }
 };
 
 // 8 bits, 4 x 2, four colours, 40-byte header. Layout:
@@ -79,7 +76,7 @@ TEST_F(BmpDamageTest, EveryTruncationGivesNull) {
     int index = 0;
     for (const BmpFixture& f : TruncationFixtures()) {
         const std::vector<uint8_t> file = MakeBmpFile(f);
-        OwnedBitmap whole(Load(file));
+        BitmapObject whole(Load(file));
         ASSERT_TRUE(whole) << "fixture " << index << " loads whole";
         for (size_t length = 0; length < file.size(); ++length) {
             const std::vector<uint8_t> prefix(file.begin(), file.begin() + static_cast<long>(length));
@@ -97,7 +94,7 @@ TEST_F(BmpDamageTest, EveryTruncatedRunLengthFileGivesNull) {
     f.palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     f.stream = {0x04, 0x01, 0x00, 0x00, 0x00, 0x03, 0x10, 0x10, 0x00, 0x01};
     const std::vector<uint8_t> file = MakeRleBmpFile(f);
-    OwnedBitmap whole(Load(file));
+    BitmapObject whole(Load(file));
     ASSERT_TRUE(whole);
     for (size_t length = 0; length < file.size(); ++length) {
         const std::vector<uint8_t> prefix(file.begin(), file.begin() + static_cast<long>(length));
@@ -170,7 +167,7 @@ TEST_F(BmpDamageTest, BadFieldsGiveNull) {
     };
     const std::vector<uint8_t> good = MakeBmpFile(SmallPaletteFixture());
     ASSERT_EQ(good.size(), 78u);
-    OwnedBitmap check(Load(good));
+    BitmapObject check(Load(good));
     ASSERT_TRUE(check) << "the undamaged file loads";
     for (const DamageCase& c : cases) {
         std::vector<uint8_t> file = good;

@@ -75,10 +75,9 @@ class BmpFileTest : public GdiLeakCheck {
 protected:
     TempDir folder_;
 
-    HANDLE LoadFile(const std::vector<uint8_t>& bytes, UINT flags = LR_LOADFROMFILE, int width = 0,
-                    int height = 0) {
-        const WideString path = WriteTestFile(folder_, "picture.bmp", bytes);
-        return LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, width, height, flags);
+    HBITMAP LoadFile(const std::vector<uint8_t>& bytes, UINT flags = LR_LOADFROMFILE, int width = 0,
+                     int height = 0) {
+        return LoadBitmapBytes(folder_, "picture.bmp", bytes, flags, width, height);
     }
 
     // The loaded bitmap holds the fixture's picture, read back both ways.
@@ -87,7 +86,7 @@ protected:
         const SIZE size = BitmapSize(bitmap);
         ASSERT_EQ(size.cx, f.width);
         ASSERT_EQ(size.cy, f.height);
-        const std::vector<COLORREF> read = ReadPixelsWithDIBits(bitmap, f.width, f.height);
+        const std::vector<COLORREF> read = BitmapPixels(bitmap, f.width, f.height);
         ASSERT_EQ(read.size(), static_cast<size_t>(f.width * f.height));
         for (int y = 0; y < f.height; ++y) {
             for (int x = 0; x < f.width; ++x) {
@@ -159,7 +158,7 @@ TEST_F(BmpFileTest, EveryHeaderSizeAndDepthDecodes) {
             if (topDown && c.headerSize == 12) continue;  // core headers have no top-down form
             SCOPED_TRACE(Describe(c, topDown));
             const BmpFixture f = MakeFixture(c, topDown);
-            OwnedBitmap device(LoadFile(MakeBmpFile(f)));
+            BitmapObject device(LoadFile(MakeBmpFile(f)));
             ExpectPicture(device.get(), f);
         }
     }
@@ -170,7 +169,7 @@ TEST_F(BmpFileTest, DibSectionOnRequest) {
                                 LayoutCase{12, 4, 16, 0, 0, 0}}) {
         SCOPED_TRACE(Describe(c, false));
         const BmpFixture f = MakeFixture(c, false);
-        OwnedBitmap section(LoadFile(MakeBmpFile(f), LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        BitmapObject section(LoadFile(MakeBmpFile(f), LR_LOADFROMFILE | LR_CREATEDIBSECTION));
         ExpectPicture(section.get(), f);
         BITMAP description{};
         ASSERT_EQ(GetObjectW(section.get(), sizeof(description), &description), static_cast<int>(sizeof(description)));
@@ -187,12 +186,12 @@ TEST_F(BmpFileTest, WidthAndHeightScaleThePicture) {
     for (const ScaleCase& s : {ScaleCase{26, 10, 26, 10, 0}, ScaleCase{0, 10, 13, 10, 0},
                                ScaleCase{26, 0, 26, 5, LR_CREATEDIBSECTION}}) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        OwnedBitmap scaled(LoadFile(MakeBmpFile(f), LR_LOADFROMFILE | s.flags, s.width, s.height));
+        BitmapObject scaled(LoadFile(MakeBmpFile(f), LR_LOADFROMFILE | s.flags, s.width, s.height));
         ASSERT_TRUE(scaled);
         const SIZE size = BitmapSize(scaled.get());
         EXPECT_EQ(size.cx, s.wantWidth);
         EXPECT_EQ(size.cy, s.wantHeight);
-        const std::vector<COLORREF> read = ReadPixelsWithDIBits(scaled.get(), s.wantWidth, s.wantHeight);
+        const std::vector<COLORREF> read = BitmapPixels(scaled.get(), s.wantWidth, s.wantHeight);
         ASSERT_FALSE(read.empty());
         const int xFactor = s.wantWidth / f.width, yFactor = s.wantHeight / f.height;
         for (int y = 0; y < s.wantHeight; ++y)
@@ -211,7 +210,7 @@ TEST_F(BmpFileTest, PixelOffsetIsHonoured) {
     file.insert(file.begin() + pixelStart, 10, 0xEE);  // ten stray bytes before the pixels
     const uint32_t offset = pixelStart + 10;
     std::memcpy(file.data() + 10, &offset, 4);
-    OwnedBitmap bitmap(LoadFile(file));
+    BitmapObject bitmap(LoadFile(file));
     ExpectPicture(bitmap.get(), f);
 }
 
@@ -220,7 +219,7 @@ TEST_F(BmpFileTest, ZeroPixelOffsetMeansRightAfterTheColourTable) {
     const BmpFixture f = MakeFixture({40, 8, 5, 0, 0, 0}, false);
     std::vector<uint8_t> file = MakeBmpFile(f);
     std::memset(file.data() + 10, 0, 4);
-    OwnedBitmap bitmap(LoadFile(file));
+    BitmapObject bitmap(LoadFile(file));
     ExpectPicture(bitmap.get(), f);
 }
 
@@ -229,7 +228,7 @@ TEST_F(BmpFileTest, ZeroPixelOffsetMeansRightAfterTheColourTable) {
 TEST_F(BmpFileTest, ColourTableOnATrueColourBitmapIsSkipped) {
     BmpFixture f = MakeFixture({40, 24, 0, 0, 0, 0}, false);
     f.palette = DistinctPalette(3);
-    OwnedBitmap bitmap(LoadFile(MakeBmpFile(f)));
+    BitmapObject bitmap(LoadFile(MakeBmpFile(f)));
     ExpectPicture(bitmap.get(), f);
 }
 
@@ -237,7 +236,7 @@ TEST_F(BmpFileTest, IndexBeyondTheColourTableIsBlack) {
     BmpFixture f = MakeFixture({40, 8, 3, 0, 0, 0}, false);
     f.pixels[0] = 7;
     f.pixels[1] = 255;
-    OwnedBitmap bitmap(LoadFile(MakeBmpFile(f)));
+    BitmapObject bitmap(LoadFile(MakeBmpFile(f)));
     ExpectPicture(bitmap.get(), f);  // ExpectedColour gives black for them
 }
 
@@ -245,7 +244,7 @@ TEST_F(BmpFileTest, BytesAfterThePixelsAreIgnored) {
     const BmpFixture f = MakeFixture({40, 4, 16, 0, 0, 0}, false);
     std::vector<uint8_t> file = MakeBmpFile(f);
     file.insert(file.end(), 100, 0x5A);
-    OwnedBitmap bitmap(LoadFile(file));
+    BitmapObject bitmap(LoadFile(file));
     ExpectPicture(bitmap.get(), f);
 }
 

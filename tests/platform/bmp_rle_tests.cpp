@@ -29,20 +29,17 @@ class RleTest : public GdiLeakCheck {
 protected:
     TempDir folder_;
 
-    HANDLE Load(const std::vector<uint8_t>& file) {
-        const WideString path = WriteTestFile(folder_, "rle.bmp", file);
-        return LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-    }
+    HBITMAP Load(const std::vector<uint8_t>& file) { return LoadBitmapBytes(folder_, "rle.bmp", file); }
 
     // rows: palette indices, top row first.
-    void ExpectIndices(HANDLE loaded, const std::vector<std::vector<int>>& rows) {
-        OwnedBitmap bitmap(loaded);
+    void ExpectIndices(HBITMAP loaded, const std::vector<std::vector<int>>& rows) {
+        BitmapObject bitmap(loaded);
         ASSERT_TRUE(bitmap);
         const int height = static_cast<int>(rows.size()), width = static_cast<int>(rows[0].size());
         const SIZE size = BitmapSize(bitmap.get());
         ASSERT_EQ(size.cx, width);
         ASSERT_EQ(size.cy, height);
-        const std::vector<COLORREF> read = ReadPixelsWithDIBits(bitmap.get(), width, height);
+        const std::vector<COLORREF> read = BitmapPixels(bitmap.get(), width, height);
         ASSERT_FALSE(read.empty());
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -134,9 +131,9 @@ TEST_F(RleTest, StreamEndingAfterItsLastRowIsComplete) {
 TEST_F(RleTest, EndOfBitmapAtOnceLeavesEveryPixelEntryZero) {
     const int width = 333, height = 257;
     for (const int bits : {4, 8}) {
-        OwnedBitmap bitmap(Load(MakeRleBmpFile(Rle(bits, width, height, {0x00, 0x01}))));
+        BitmapObject bitmap(Load(MakeRleBmpFile(Rle(bits, width, height, {0x00, 0x01}))));
         ASSERT_TRUE(bitmap) << bits << " bits";
-        const std::vector<COLORREF> read = ReadPixelsWithDIBits(bitmap.get(), width, height);
+        const std::vector<COLORREF> read = BitmapPixels(bitmap.get(), width, height);
         ASSERT_EQ(read.size(), static_cast<size_t>(width) * height) << bits << " bits";
         size_t others = 0;
         for (const COLORREF pixel : read) others += pixel != Entry(0);
@@ -185,7 +182,7 @@ TEST_F(RleTest, StreamsRunningOutOfBoundsGiveNull) {
 
 TEST_F(RleTest, DamagedHeadersGiveNull) {
     const RleBmpFixture good = Rle(8, 2, 1, {0x02, 0x01, 0x00, 0x01});
-    OwnedBitmap check(Load(MakeRleBmpFile(good)));
+    BitmapObject check(Load(MakeRleBmpFile(good)));
     ASSERT_TRUE(check) << "the undamaged file loads";
 
     struct Patch {

@@ -52,8 +52,8 @@ TEST_F(CodePageTest, WideToAnsiCodePage) {
     for (const NarrowCase& c : cases) {
         BOOL usedDefault = !c.usedDefault;
         EXPECT_EQ(ToNarrow(c.codePage, WC_NO_BEST_FIT_CHARS, c.wide, nullptr, &usedDefault), c.narrow)
-            << "code page " << c.codePage << ", " << Printable(c.wide);
-        EXPECT_EQ(usedDefault != FALSE, c.usedDefault) << "code page " << c.codePage << ", " << Printable(c.wide);
+            << "code page " << c.codePage << ", " << Narrow(c.wide);
+        EXPECT_EQ(usedDefault != FALSE, c.usedDefault) << "code page " << c.codePage << ", " << Narrow(c.wide);
     }
 }
 
@@ -104,8 +104,8 @@ TEST_F(CodePageTest, Utf8BothWays) {
         {CP_UTF8, "\x7F\xDF\xBF\xEF\xBF\xBF", u"\u007F\u07FF\uFFFF"},
     };
     for (const WideCase& c : cases) {
-        EXPECT_EQ(ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, c.narrow), c.wide) << Printable(c.wide);
-        EXPECT_EQ(ToNarrow(CP_UTF8, 0, c.wide), c.narrow) << Printable(c.wide);
+        EXPECT_EQ(ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, c.narrow), c.wide) << Narrow(c.wide);
+        EXPECT_EQ(ToNarrow(CP_UTF8, 0, c.wide), c.narrow) << Narrow(c.wide);
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(CodePageTest, IllFormedUtf8BecomesReplacementCharacters) {
         {CP_UTF8, "\x80x", u"\uFFFDx"},                         // a lone continuation byte
     };
     for (const WideCase& c : cases) {
-        EXPECT_EQ(ToWide(CP_UTF8, 0, c.narrow), c.wide) << Printable(c.wide);
+        EXPECT_EQ(ToWide(CP_UTF8, 0, c.narrow), c.wide) << Narrow(c.wide);
         SetLastError(0);
         EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, c.narrow.data(),
                                       static_cast<int>(c.narrow.size()), nullptr, 0),

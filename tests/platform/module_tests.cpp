@@ -19,10 +19,10 @@ TEST_F(ModuleTest, OleAutomationLoadsByItsNameInAnyCaseAndPath) {
     HMODULE first = nullptr;
     for (LPCWSTR name : names) {
         HMODULE module = LoadLibraryW(name);
-        ASSERT_NE(module, nullptr) << Printable(name);
+        ASSERT_NE(module, nullptr) << Narrow(name);
         if (first == nullptr) first = module;
-        EXPECT_EQ(module, first) << "one library, one handle: " << Printable(name);
-        EXPECT_TRUE(FreeLibrary(module)) << Printable(name);
+        EXPECT_EQ(module, first) << "one library, one handle: " << Narrow(name);
+        EXPECT_TRUE(FreeLibrary(module)) << Narrow(name);
     }
 }
 
@@ -30,8 +30,8 @@ TEST_F(ModuleTest, OtherNamesDoNotLoad) {
     const LPCWSTR names[] = {u"OLEAUT32.DLLX", u"OLEAUT", u"XOLEAUT32.DLL", u"KERNEL32.DLL", u"OLEAUT32.DLL ", u""};
     for (LPCWSTR name : names) {
         SetLastError(0);
-        EXPECT_EQ(LoadLibraryW(name), nullptr) << Printable(name);
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << Printable(name);
+        EXPECT_EQ(LoadLibraryW(name), nullptr) << Narrow(name);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << Narrow(name);
     }
     EXPECT_EQ(LoadLibraryW(nullptr), nullptr);
 }

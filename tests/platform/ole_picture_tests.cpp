@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bmp_fixture.h"
 #include "gif_writer.h"
@@ -98,35 +100,29 @@ bool Near(COLORREF a, COLORREF b, int tolerance) {
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-const std::vector<RGBQUAD> kGifPalette = {Quad(255, 0, 0), Quad(0, 255, 0), Quad(0, 0, 255), Quad(255, 255, 0),
-                                          Quad(10, 20, 30)};
+COLORREF Colour(const GifColour& c) { return RGB(c.red, c.green, c.blue); }
 
-GifImageSpec PatternImage(int left, int top, int width, int height, bool interlaced) {
-    GifImageSpec image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.interlaced = interlaced;
+const GifPalette kGifPalette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {10, 20, 30}};
+
+GifImage PatternImage(int left, int top, int width, int height, bool interlaced) {
+    std::vector<uint8_t> pixels;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.indices.push_back(static_cast<uint8_t>((x / 7 + y / 3) % 4));
+        for (int x = 0; x < width; ++x) pixels.push_back(static_cast<uint8_t>((x / 7 + y / 3) % 4));
+    GifImage image = ImageOf(left, top, width, height, std::move(pixels));
+    image.interlaced = interlaced;
     return image;
 }
 
 // A logical screen larger than 640 x 480 with the first image placed inside:
 // the picture is the whole screen, the rest in the background colour.
 TEST_F(OlePictureTest, LargeGifIsTheLogicalScreenWithTheFirstImageOnIt) {
-    GifFileSpec layout;
-    layout.screenWidth = 700;
-    layout.screenHeight = 500;
-    layout.globalPalette = kGifPalette;
-    layout.backgroundIndex = 4;
-    layout.images.push_back(PatternImage(30, 40, 600, 410, false));
-    GifImageSpec second = PatternImage(0, 0, 700, 500, false);
-    std::fill(second.indices.begin(), second.indices.end(), 3);
-    layout.images.push_back(second);  // only the first image counts
+    const GifImage first = PatternImage(30, 40, 600, 410, false);
+    GifImage second = PatternImage(0, 0, 700, 500, false);
+    std::fill(second.pixels.begin(), second.pixels.end(), 3);
+    // Only the first image counts.
+    const std::vector<uint8_t> gif = GifWriter().Header(700, 500, kGifPalette, 4).Image(first).Image(second).Trailer().bytes();
 
-    PictureReference picture(LoadBytes("large.gif", MakeGifFile(layout)));
+    PictureReference picture(LoadBytes("large.gif", gif));
     ASSERT_TRUE(picture);
     const SIZE size = PixelSize(picture.get());
     EXPECT_EQ(size.cx, 700);
@@ -135,13 +131,12 @@ TEST_F(OlePictureTest, LargeGifIsTheLogicalScreenWithTheFirstImageOnIt) {
     const SIZE bitmapSize = BitmapSize(bitmap);
     ASSERT_EQ(bitmapSize.cx, 700);
     ASSERT_EQ(bitmapSize.cy, 500);
-    const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(bitmap, 700, 500);
+    const std::vector<COLORREF> pixels = BitmapPixels(bitmap, 700, 500);
     ASSERT_EQ(pixels.size(), 700u * 500u);
-    const GifImageSpec& first = layout.images[0];
     for (int y = 0; y < 500; y += 7) {
         for (int x = 0; x < 700; x += 5) {
             const bool inside = x >= 30 && x < 630 && y >= 40 && y < 450;
-            const COLORREF want = inside ? Colour(kGifPalette[first.indices[static_cast<size_t>(y - 40) * 600 + (x - 30)]])
+            const COLORREF want = inside ? Colour(kGifPalette[first.pixels[static_cast<size_t>(y - 40) * 600 + (x - 30)]])
                                          : Colour(kGifPalette[4]);
             ASSERT_EQ(ColourText(pixels[static_cast<size_t>(y) * 700 + x]), ColourText(want)) << x << "," << y;
         }
@@ -149,35 +144,28 @@ TEST_F(OlePictureTest, LargeGifIsTheLogicalScreenWithTheFirstImageOnIt) {
 }
 
 TEST_F(OlePictureTest, InterlacedGifWithLocalTableAndTransparency) {
-    GifFileSpec layout;
-    layout.screenWidth = 20;
-    layout.screenHeight = 19;
-    layout.globalPalette = kGifPalette;
-    layout.backgroundIndex = 1;
-    GifImageSpec image = PatternImage(0, 0, 20, 19, true);
-    image.localPalette = {Quad(1, 2, 3), Quad(4, 5, 6), Quad(7, 8, 9), Quad(200, 100, 50)};
-    image.transparentIndex = 3;
-    layout.images.push_back(image);
+    GifImage image = PatternImage(0, 0, 20, 19, true);
+    image.localTable = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {200, 100, 50}};
+    const std::vector<uint8_t> gif =
+        GifWriter().Header(20, 19, kGifPalette, 1).GraphicControl(0, true, 0, 3).Image(image).Trailer().bytes();
 
-    PictureReference picture(LoadBytes("interlaced.gif", MakeGifFile(layout)));
+    PictureReference picture(LoadBytes("interlaced.gif", gif));
     ASSERT_TRUE(picture);
-    const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(BitmapOf(picture.get()), 20, 19);
+    const std::vector<COLORREF> pixels = BitmapPixels(BitmapOf(picture.get()), 20, 19);
     ASSERT_EQ(pixels.size(), 20u * 19u);
     for (int y = 0; y < 19; ++y) {
         for (int x = 0; x < 20; ++x) {
-            const uint8_t index = image.indices[static_cast<size_t>(y) * 20 + x];
+            const uint8_t index = image.pixels[static_cast<size_t>(y) * 20 + x];
             // Transparent pixels show the screen's background colour.
-            const COLORREF want = index == 3 ? Colour(kGifPalette[1]) : Colour(image.localPalette[index]);
+            const COLORREF want = index == 3 ? Colour(kGifPalette[1]) : Colour(image.localTable[index]);
             EXPECT_EQ(ColourText(pixels[static_cast<size_t>(y) * 20 + x]), ColourText(want)) << x << "," << y;
         }
     }
 }
 
 TEST_F(OlePictureTest, GifWithoutScreenSizeTakesTheImageExtent) {
-    GifFileSpec layout;
-    layout.globalPalette = kGifPalette;
-    layout.images.push_back(PatternImage(3, 2, 10, 6, false));
-    PictureReference picture(LoadBytes("noscreen.gif", MakeGifFile(layout)));
+    const std::vector<uint8_t> gif = GifWriter().Header(0, 0, kGifPalette).Image(PatternImage(3, 2, 10, 6, false)).Trailer().bytes();
+    PictureReference picture(LoadBytes("noscreen.gif", gif));
     ASSERT_TRUE(picture);
     const SIZE size = BitmapSize(BitmapOf(picture.get()));
     EXPECT_EQ(size.cx, 13);
@@ -185,16 +173,12 @@ TEST_F(OlePictureTest, GifWithoutScreenSizeTakesTheImageExtent) {
 }
 
 TEST_F(OlePictureTest, ImageOutsideTheScreenIsCut) {
-    GifFileSpec layout;
-    layout.screenWidth = 8;
-    layout.screenHeight = 8;
-    layout.globalPalette = kGifPalette;
-    layout.images.push_back(PatternImage(4, 4, 10, 10, false));
-    PictureReference picture(LoadBytes("cut.gif", MakeGifFile(layout)));
+    const GifImage image = PatternImage(4, 4, 10, 10, false);
+    PictureReference picture(LoadBytes("cut.gif", GifWriter().Header(8, 8, kGifPalette).Image(image).Trailer().bytes()));
     ASSERT_TRUE(picture);
     HBITMAP bitmap = BitmapOf(picture.get());
     EXPECT_EQ(BitmapSize(bitmap).cx, 8);
-    EXPECT_EQ(ColourText(BitmapPixel(bitmap, 7, 7)), ColourText(Colour(kGifPalette[layout.images[0].indices[3 * 10 + 3]])));
+    EXPECT_EQ(ColourText(BitmapPixel(bitmap, 7, 7)), ColourText(Colour(kGifPalette[image.pixels[3 * 10 + 3]])));
 }
 
 // Real files of the shared corpus, when present: larger than 640 x 480.
@@ -262,7 +246,7 @@ TEST_F(OlePictureTest, JpegGreyColourAndCmyk) {
         const SIZE size = BitmapSize(bitmap);
         ASSERT_EQ(size.cx, width);
         ASSERT_EQ(size.cy, height);
-        const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(bitmap, width, height);
+        const std::vector<COLORREF> pixels = BitmapPixels(bitmap, width, height);
         ASSERT_FALSE(pixels.empty());
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -294,7 +278,7 @@ TEST_F(OlePictureTest, BmpLoadsThroughTheBmpReader) {
     f.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030, 0x405060, 0x708090};
     PictureReference picture(LoadBytes("picture.bmp", MakeBmpFile(f)));
     ASSERT_TRUE(picture);
-    const std::vector<COLORREF> pixels = ReadPixelsWithDIBits(BitmapOf(picture.get()), 3, 2);
+    const std::vector<COLORREF> pixels = BitmapPixels(BitmapOf(picture.get()), 3, 2);
     ASSERT_EQ(pixels.size(), 6u);
     EXPECT_EQ(ColourText(pixels[0]), ColourText(RGB(0xFF, 0, 0)));
     EXPECT_EQ(ColourText(pixels[5]), ColourText(RGB(0x70, 0x80, 0x90)));
@@ -302,12 +286,8 @@ TEST_F(OlePictureTest, BmpLoadsThroughTheBmpReader) {
 
 // The content decides, not the name.
 TEST_F(OlePictureTest, FormatIsToldByContent) {
-    GifFileSpec layout;
-    layout.screenWidth = 4;
-    layout.screenHeight = 4;
-    layout.globalPalette = kGifPalette;
-    layout.images.push_back(PatternImage(0, 0, 4, 4, false));
-    PictureReference picture(LoadBytes("really-a-gif.jpg", MakeGifFile(layout)));
+    const std::vector<uint8_t> gif = GifWriter().Header(4, 4, kGifPalette).Image(PatternImage(0, 0, 4, 4, false)).Trailer().bytes();
+    PictureReference picture(LoadBytes("really-a-gif.jpg", gif));
     ASSERT_TRUE(picture);
     EXPECT_EQ(BitmapSize(BitmapOf(picture.get())).cx, 4);
 }
@@ -369,18 +349,12 @@ TEST_F(OlePictureTest, PictureObjectAnswersAsAnIPicture) {
 }
 
 TEST_F(OlePictureTest, UnreadableFilesFailWithANullPicture) {
-    GifFileSpec layout;
-    layout.screenWidth = 40;
-    layout.screenHeight = 40;
-    layout.globalPalette = kGifPalette;
-    layout.images.push_back(PatternImage(0, 0, 40, 40, false));
-    const std::vector<uint8_t> gif = MakeGifFile(layout);
+    const GifImage image = PatternImage(0, 0, 40, 40, false);
+    const std::vector<uint8_t> gif = GifWriter().Header(40, 40, kGifPalette).Image(image).Trailer().bytes();
     FlatJpegSpec jpegSpec{1, 1, 3, false, {YCbCrOf(1, 2, 3)}};
     const std::vector<uint8_t> jpeg = MakeFlatJpeg(jpegSpec);
-    GifFileSpec noTable = layout;
-    noTable.globalPalette.clear();
-    GifFileSpec noImage = layout;
-    noImage.images.clear();
+    const std::vector<uint8_t> noTable = GifWriter().Header(40, 40).Image(image).Trailer().bytes();
+    const std::vector<uint8_t> noImage = GifWriter().Header(40, 40, kGifPalette).Trailer().bytes();
 
     struct Unreadable {
         const char* name;
@@ -391,8 +365,8 @@ TEST_F(OlePictureTest, UnreadableFilesFailWithANullPicture) {
         {"empty", {}},
         {"GIF cut inside the image data", std::vector<uint8_t>(gif.begin(), gif.begin() + static_cast<long>(gif.size() / 2))},
         {"GIF cut inside the screen descriptor", std::vector<uint8_t>(gif.begin(), gif.begin() + 9)},
-        {"GIF without any colour table", MakeGifFile(noTable)},
-        {"GIF without an image", MakeGifFile(noImage)},
+        {"GIF without any colour table", noTable},
+        {"GIF without an image", noImage},
         {"JPEG cut inside its tables", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 30)},
         {"JPEG signature alone", {0xFF, 0xD8, 0xFF}},
         {"BMP signature alone", {'B', 'M'}},
@@ -442,12 +416,8 @@ TEST_F(OlePictureTest, ArgumentsAreChecked) {
 }
 
 TEST_F(OlePictureTest, RepeatedLoadsLeaveNothingBehind) {
-    GifFileSpec layout;
-    layout.screenWidth = 16;
-    layout.screenHeight = 16;
-    layout.globalPalette = kGifPalette;
-    layout.images.push_back(PatternImage(0, 0, 16, 16, true));
-    const WideString gifPath = WriteTestFile(folder_, "again.gif", MakeGifFile(layout));
+    const WideString gifPath = WriteTestFile(
+        folder_, "again.gif", GifWriter().Header(16, 16, kGifPalette).Image(PatternImage(0, 0, 16, 16, true)).Trailer().bytes());
     const WideString jpegPath = WriteTestFile(folder_, "again.jpg", MakeFlatJpeg({1, 1, 1, false, {{99, 0, 0, 0}}}));
     const int objectsBefore = GdiObjectCount();
     for (int i = 0; i < 50; ++i) {

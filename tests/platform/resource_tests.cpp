@@ -33,12 +33,12 @@ BmpFixture TwoByTwo(int headerSize, int bits) {
 
 // Red, green / blue, white, top row first: what every fixture above holds.
 void ExpectRedGreenBlueWhite(HBITMAP loaded) {
-    OwnedBitmap bitmap(loaded);
+    BitmapObject bitmap(loaded);
     ASSERT_TRUE(bitmap);
     const SIZE size = BitmapSize(bitmap.get());
     EXPECT_EQ(size.cx, 2);
     EXPECT_EQ(size.cy, 2);
-    const std::vector<COLORREF> read = ReadPixelsWithDIBits(bitmap.get(), 2, 2);
+    const std::vector<COLORREF> read = BitmapPixels(bitmap.get(), 2, 2);
     ASSERT_EQ(read.size(), 4u);
     EXPECT_EQ(ColourText(read[0]), ColourText(RGB(255, 0, 0)));
     EXPECT_EQ(ColourText(read[1]), ColourText(RGB(0, 255, 0)));
@@ -68,7 +68,7 @@ TEST_F(ResourceTest, ByIdentifier) {
 TEST_F(ResourceTest, ByNameWithoutRegardToCase) {
     ASSERT_TRUE(Register(program_, u"Logo\u00E9", MakePackedDib(TwoByTwo(40, 24))));
     for (const WideString& name : {WideString(u"Logo\u00E9"), WideString(u"LOGO\u00C9"), WideString(u"logo\u00E9")}) {
-        SCOPED_TRACE(Printable(name));
+        SCOPED_TRACE(Narrow(name));
         ExpectRedGreenBlueWhite(LoadBitmapW(program_, name.c_str()));
         ExpectRedGreenBlueWhite(static_cast<HBITMAP>(LoadImageW(program_, name.c_str(), IMAGE_BITMAP, 0, 0, 0)));
     }

@@ -92,7 +92,7 @@ private:
     DibFormat format_;
     size_t stride_;
     uint8_t* bits_ = nullptr;
-    SelectedBitmap bitmap_;
+    Canvas bitmap_;
 };
 
 // The raw value a surface of this format stores for a colour.
@@ -290,15 +290,15 @@ TEST_F(RasterBlitModel, MaskTransfersOnScreenCompatibleBitmaps) {
     const COLORREF key = RGB(10, 20, 30);
     ScreenDC screen;
     // The key as the screen's format holds it, which is what the image's pixels read back as.
-    SelectedBitmap probe(CreateCompatibleBitmap(screen.get(), 1, 1));
+    Canvas probe(CreateCompatibleBitmap(screen.get(), 1, 1));
     const COLORREF storedKey = SetPixel(probe.dc(), 0, 0, key);
-    SelectedBitmap image(CreateCompatibleBitmap(screen.get(), width, height));
+    Canvas image(CreateCompatibleBitmap(screen.get(), width, height));
     image.Paint([&](int x, int y) { return Hash(x / 2, y, 13) % 3 == 0 ? key : RGB(x * 6, 100 + y, 255 - x); });
-    SelectedBitmap canvas(CreateCompatibleBitmap(screen.get(), width + 9, height));
+    Canvas canvas(CreateCompatibleBitmap(screen.get(), width + 9, height));
     canvas.Paint([](int x, int y) { return RGB(200 - x, 50 + y * 20, x * 4); });
     const std::vector<COLORREF> imageBefore = image.Pixels(), canvasBefore = canvas.Pixels();
-    SelectedBitmap mask(CreateBitmap(width, height, 1, 1, nullptr));
-    SelectedBitmap inverse(CreateBitmap(width, height, 1, 1, nullptr));
+    Canvas mask(CreateBitmap(width, height, 1, 1, nullptr));
+    Canvas inverse(CreateBitmap(width, height, 1, 1, nullptr));
     const int left = 5;  // not a multiple of 8 on the canvas
 
     SetBkColor(image.dc(), key);

@@ -18,7 +18,7 @@ const COLORREF kBlack = RGB(0, 0, 0);
 // The colour a surface of this format stores for the given colour, found by
 // writing it to a probe pixel of the same format.
 COLORREF StoredColour(const DibFormat& format, COLORREF colour) {
-    SelectedBitmap probe(MakeSection(1, 1, format));
+    Canvas probe(MakeSection(1, 1, format));
     return SetPixel(probe.dc(), 0, 0, colour);
 }
 
@@ -44,8 +44,8 @@ TEST_F(RasterBlit, RasterOperationsCombineSourceAndDestination) {
     for (const DibFormat& format : {Dib24(), Dib32Rgb(), Dib32Fields()}) {
         for (const RopCase& c : cases) {
             SCOPED_TRACE(std::string(format.name) + " " + c.name);
-            SelectedBitmap source(MakeSection(2, 2, format));
-            SelectedBitmap destination(MakeSection(2, 2, format));
+            Canvas source(MakeSection(2, 2, format));
+            Canvas destination(MakeSection(2, 2, format));
             source.Fill(kSource);
             destination.Fill(kDestination);
             EXPECT_TRUE(BitBlt(destination.dc(), 0, 0, 2, 2, source.dc(), 0, 0, c.rop));
@@ -70,8 +70,8 @@ TEST_F(RasterBlit, RasterOperationsOnMonochromeBits) {
     };
     for (const MonoCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SelectedBitmap source(CreateBitmap(4, 1, 1, 1, sourceBits));
-        SelectedBitmap destination(CreateBitmap(4, 1, 1, 1, destinationBits));
+        Canvas source(CreateBitmap(4, 1, 1, 1, sourceBits));
+        Canvas destination(CreateBitmap(4, 1, 1, 1, destinationBits));
         // Monochrome to monochrome copies bits: the contexts' colours play no part.
         SetBkColor(source.dc(), RGB(9, 9, 9));
         SetTextColor(destination.dc(), RGB(200, 1, 1));
@@ -93,9 +93,9 @@ TEST_F(RasterBlit, WideMonochromeRowsAtEveryBitOffset) {
                 for (int span : {1, 7, 8, 9, 17, 30}) {
                     SCOPED_TRACE((rop == SRCCOPY ? std::string("SRCCOPY") : std::string("SRCINVERT")) + " from " +
                                  std::to_string(sourceX) + " to " + std::to_string(x) + " span " + std::to_string(span));
-                    SelectedBitmap source(CreateBitmap(width, 2, 1, 1, nullptr));
+                    Canvas source(CreateBitmap(width, 2, 1, 1, nullptr));
                     source.Paint([&](int px, int py) { return sourceBit(px, py) ? kWhite : kBlack; });
-                    SelectedBitmap destination(CreateBitmap(width, 2, 1, 1, nullptr));
+                    Canvas destination(CreateBitmap(width, 2, 1, 1, nullptr));
                     destination.Paint([&](int px, int py) { return destinationBit(px, py) ? kWhite : kBlack; });
                     ASSERT_TRUE(BitBlt(destination.dc(), x, 0, span, 2, source.dc(), sourceX, 0, rop));
                     for (int py = 0; py < 2; ++py)
@@ -114,7 +114,7 @@ TEST_F(RasterBlit, WideMonochromeRowsAtEveryBitOffset) {
 }
 
 TEST_F(RasterBlit, OperationsWithoutSourceNeedNoSourceContext) {
-    SelectedBitmap destination(MakeSection(2, 2, Dib32Rgb()));
+    Canvas destination(MakeSection(2, 2, Dib32Rgb()));
     destination.Fill(kDestination);
     EXPECT_TRUE(BitBlt(destination.dc(), 0, 0, 1, 2, nullptr, 0, 0, BLACKNESS));
     EXPECT_TRUE(BitBlt(destination.dc(), 1, 0, 1, 2, nullptr, 0, 0, WHITENESS));
@@ -128,10 +128,10 @@ TEST_F(RasterBlit, MonochromeSourceTakesTheDestinationColours) {
     const uint8_t bits[] = {0b10000000, 0};  // pixel 0 set (white), pixel 1 clear (black)
     for (const DibFormat& format : {Dib32Rgb(), Dib24(), Dib16Rgb(), Dib16Fields565(), Dib8(), Dib4()}) {
         SCOPED_TRACE(format.name);
-        SelectedBitmap source(CreateBitmap(2, 1, 1, 1, bits));
+        Canvas source(CreateBitmap(2, 1, 1, 1, bits));
         SetBkColor(source.dc(), RGB(1, 2, 3));  // the source's colours play no part
         SetTextColor(source.dc(), RGB(4, 5, 6));
-        SelectedBitmap destination(MakeSection(2, 1, format));
+        Canvas destination(MakeSection(2, 1, format));
         SetBkColor(destination.dc(), background);
         SetTextColor(destination.dc(), text);
         ASSERT_TRUE(BitBlt(destination.dc(), 0, 0, 2, 1, source.dc(), 0, 0, SRCCOPY));
@@ -156,10 +156,10 @@ TEST_F(RasterBlit, ColourSourceBecomesWhiteWhereItMatchesTheSourceBackground) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format.name);
-        SelectedBitmap source(MakeSection(3, 1, c.format));
+        Canvas source(MakeSection(3, 1, c.format));
         for (int x = 0; x < 3; ++x) SetPixel(source.dc(), x, 0, c.pixels[x]);
         SetBkColor(source.dc(), c.background);
-        SelectedBitmap mask(CreateBitmap(3, 1, 1, 1, nullptr));
+        Canvas mask(CreateBitmap(3, 1, 1, 1, nullptr));
         SetBkColor(mask.dc(), RGB(7, 7, 7));  // the destination's colours play no part
         SetTextColor(mask.dc(), RGB(8, 8, 8));
         ASSERT_TRUE(BitBlt(mask.dc(), 0, 0, 3, 1, source.dc(), 0, 0, SRCCOPY));
@@ -171,11 +171,11 @@ TEST_F(RasterBlit, ColourSourceBecomesWhiteWhereItMatchesTheSourceBackground) {
 // the image's transparent pixels blacked out, the destination cut and painted.
 TEST_F(RasterBlit, MaskSequenceLeavesTheTransparentColourOut) {
     const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255);
-    SelectedBitmap image(MakeSection(3, 1, Dib32Rgb()));
+    Canvas image(MakeSection(3, 1, Dib32Rgb()));
     image.Paint([&](int x, int) { return x == 1 ? green : red; });
-    SelectedBitmap destination(MakeSection(3, 1, Dib32Rgb()));
+    Canvas destination(MakeSection(3, 1, Dib32Rgb()));
     destination.Fill(blue);
-    SelectedBitmap mask(CreateBitmap(3, 1, 1, 1, nullptr));
+    Canvas mask(CreateBitmap(3, 1, 1, 1, nullptr));
 
     SetBkColor(image.dc(), red);
     BitBlt(mask.dc(), 0, 0, 3, 1, image.dc(), 0, 0, SRCCOPY);
@@ -222,7 +222,7 @@ const BlitCase kClipCases[] = {
 // Compares the destination with what a clipped copy must give: each pixel
 // of the rectangle whose source lies on the source surface is copied, every
 // other pixel keeps its colour.
-void ExpectClippedCopy(const SelectedBitmap& destination, const std::vector<COLORREF>& before,
+void ExpectClippedCopy(const Canvas& destination, const std::vector<COLORREF>& before,
                        const std::vector<COLORREF>& sourcePixels, int sourceWidth, int sourceHeight, const BlitCase& c) {
     for (int y = 0; y < destination.height(); ++y) {
         for (int x = 0; x < destination.width(); ++x) {
@@ -242,9 +242,9 @@ TEST_F(RasterBlit, ClipsAtEveryEdgeOfBothSurfaces) {
     for (const DibFormat& format : AllDibFormats()) {
         for (const BlitCase& c : kClipCases) {
             SCOPED_TRACE(std::string(format.name) + ", " + c.name);
-            SelectedBitmap source(MakeSection(6, 5, format));
+            Canvas source(MakeSection(6, 5, format));
             source.Paint([&](int x, int y) { return PatternColour(format, x, y); });
-            SelectedBitmap destination(MakeSection(5, 4, format));
+            Canvas destination(MakeSection(5, 4, format));
             destination.Paint([&](int x, int y) { return PatternColour(format, y + 1, x); });
             const std::vector<COLORREF> before = destination.Pixels();
             EXPECT_TRUE(BitBlt(destination.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sourceX, c.sourceY, SRCCOPY));
@@ -256,9 +256,9 @@ TEST_F(RasterBlit, ClipsAtEveryEdgeOfBothSurfaces) {
 // GDI on Windows limits coordinates to fewer bits; here any int is clipped.
 TEST_F(RasterLayerChoice, HugeExtentsAreClipped) {
     const BlitCase huge{"huge extents", -1, -1, INT_MAX, INT_MAX, 0, 0};
-    SelectedBitmap source(MakeSection(6, 5, Dib32Rgb()));
+    Canvas source(MakeSection(6, 5, Dib32Rgb()));
     source.Paint([&](int x, int y) { return PatternColour(Dib32Rgb(), x, y); });
-    SelectedBitmap destination(MakeSection(5, 4, Dib32Rgb()));
+    Canvas destination(MakeSection(5, 4, Dib32Rgb()));
     destination.Fill(RGB(1, 2, 3));
     const std::vector<COLORREF> before = destination.Pixels();
     EXPECT_TRUE(BitBlt(destination.dc(), huge.x, huge.y, huge.width, huge.height, source.dc(), 0, 0, SRCCOPY));
@@ -268,9 +268,9 @@ TEST_F(RasterLayerChoice, HugeExtentsAreClipped) {
 TEST_F(RasterBlit, ClipsBetweenFormatsToo) {
     for (const BlitCase& c : kClipCases) {
         SCOPED_TRACE(c.name);
-        SelectedBitmap source(MakeSection(6, 5, Dib32Rgb()));
+        Canvas source(MakeSection(6, 5, Dib32Rgb()));
         source.Paint([&](int x, int y) { return PatternColour(Dib32Rgb(), x, y); });
-        SelectedBitmap destination(MakeSection(5, 4, Dib24(), nullptr));
+        Canvas destination(MakeSection(5, 4, Dib24(), nullptr));
         destination.Fill(RGB(1, 2, 3));
         const std::vector<COLORREF> before = destination.Pixels();
         EXPECT_TRUE(BitBlt(destination.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sourceX, c.sourceY, SRCCOPY));
@@ -287,7 +287,7 @@ TEST_F(RasterBlit, OverlappingCopiesWithinOneSurface) {
         for (const Shift& shift : shifts) {
             SCOPED_TRACE(std::string(format.name) + " shift " + std::to_string(shift.dx) + "," + std::to_string(shift.dy));
             const int width = 9, height = 7, sourceX = 2, sourceY = 2, blockWidth = 5, blockHeight = 3;
-            SelectedBitmap surface(MakeSection(width, height, format));
+            Canvas surface(MakeSection(width, height, format));
             surface.Paint([&](int x, int y) { return PatternColour(format, x, y); });
             const std::vector<COLORREF> before = surface.Pixels();
             ASSERT_TRUE(BitBlt(surface.dc(), sourceX + shift.dx, sourceY + shift.dy, blockWidth, blockHeight, surface.dc(),
@@ -311,9 +311,9 @@ TEST_F(RasterBlit, CopiesConvertBetweenEveryColourFormat) {
         for (const DibFormat& to : AllDibFormats()) {
             if (to.bitsPerPixel == 1) continue;
             SCOPED_TRACE(std::string(from.name) + " to " + to.name);
-            SelectedBitmap source(MakeSection(16, 1, from));
+            Canvas source(MakeSection(16, 1, from));
             source.Paint([](int x, int) { return kPalette16[static_cast<size_t>(x)]; });
-            SelectedBitmap destination(MakeSection(16, 1, to));
+            Canvas destination(MakeSection(16, 1, to));
             ASSERT_TRUE(BitBlt(destination.dc(), 0, 0, 16, 1, source.dc(), 0, 0, SRCCOPY));
             // A 16-bit colour lands on a colour table by the cell of 5 bits a
             // channel it lies in, which its reduction to 16 bits keeps: the
@@ -329,10 +329,10 @@ TEST_F(RasterBlit, CopiesConvertBetweenEveryColourFormat) {
 
 TEST_F(RasterLayerChoice, TheScreenIsASurfaceOfItsOwn) {
     ScreenDC screen;
-    SelectedBitmap picture(MakeSection(3, 2, Dib32Rgb()));
+    Canvas picture(MakeSection(3, 2, Dib32Rgb()));
     picture.Paint([](int x, int y) { return RGB(40 * x, 80 * y, 120); });
     ASSERT_TRUE(BitBlt(screen.get(), 10, 20, 3, 2, picture.dc(), 0, 0, SRCCOPY));
-    SelectedBitmap back(MakeSection(3, 2, Dib32Rgb()));
+    Canvas back(MakeSection(3, 2, Dib32Rgb()));
     ASSERT_TRUE(BitBlt(back.dc(), 0, 0, 3, 2, screen.get(), 10, 20, SRCCOPY));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)

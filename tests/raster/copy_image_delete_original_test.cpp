@@ -87,7 +87,7 @@ TEST_F(RasterCopyDeletingOriginal, SectionBecomesADeviceBitmapOfTheScreensFormat
 }
 
 TEST_F(RasterCopyDeletingOriginal, SelectedOriginalStays) {
-    SelectedBitmap original(MakeSection(4, -2, Dib32Rgb()));
+    Canvas original(MakeSection(4, -2, Dib32Rgb()));
     original.Paint(Pattern);
     BitmapObject copy(static_cast<HBITMAP>(CopyImage(original.bitmap(), IMAGE_BITMAP, 0, 0, LR_COPYDELETEORG)));
     ASSERT_TRUE(copy);

@@ -66,7 +66,7 @@ TEST_F(RasterLayerChoice, PlainCopyOfAnyDepthKeepsSizeFormatAndPixels) {
 
 TEST_F(RasterLayerChoice, PlainCopyOfASectionIsADeviceBitmap) {
     HBITMAP sectionHandle = MakeSection(3, 2, Dib8());
-    SelectedBitmap section(sectionHandle);
+    Canvas section(sectionHandle);
     section.Paint(Pattern);
     BitmapObject copy(static_cast<HBITMAP>(CopyImage(sectionHandle, IMAGE_BITMAP, 0, 0, 0)));
     ASSERT_TRUE(copy);
@@ -84,7 +84,7 @@ TEST_F(RasterCopyImage, SectionOfAGivenSizeHoldsTheSourceScaled) {
     const int red[3] = {0, 90, 240};
     const int green[2] = {0, 200};
     HBITMAP original = CreateBitmap(3, 2, 1, 32, nullptr);
-    SelectedBitmap source(original);
+    Canvas source(original);
     source.Paint([&](int x, int y) { return RGB(red[x], green[y], 9); });
     struct Case {
         int width, height;
@@ -114,7 +114,7 @@ TEST_F(RasterCopyImage, SectionOfAGivenSizeHoldsTheSourceScaled) {
 
 TEST_F(RasterLayerChoice, MonochromeCopyKeepsOnlyWhite) {
     HBITMAP original = CreateBitmap(3, 1, 1, 32, nullptr);
-    SelectedBitmap source(original);
+    Canvas source(original);
     const COLORREF row[3] = {RGB(255, 255, 255), RGB(250, 250, 250), RGB(0, 0, 255)};
     source.Paint([&](int x, int) { return row[x]; });
     BitmapObject copy(static_cast<HBITMAP>(CopyImage(original, IMAGE_BITMAP, 0, 0, LR_MONOCHROME)));

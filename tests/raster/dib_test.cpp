@@ -205,7 +205,7 @@ TEST_F(RasterDib, SixteenBitDeviceBitmapsAreFiveFiveFive) {
 
 TEST_F(RasterDib, FetchingPixelsFillsMasksAndColourTables) {
     // A 32-bit bitmap with colours the 16 standard colours hold.
-    SelectedBitmap colour(MakeSection(4, 1, Dib32Rgb()));
+    Canvas colour(MakeSection(4, 1, Dib32Rgb()));
     const COLORREF colours[4] = {RGB(255, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 255)};
     colour.Paint([&](int x, int) { return colours[x]; });
 
@@ -223,7 +223,7 @@ TEST_F(RasterDib, FetchingPixelsFillsMasksAndColourTables) {
     }
 
     // The palette of a section travels with its pixels.
-    SelectedBitmap indexed(MakeSection(2, 1, Dib8()));
+    Canvas indexed(MakeSection(2, 1, Dib8()));
     SetPixel(indexed.dc(), 0, 0, kPalette16[12]);
     DibInfo eight(2, 1, Dib8());
     std::memset(reinterpret_cast<uint8_t*>(eight.get()) + 40, 0, 256 * sizeof(RGBQUAD));
@@ -238,7 +238,7 @@ TEST_F(RasterDib, FetchingPixelsFillsMasksAndColourTables) {
 // layout comes back is not documented (Wine's masks then cover no sensible
 // layout); this layer delivers 5-6-5 and fills the masks in.
 TEST_F(RasterLayerChoice, BitFieldsOfAnotherDepthAreFiveSixFive) {
-    SelectedBitmap colour(MakeSection(4, 1, Dib32Rgb()));
+    Canvas colour(MakeSection(4, 1, Dib32Rgb()));
     colour.Paint([](int x, int) { return x == 0 ? RGB(255, 0, 0) : RGB(0, 0, 0); });
     DibInfo fields(4, 1, DibFormat{16, BI_BITFIELDS, {0, 0, 0}, {}, ""});
     std::vector<uint8_t> pixels(fields.imageBytes());
@@ -261,7 +261,7 @@ struct LineRangeCase {
 // Reads and writes line ranges of a 1 x 4 32-bit bitmap whose rows are told
 // apart by their blue channel.
 void ExpectLineRanges(const std::vector<LineRangeCase>& cases) {
-    SelectedBitmap bitmap(MakeSection(1, 4, Dib32Rgb()));
+    Canvas bitmap(MakeSection(1, 4, Dib32Rgb()));
     bitmap.Paint([](int, int y) { return RGB(0, 0, 10 * (y + 1)); });
     for (const LineRangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +274,7 @@ void ExpectLineRanges(const std::vector<LineRangeCase>& cases) {
         for (size_t i = c.rowsInBuffer.size(); i < 4; ++i) EXPECT_EQ(buffer[i], 0xDEADBEEFu) << "beyond the lines";
 
         // Writing the same lines puts them back where they were read from.
-        SelectedBitmap copy(MakeSection(1, 4, Dib32Rgb()));
+        Canvas copy(MakeSection(1, 4, Dib32Rgb()));
         std::vector<uint32_t> rows(c.rowsInBuffer.size() + 1);
         for (size_t i = 0; i < c.rowsInBuffer.size(); ++i) rows[i] = 0x000100u * (c.rowsInBuffer[i] + 1);
         EXPECT_EQ(SetDIBits(ScreenDC().get(), copy.bitmap(), c.first, c.lines, rows.data(), info.get(), DIB_RGB_COLORS),
@@ -309,7 +309,7 @@ TEST_F(RasterLayerChoice, TopDownLineRangesCountFromTheTopRow) {
 TEST_F(RasterDib, SetDIBitsReadsOnlyTheLinesItIsGiven) {
     // A buffer of exactly one 8-byte row for a 2 x 3 DIB: the other rows are never read
     // (a sanitizer build reports any read beyond the vector). Scan line 0 is the bottom row.
-    SelectedBitmap bitmap(MakeSection(2, 3, Dib32Rgb()));
+    Canvas bitmap(MakeSection(2, 3, Dib32Rgb()));
     bitmap.Fill(RGB(9, 9, 9));
     DibInfo info(2, 3, Dib32Rgb());
     const std::vector<uint32_t> oneRow = {0x00FF0000, 0x0000FF00};
@@ -395,7 +395,7 @@ TEST_F(RasterDib, SectionsKeepTheirOwnFormatAndRowOrder) {
             ASSERT_NE(handle, nullptr);
             ASSERT_NE(bits, nullptr);
             std::memcpy(bits, &c.value, 2);  // the first pixel in memory
-            SelectedBitmap section(handle);
+            Canvas section(handle);
             EXPECT_EQ(ColourText(section.Pixel(0, topDown ? 0 : 1)), ColourText(c.colour));
             EXPECT_EQ(section.Pixel(1, 0), RGB(0, 0, 0));
             BITMAP description{};
@@ -407,7 +407,7 @@ TEST_F(RasterDib, SectionsKeepTheirOwnFormatAndRowOrder) {
 }
 
 TEST_F(RasterDib, SelectedBitmapsCanStillBeRead) {
-    SelectedBitmap bitmap(MakeSection(1, 1, Dib32Rgb()));
+    Canvas bitmap(MakeSection(1, 1, Dib32Rgb()));
     SetPixel(bitmap.dc(), 0, 0, RGB(1, 2, 3));
     DibInfo info(1, 1, Dib24());
     std::vector<uint8_t> row(info.imageBytes());

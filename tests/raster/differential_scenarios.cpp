@@ -46,8 +46,8 @@ void SetTransferColours(HDC source, HDC destination) {
 }
 
 uint32_t BlitScenario(Kind from, Kind to, DWORD rop, int x, int y, int width, int height, int sourceX, int sourceY) {
-    Drawing source(MakeFilled(from, kSourceWidth, kSourceHeight, kSourceSeed));
-    Drawing destination(MakeFilled(to, 12, 8, kDestinationSeed));
+    Canvas source(MakeFilled(from, kSourceWidth, kSourceHeight, kSourceSeed));
+    Canvas destination(MakeFilled(to, 12, 8, kDestinationSeed));
     SetTransferColours(source.dc(), destination.dc());
     Fnv hash;
     hash.Add(BitBlt(destination.dc(), x, y, width, height, source.dc(), sourceX, sourceY, rop) ? 1u : 0u);
@@ -105,8 +105,8 @@ void AddKeyedConversions(std::vector<Scenario>& out) {
             for (Kind to : {Kind::Ddb1, Kind::Dib1})
                 out.push_back({"BitBlt colour to monochrome keyed " + std::string(key.name) + " " + Arrow(from, to),
                                [=] {
-                                   Drawing source(MakeFilled(from, kSourceWidth, kSourceHeight, kSourceSeed));
-                                   Drawing destination(MakeFilled(to, 12, 8, kDestinationSeed));
+                                   Canvas source(MakeFilled(from, kSourceWidth, kSourceHeight, kSourceSeed));
+                                   Canvas destination(MakeFilled(to, 12, 8, kDestinationSeed));
                                    SetBkColor(source.dc(), key.colour);
                                    Fnv hash;
                                    hash.Add(BitBlt(destination.dc(), 0, 0, 12, 8, source.dc(), 0, 0, SRCCOPY) ? 1u : 0u);
@@ -143,8 +143,8 @@ const NamedMode kModes[] = {
     {"BLACKONWHITE", BLACKONWHITE}, {"WHITEONBLACK", WHITEONBLACK}, {"COLORONCOLOR", COLORONCOLOR}, {"HALFTONE", HALFTONE}};
 
 uint32_t StretchScenario(Kind from, Kind to, int mode, const Geometry& g) {
-    Drawing source(MakeFilled(from, kSourceWidth, kSourceHeight, kSourceSeed));
-    Drawing destination(MakeFilled(to, g.surfaceWidth, g.surfaceHeight, kDestinationSeed));
+    Canvas source(MakeFilled(from, kSourceWidth, kSourceHeight, kSourceSeed));
+    Canvas destination(MakeFilled(to, g.surfaceWidth, g.surfaceHeight, kDestinationSeed));
     SetTransferColours(source.dc(), destination.dc());
     SetStretchBltMode(destination.dc(), mode);
     Fnv hash;
@@ -360,7 +360,7 @@ void AddFills(std::vector<Scenario>& out) {
     for (Kind kind : AllKinds())
         for (const Colour& colour : colours)
             out.push_back({std::string("FillRect ") + colour.name + " clipped on " + NameOf(kind), [=] {
-                               Drawing destination(MakeFilled(kind, 12, 8, kDestinationSeed));
+                               Canvas destination(MakeFilled(kind, 12, 8, kDestinationSeed));
                                HBRUSH brush = CreateSolidBrush(colour.colour);
                                const RECT rect{2, 1, 11, 20};
                                Fnv hash;
@@ -379,11 +379,11 @@ constexpr int kImageX = 2, kImageY = 1;
 // Through a copy of the image compatible with the destination, ending in
 // SRCAND and SRCPAINT.
 uint32_t TransparentThroughCopy(Kind imageKind, Kind destinationKind, bool keyTopLeft) {
-    Drawing destination(MakeFilled(destinationKind, 12, 8, kDestinationSeed));
+    Canvas destination(MakeFilled(destinationKind, 12, 8, kDestinationSeed));
     HDC dc = destination.dc();
-    Drawing image(MakeFilled(imageKind, kSourceWidth, kSourceHeight, kSourceSeed));
-    Drawing copy(CreateCompatibleBitmap(dc, kSourceWidth, kSourceHeight));
-    Drawing mask(CreateBitmap(kSourceWidth, kSourceHeight, 1, 1, nullptr));
+    Canvas image(MakeFilled(imageKind, kSourceWidth, kSourceHeight, kSourceSeed));
+    Canvas copy(CreateCompatibleBitmap(dc, kSourceWidth, kSourceHeight));
+    Canvas mask(CreateBitmap(kSourceWidth, kSourceHeight, 1, 1, nullptr));
     BitBlt(copy.dc(), 0, 0, kSourceWidth, kSourceHeight, image.dc(), 0, 0, SRCCOPY);
     const COLORREF key = keyTopLeft ? GetPixel(copy.dc(), 0, 0) : kRed;
     Fnv hash;
@@ -405,10 +405,10 @@ uint32_t TransparentThroughCopy(Kind imageKind, Kind destinationKind, bool keyTo
 
 // From the image itself through the mask alone: SRCINVERT, SRCAND, SRCINVERT.
 uint32_t TransparentFromImage(Kind imageKind, Kind destinationKind, bool keyTopLeft) {
-    Drawing destination(MakeFilled(destinationKind, 12, 8, kDestinationSeed));
+    Canvas destination(MakeFilled(destinationKind, 12, 8, kDestinationSeed));
     HDC dc = destination.dc();
-    Drawing image(MakeFilled(imageKind, kSourceWidth, kSourceHeight, kSourceSeed));
-    Drawing mask(CreateBitmap(kSourceWidth, kSourceHeight, 1, 1, nullptr));
+    Canvas image(MakeFilled(imageKind, kSourceWidth, kSourceHeight, kSourceSeed));
+    Canvas mask(CreateBitmap(kSourceWidth, kSourceHeight, 1, 1, nullptr));
     const COLORREF key = keyTopLeft ? GetPixel(image.dc(), 0, 0) : kRed;
     Fnv hash;
     hash.Add(key);

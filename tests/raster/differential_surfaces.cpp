@@ -161,27 +161,6 @@ HBITMAP MakeFilled(Kind kind, int width, int height, int seed) {
     return bitmap;
 }
 
-Drawing::Drawing(HBITMAP bitmap) : bitmap_(bitmap), dc_(CreateCompatibleDC(nullptr)) {
-    previous_ = SelectObject(dc_, bitmap_);
-}
-
-Drawing::~Drawing() {
-    if (dc_) {
-        SelectObject(dc_, previous_);
-        DeleteDC(dc_);
-    }
-    if (bitmap_) DeleteObject(bitmap_);
-}
-
-HBITMAP Drawing::Release() {
-    GdiFlush();
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    dc_ = nullptr;
-    HBITMAP bitmap = bitmap_;
-    bitmap_ = nullptr;
-    return bitmap;
-}
 
 void Fnv::Add(uint32_t word) { AddBytes(&word, sizeof(word)); }
 
@@ -225,7 +204,7 @@ void Fnv::AddBitmapAndDelete(HBITMAP bitmap) {
     DeleteObject(bitmap);
 }
 
-uint32_t HashOf(Drawing& drawing) {
+uint32_t HashOf(Canvas& drawing) {
     Fnv hash;
     hash.AddBitmapAndDelete(drawing.Release());
     return hash.value();

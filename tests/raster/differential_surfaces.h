@@ -51,24 +51,6 @@ bool IsKeyPixel(int x, int y);
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-// A bitmap selected into a memory context of its own for the scenario's
-// drawing. Release() gives the bitmap back, selected nowhere.
-class Drawing {
-public:
-    explicit Drawing(HBITMAP bitmap);
-    ~Drawing();
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
-    HDC dc() const { return dc_; }
-    HBITMAP bitmap() const { return bitmap_; }
-    HBITMAP Release();
-
-private:
-    HBITMAP bitmap_;
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
-};
-
 // FNV-1a, 32 bits.
 class Fnv {
 public:
@@ -83,7 +65,7 @@ private:
 };
 
 // The hash of a drawing's bitmap; deletes the bitmap and the context.
-uint32_t HashOf(Drawing& drawing);
+uint32_t HashOf(Canvas& drawing);
 
 // While set, every bitmap hashed is also printed pixel by pixel (to compare
 // two platforms' results where their hashes differ).

@@ -20,35 +20,13 @@ namespace {
 
 class GdiServices : public GdiLeakCheck {};
 
-// A monochrome bitmap whose pixel (x, y) is set (white) where isSet says so.
-HBITMAP MakeMask(int width, int height, bool (*isSet)(int x, int y)) {
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, mask);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) SetPixel(dc, x, y, isSet(x, y) ? RGB(255, 255, 255) : RGB(0, 0, 0));
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return mask;
-}
-
-// Selects a bitmap into a fresh memory context for the lifetime of the object.
-class SelectedBitmap {
+// A monochrome bitmap whose pixel (x, y) is set (white) where isSet says so,
+// selected into a context of its own.
+class MaskCanvas : public Canvas {
 public:
-    explicit SelectedBitmap(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr)) {
-        previous_ = SelectObject(dc_, bitmap);
+    MaskCanvas(int width, int height, bool (*isSet)(int x, int y)) : Canvas(CreateBitmap(width, height, 1, 1, nullptr)) {
+        Paint([&](int x, int y) { return isSet(x, y) ? RGB(255, 255, 255) : RGB(0, 0, 0); });
     }
-    ~SelectedBitmap() {
-        SelectObject(dc_, previous_);
-        DeleteDC(dc_);
-    }
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-    HDC dc() const { return dc_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
 };
 
 TEST_F(GdiServices, ScreenCompatibleBitmapKeepsExactColours) {
@@ -76,24 +54,17 @@ TEST_F(GdiServices, SelectObjectReturnsTheObjectItReplaces) {
 
 TEST_F(GdiServices, ColourToMonochromeSetsPixelsOfTheSourceBackgroundColour) {
     const COLORREF key = RGB(255, 0, 0);
-    HBITMAP image = MakeBitmap(4, 1, [&](int x, int) { return x % 2 == 0 ? key : RGB(254, 0, 0); });
-    HBITMAP mask = CreateBitmap(4, 1, 1, 1, nullptr);
-    {
-        SelectedBitmap source(image);
-        SelectedBitmap target(mask);
-        SetBkColor(source.dc(), key);
-        ASSERT_TRUE(BitBlt(target.dc(), 0, 0, 4, 1, source.dc(), 0, 0, SRCCOPY));
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(GetPixel(target.dc(), x, 0), x % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0)) << "x " << x;
-    }
-    DeleteObject(mask);
-    DeleteObject(image);
+    Canvas source(MakeBitmap(4, 1, [&](int x, int) { return x % 2 == 0 ? key : RGB(254, 0, 0); }));
+    Canvas target(CreateBitmap(4, 1, 1, 1, nullptr));
+    SetBkColor(source.dc(), key);
+    ASSERT_TRUE(BitBlt(target.dc(), 0, 0, 4, 1, source.dc(), 0, 0, SRCCOPY));
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(target.Pixel(x, 0), x % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0)) << "x " << x;
 }
 
 TEST_F(GdiServices, MonochromeToColourUsesTheDestinationColours) {
-    HBITMAP mask = MakeMask(4, 1, [](int x, int) { return x < 2; });
     {
-        SelectedBitmap source(mask);
+        MaskCanvas source(4, 1, [](int x, int) { return x < 2; });
         Canvas canvas(4, 1, RGB(9, 9, 9));
         SetBkColor(canvas.dc(), RGB(0, 255, 0));
         SetTextColor(canvas.dc(), RGB(0, 0, 255));
@@ -102,7 +73,6 @@ TEST_F(GdiServices, MonochromeToColourUsesTheDestinationColours) {
             EXPECT_EQ(canvas.Pixel(x, 0), x < 2 ? RGB(0, 255, 0) : RGB(0, 0, 255))
                 << "x " << x << ": set bits take the background colour, clear bits the text colour";
     }
-    DeleteObject(mask);
 }
 
 TEST_F(GdiServices, RasterOperationsCombineSourceAndDestination) {
@@ -134,11 +104,9 @@ TEST_F(GdiServices, MaskTransferLeavesTheKeyColourOut) {
     const COLORREF key = RGB(255, 0, 255);
     const COLORREF backdrop = RGB(10, 200, 30);
     auto picture = [&](int x, int y) { return (x + y) % 2 == 0 ? key : RGB(40 * x, 50 * y, 7); };
-    HBITMAP image = MakeBitmap(3, 3, picture);
-    HBITMAP mask = CreateBitmap(3, 3, 1, 1, nullptr);
     {
-        SelectedBitmap imageDc(image);
-        SelectedBitmap maskDc(mask);
+        Canvas imageDc(MakeBitmap(3, 3, picture));
+        Canvas maskDc(CreateBitmap(3, 3, 1, 1, nullptr));
         Canvas canvas(3, 3, backdrop);
 
         SetBkColor(imageDc.dc(), key);
@@ -158,8 +126,6 @@ TEST_F(GdiServices, MaskTransferLeavesTheKeyColourOut) {
                                                     << ColourText(canvas.Pixel(x, y)) << ", want " << ColourText(want);
             }
     }
-    DeleteObject(mask);
-    DeleteObject(image);
 }
 
 // A 2 x 2 24-bit DIB: rows in memory order, each padded to four bytes.

@@ -74,7 +74,7 @@ TEST_F(RasterObjects, CompatibleBitmapTakesTheFormatOfTheSelectedBitmap) {
     ASSERT_TRUE(mono);
     EXPECT_EQ(Describe(mono.get()).bmBitsPixel, 1) << "the stock bitmap of a new memory context is monochrome";
 
-    SelectedBitmap section(MakeSection(4, 4, Dib16Rgb()));
+    Canvas section(MakeSection(4, 4, Dib16Rgb()));
     BitmapObject sixteen(CreateCompatibleBitmap(section.dc(), 3, 3));
     EXPECT_EQ(Describe(sixteen.get()).bmBitsPixel, 16);
 
@@ -137,7 +137,7 @@ TEST_F(RasterObjects, CreateBitmapReadsWordAlignedTopDownRows) {
     // 10 monochrome pixels: 2 bytes per row, already a WORD.
     const uint8_t monoRows[] = {0b10100000, 0b01000000,   // top row: pixels 0, 2 and 9 white
                                 0b00000000, 0b11000000};  // bottom row: pixels 8 and 9 white
-    SelectedBitmap mono(CreateBitmap(10, 2, 1, 1, monoRows));
+    Canvas mono(CreateBitmap(10, 2, 1, 1, monoRows));
     const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
     EXPECT_EQ(mono.Pixel(0, 0), white);
     EXPECT_EQ(mono.Pixel(1, 0), black);

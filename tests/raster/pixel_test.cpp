@@ -11,7 +11,7 @@ namespace {
 class RasterPixels : public GdiLeakCheck {};
 
 TEST_F(RasterPixels, OutsideTheSurfaceIsInvalid) {
-    SelectedBitmap bitmap(MakeSection(3, 2, Dib32Rgb()));
+    Canvas bitmap(MakeSection(3, 2, Dib32Rgb()));
     struct Point {
         int x, y;
     };
@@ -47,14 +47,14 @@ TEST_F(RasterPixels, SetPixelReturnsTheColourStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format.name) + " " + ColourText(c.asked));
-        SelectedBitmap bitmap(MakeSection(1, 1, c.format));
+        Canvas bitmap(MakeSection(1, 1, c.format));
         EXPECT_EQ(ColourText(SetPixel(bitmap.dc(), 0, 0, c.asked)), ColourText(c.stored));
         EXPECT_EQ(ColourText(GetPixel(bitmap.dc(), 0, 0)), ColourText(c.stored));
     }
 }
 
 TEST_F(RasterPixels, MonochromeDeviceBitmapsAreBlackAndWhite) {
-    SelectedBitmap mask(CreateBitmap(2, 1, 1, 1, nullptr));
+    Canvas mask(CreateBitmap(2, 1, 1, 1, nullptr));
     EXPECT_EQ(SetPixel(mask.dc(), 0, 0, RGB(255, 0, 0)), RGB(0, 0, 0));
     EXPECT_EQ(SetPixel(mask.dc(), 1, 0, RGB(255, 255, 0)), RGB(255, 255, 255));
 }
@@ -73,7 +73,7 @@ TEST_F(RasterPixels, FillRectFillsTheClippedRectangle) {
     for (const DibFormat& format : {Dib32Rgb(), Dib16Rgb(), Dib4(), Dib1()}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(format.name) + " " + c.name);
-            SelectedBitmap bitmap(MakeSection(4, 3, format));
+            Canvas bitmap(MakeSection(4, 3, format));
             BrushObject brush(CreateSolidBrush(RGB(255, 255, 255)));
             EXPECT_NE(FillRect(bitmap.dc(), &c.rect, brush.get()), 0);
             for (int y = 0; y < 3; ++y)
@@ -86,7 +86,7 @@ TEST_F(RasterPixels, FillRectFillsTheClippedRectangle) {
 }
 
 TEST_F(RasterLayerChoice, FillRectFillsNothingForAnInvertedRectangle) {
-    SelectedBitmap bitmap(MakeSection(4, 3, Dib32Rgb()));
+    Canvas bitmap(MakeSection(4, 3, Dib32Rgb()));
     BrushObject brush(CreateSolidBrush(RGB(255, 255, 255)));
     const RECT inverted{3, 2, 1, 0};
     EXPECT_NE(FillRect(bitmap.dc(), &inverted, brush.get()), 0);
@@ -97,7 +97,7 @@ TEST_F(RasterPixels, BrushesAreObjectsOfTheirOwn) {
     HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
     ASSERT_NE(brush, nullptr);
     EXPECT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH));
-    SelectedBitmap bitmap(MakeSection(1, 1, Dib32Rgb()));
+    Canvas bitmap(MakeSection(1, 1, Dib32Rgb()));
     RECT all{0, 0, 1, 1};
     EXPECT_NE(FillRect(bitmap.dc(), &all, brush), 0);
     EXPECT_EQ(bitmap.Pixel(0, 0), RGB(10, 20, 30));
@@ -109,7 +109,7 @@ TEST_F(RasterPixels, BrushesAreObjectsOfTheirOwn) {
 // (with something) and reports success, this layer fills nothing.
 TEST_F(RasterLayerChoice, ADeletedBrushFillsNothing) {
     HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
-    SelectedBitmap bitmap(MakeSection(1, 1, Dib32Rgb()));
+    Canvas bitmap(MakeSection(1, 1, Dib32Rgb()));
     RECT all{0, 0, 1, 1};
     EXPECT_TRUE(DeleteObject(brush));
     EXPECT_EQ(FillRect(bitmap.dc(), &all, brush), 0);

@@ -89,38 +89,4 @@ int BitsPerPixelOf(HBITMAP bitmap) {
     return description.bmBitsPixel;
 }
 
-SelectedBitmap::SelectedBitmap(HBITMAP bitmap) : bitmap_(bitmap), dc_(CreateCompatibleDC(nullptr)) {
-    previous_ = SelectObject(dc_, bitmap_);
-    BITMAP description{};
-    if (GetObjectW(bitmap_, sizeof(description), &description) == sizeof(description)) {
-        width_ = description.bmWidth;
-        height_ = description.bmHeight;
-    }
-}
-
-SelectedBitmap::~SelectedBitmap() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-}
-
-void SelectedBitmap::Paint(const std::function<COLORREF(int x, int y)>& colourAt) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) SetPixel(dc_, x, y, colourAt(x, y));
-}
-
-void SelectedBitmap::Fill(COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT all{0, 0, width_, height_};
-    FillRect(dc_, &all, brush);
-    DeleteObject(brush);
-}
-
-std::vector<COLORREF> SelectedBitmap::Pixels() const {
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) pixels.push_back(GetPixel(dc_, x, y));
-    return pixels;
-}
-
 }  // namespace zova::test

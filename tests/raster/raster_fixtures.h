@@ -56,31 +56,6 @@ private:
     int rows_;
 };
 
-// A bitmap (owned) selected into its own memory context; both released at the end.
-class SelectedBitmap {
-public:
-    explicit SelectedBitmap(HBITMAP bitmap);
-    ~SelectedBitmap();
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-
-    HDC dc() const { return dc_; }
-    HBITMAP bitmap() const { return bitmap_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
-    void Paint(const std::function<COLORREF(int x, int y)>& colourAt);
-    void Fill(COLORREF colour);
-    // Every pixel, top row first.
-    std::vector<COLORREF> Pixels() const;
-
-private:
-    HBITMAP bitmap_;
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
-};
 
 // bmBitsPixel of a bitmap, 0 when it cannot be described.
 int BitsPerPixelOf(HBITMAP bitmap);

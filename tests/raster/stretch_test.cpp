@@ -47,11 +47,11 @@ COLORREF SourceColour(int mode, int i) {
 
 std::string StretchOneAxis(const AxisCase& c) {
     const bool row = c.axis == Axis::Row;
-    SelectedBitmap source(MakeSection(row ? c.sourceSize : 1, row ? 1 : c.sourceSize, Dib32Rgb()));
+    Canvas source(MakeSection(row ? c.sourceSize : 1, row ? 1 : c.sourceSize, Dib32Rgb()));
     source.Paint([&](int x, int y) { return SourceColour(c.mode, row ? x : y); });
     // No gathering yields this colour: it would take all 24 source pixels.
     const COLORREF untouched = c.mode == BLACKONWHITE ? 0 : 0xFFFFFF;
-    SelectedBitmap destination(MakeSection(row ? c.destinationSize : 1, row ? 1 : c.destinationSize, Dib32Rgb()));
+    Canvas destination(MakeSection(row ? c.destinationSize : 1, row ? 1 : c.destinationSize, Dib32Rgb()));
     destination.Fill(untouched);
     SetStretchBltMode(destination.dc(), c.mode);
     if (row) {
@@ -222,9 +222,9 @@ TEST_F(RasterStretch, BothAxesTogetherGiveTheWholePicture) {
         SCOPED_TRACE(c.name);
         const int sourceWidth = c.sourceWidth < 0 ? -c.sourceWidth : c.sourceWidth;
         const int sourceHeight = c.sourceHeight < 0 ? -c.sourceHeight : c.sourceHeight;
-        SelectedBitmap source(MakeSection(sourceWidth, sourceHeight, Dib32Rgb()));
+        Canvas source(MakeSection(sourceWidth, sourceHeight, Dib32Rgb()));
         source.Paint([](int x, int y) { return RGB(10 + 40 * x, 20 + 50 * y, 7); });
-        SelectedBitmap destination(MakeSection(c.width, c.height, Dib32Rgb()));
+        Canvas destination(MakeSection(c.width, c.height, Dib32Rgb()));
         SetStretchBltMode(destination.dc(), COLORONCOLOR);
         ASSERT_TRUE(StretchBlt(destination.dc(), c.x, c.y, c.destinationWidth, c.destinationHeight, source.dc(),
                                c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, SRCCOPY));
@@ -246,17 +246,17 @@ struct ModeCase {
 // A row of four pixels a b c d shrunk to two: (a, b) and (c, d) meet.
 void ExpectShrinkByTwo(const DibFormat& format, const COLORREF (&row)[4], const ModeCase& c) {
     SCOPED_TRACE(std::string(format.name) + " " + c.name);
-    SelectedBitmap source(MakeSection(4, 1, format));
+    Canvas source(MakeSection(4, 1, format));
     source.Paint([&](int x, int) { return row[x]; });
-    SelectedBitmap destination(MakeSection(2, 1, format));
+    Canvas destination(MakeSection(2, 1, format));
     SetStretchBltMode(destination.dc(), c.mode);
     ASSERT_TRUE(StretchBlt(destination.dc(), 0, 0, 2, 1, source.dc(), 0, 0, 4, 1, SRCCOPY));
     EXPECT_EQ(ColourText(destination.Pixel(0, 0)), ColourText(c.alongRow[0]));
     EXPECT_EQ(ColourText(destination.Pixel(1, 0)), ColourText(c.alongRow[1]));
 
-    SelectedBitmap column(MakeSection(1, 4, format));
+    Canvas column(MakeSection(1, 4, format));
     column.Paint([&](int, int y) { return row[y]; });
-    SelectedBitmap shrunk(MakeSection(1, 2, format));
+    Canvas shrunk(MakeSection(1, 2, format));
     SetStretchBltMode(shrunk.dc(), c.mode);
     ASSERT_TRUE(StretchBlt(shrunk.dc(), 0, 0, 1, 2, column.dc(), 0, 0, 1, 4, SRCCOPY));
     EXPECT_EQ(ColourText(shrunk.Pixel(0, 0)), ColourText(c.downColumn[0]));
@@ -293,11 +293,11 @@ TEST_F(RasterStretch, EnlargingByTwoRepeatsEachPixel) {
     for (const DibFormat& format : {Dib32Rgb(), Dib16Fields565(), Dib8(), Dib1()}) {
         for (int mode : {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}) {
             SCOPED_TRACE(std::string(format.name) + " mode " + std::to_string(mode));
-            SelectedBitmap source(MakeSection(3, 2, format));
+            Canvas source(MakeSection(3, 2, format));
             source.Paint([&](int x, int y) {
                 return format.bitsPerPixel == 1 ? ((x + y) % 2 ? kWhite : kBlack) : kPalette16[static_cast<size_t>(x + 3 * y + 2)];
             });
-            SelectedBitmap destination(MakeSection(6, 4, format));
+            Canvas destination(MakeSection(6, 4, format));
             SetStretchBltMode(destination.dc(), mode);
             ASSERT_TRUE(StretchBlt(destination.dc(), 0, 0, 6, 4, source.dc(), 0, 0, 3, 2, SRCCOPY));
             for (int y = 0; y < 4; ++y)
@@ -328,9 +328,9 @@ TEST_F(RasterStretch, HalftoneInterpolatesBetweenNeighbours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        SelectedBitmap source(MakeSection(3, 2, Dib32Rgb()));
+        Canvas source(MakeSection(3, 2, Dib32Rgb()));
         source.Paint([&](int x, int y) { return RGB(red[x], green[y], 9); });
-        SelectedBitmap destination(MakeSection(c.width, c.height, Dib32Rgb()));
+        Canvas destination(MakeSection(c.width, c.height, Dib32Rgb()));
         SetStretchBltMode(destination.dc(), HALFTONE);
         ASSERT_TRUE(StretchBlt(destination.dc(), 0, 0, c.width, c.height, source.dc(), 0, 0, 3, 2, SRCCOPY));
         std::vector<COLORREF> expected;
@@ -356,12 +356,12 @@ TEST_F(RasterStretch, EqualExtentsBehaveLikeBitBlt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SelectedBitmap source(MakeSection(4, 3, Dib1()));
+        Canvas source(MakeSection(4, 3, Dib1()));
         source.Paint([](int x, int y) { return (x * y) % 3 ? kWhite : kBlack; });
-        SelectedBitmap viaBitBlt(MakeSection(4, 3, Dib32Rgb()));
-        SelectedBitmap viaStretch(MakeSection(4, 3, Dib32Rgb()));
-        for (const SelectedBitmap* target : {&viaBitBlt, &viaStretch}) {
-            const_cast<SelectedBitmap*>(target)->Fill(RGB(90, 160, 30));
+        Canvas viaBitBlt(MakeSection(4, 3, Dib32Rgb()));
+        Canvas viaStretch(MakeSection(4, 3, Dib32Rgb()));
+        for (const Canvas* target : {&viaBitBlt, &viaStretch}) {
+            const_cast<Canvas*>(target)->Fill(RGB(90, 160, 30));
             SetBkColor(target->dc(), RGB(200, 100, 50));
             SetTextColor(target->dc(), RGB(20, 40, 250));
             SetStretchBltMode(target->dc(), COLORONCOLOR);
@@ -374,12 +374,12 @@ TEST_F(RasterStretch, EqualExtentsBehaveLikeBitBlt) {
 }
 
 TEST_F(RasterStretch, ClipsTheDestinationAndTheSource) {
-    SelectedBitmap source(MakeSection(3, 2, Dib32Rgb()));
+    Canvas source(MakeSection(3, 2, Dib32Rgb()));
     source.Paint([](int x, int y) { return kPalette16[static_cast<size_t>(2 + x + 3 * y)]; });
     const COLORREF untouched = RGB(1, 2, 3);
 
     // Enlarged by two from (-1, -1): the top-left destination pixels fall off.
-    SelectedBitmap destination(MakeSection(4, 3, Dib32Rgb()));
+    Canvas destination(MakeSection(4, 3, Dib32Rgb()));
     destination.Fill(untouched);
     ASSERT_TRUE(StretchBlt(destination.dc(), -1, -1, 6, 4, source.dc(), 0, 0, 3, 2, SRCCOPY));
     for (int y = 0; y < 3; ++y)
@@ -388,7 +388,7 @@ TEST_F(RasterStretch, ClipsTheDestinationAndTheSource) {
                 << "at " << x << "," << y;
 
     // A source rectangle starting left of the source: what maps there is not drawn.
-    SelectedBitmap row(MakeSection(4, 1, Dib32Rgb()));
+    Canvas row(MakeSection(4, 1, Dib32Rgb()));
     row.Fill(untouched);
     ASSERT_TRUE(StretchBlt(row.dc(), 0, 0, 4, 1, source.dc(), -1, 0, 2, 1, SRCCOPY));
     EXPECT_EQ(row.Pixel(0, 0), untouched);
@@ -424,14 +424,14 @@ TEST_F(RasterStretch, CopyingStretchesMatchTheCombiningPathPixelForPixel) {
         }
     const int surfaceWidth = 20, surfaceHeight = 18;
     for (const DibFormat& format : {Dib8(), Dib16Rgb(), Dib16Fields565(), Dib24(), Dib32Rgb()}) {
-        SelectedBitmap source(MakeSection(13, 13, format));
+        Canvas source(MakeSection(13, 13, format));
         source.Paint([](int x, int y) { return RGB(17 * x + 3, 19 * y + 5, (x * y * 7) & 0xFF); });
         for (int mode : {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}) {
             for (const Extents& e : cases) {
-                SelectedBitmap copied(MakeSection(surfaceWidth, surfaceHeight, format));
-                SelectedBitmap combined(MakeSection(surfaceWidth, surfaceHeight, format));
-                for (const SelectedBitmap* target : {&copied, &combined}) {
-                    const_cast<SelectedBitmap*>(target)->Fill(kBlack);
+                Canvas copied(MakeSection(surfaceWidth, surfaceHeight, format));
+                Canvas combined(MakeSection(surfaceWidth, surfaceHeight, format));
+                for (const Canvas* target : {&copied, &combined}) {
+                    const_cast<Canvas*>(target)->Fill(kBlack);
                     SetStretchBltMode(target->dc(), mode);
                 }
                 // (Where nothing can be drawn the two may both report failure.)
@@ -451,7 +451,7 @@ TEST_F(RasterStretch, CopyingStretchesMatchTheCombiningPathPixelForPixel) {
 }
 
 TEST_F(RasterLayerChoice, ScalingWithinOneSurfaceReadsTheOriginalPixels) {
-    SelectedBitmap surface(MakeSection(4, 2, Dib32Rgb()));
+    Canvas surface(MakeSection(4, 2, Dib32Rgb()));
     surface.Paint([](int x, int y) { return kPalette16[static_cast<size_t>(x + 4 * y)]; });
     const std::vector<COLORREF> before = surface.Pixels();
     ASSERT_TRUE(StretchBlt(surface.dc(), 0, 0, 4, 2, surface.dc(), 0, 0, 2, 1, SRCCOPY));

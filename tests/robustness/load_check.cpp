@@ -1,7 +1,5 @@
 #include "load_check.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "test_support.h"
@@ -14,18 +12,7 @@ namespace {
 bool ReadableAtSize(HBITMAP bitmap, int width, int height) {
     const SIZE size = BitmapSize(bitmap);
     if (size.cx != width || size.cy != height) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return lines == height;
+    return ReadDibRows(bitmap, width, height, height, 32).lines == height;
 }
 
 void CheckPicture(HZOVA picture, const Expected& expected, const std::string& what) {

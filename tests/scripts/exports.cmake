@@ -15,12 +15,8 @@ if(NOT ZOVA_NM)
   message(FATAL_ERROR "nm not found")
 endif()
 
-set(expected
-  HZOVAFromHBITMAP ZOVA_Draw ZOVA_DrawFrame ZOVA_DrawStretch ZOVA_DrawTransparent ZOVA_FreePicture
-  ZOVA_GetBitmap ZOVA_GetFrameCount ZOVA_GetFrameDelayTime ZOVA_GetPictureFileType ZOVA_GetPictureSize
-  ZOVA_LoadPictureFile ZOVA_LoadPictureResource ZOVA_RefreshPicture ZOVA_SaveJpegFile ZOVA_SavePicture
-  ZOVA_LoadPictureMemory ZOVA_LoadPictureFileEx ZOVA_GetLoopCount ZOVA_GetTransparentColour
-  ZOVA_SaveBitmapFile ZOVA_DrawFrameTransparent ZOVA_DrawFrameStretch)
+include(${CMAKE_CURRENT_LIST_DIR}/../exported_names.cmake)
+set(expected ${ZOVA_EXPORTED_NAMES})
 # What every linker adds to a shared object, whatever it holds.
 set(linker_symbols _init _fini _edata _end __bss_start _DYNAMIC _GLOBAL_OFFSET_TABLE_)
 

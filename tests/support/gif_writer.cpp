@@ -1,5 +1,7 @@
 #include "gif_writer.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -222,6 +224,16 @@ GifWriter& GifWriter::Bytes(const std::vector<uint8_t>& bytes) {
 GifWriter& GifWriter::Trailer() {
     bytes_.push_back(0x3B);
     return *this;
+}
+
+GifImage ImageOf(int left, int top, int width, int height, std::vector<uint8_t> pixels) {
+    GifImage image;
+    image.left = left;
+    image.top = top;
+    image.width = width;
+    image.height = height;
+    image.pixels = std::move(pixels);
+    return image;
 }
 
 }  // namespace zova::test

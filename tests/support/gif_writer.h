@@ -50,6 +50,11 @@ struct GifImage {
     std::vector<uint8_t> rawData;
 };
 
+// Eight distinct colours in the order red, green, blue, white, black, yellow,
+// magenta, cyan: the palette of most fixtures.
+inline const GifPalette kEightColours = {{255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
+                                         {0, 0, 0},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+
 // Size field N of a colour table of this many entries: 2^(N+1) >= entries.
 int ColourTableSizeField(size_t entries);
 
@@ -79,5 +84,9 @@ private:
 
 // A one-colour image's index list.
 std::vector<uint8_t> FilledIndices(int width, int height, uint8_t index);
+
+// An image of this place and size with these colour indices (width x height,
+// top row first), encoded as GifImage's defaults say.
+GifImage ImageOf(int left, int top, int width, int height, std::vector<uint8_t> pixels);
 
 }  // namespace zova::test

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 namespace zova::test {
@@ -75,29 +74,37 @@ std::filesystem::path TempDir::file(const std::string& utf8Name) const {
     return path_ / std::filesystem::u8path(utf8Name);
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+WideString WriteTestFile(const TempDir& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    WriteFileBytes(folder.file(name), bytes);
+    return folder.wideFile(name);
 }
 
 Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
     HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
     bitmap_ = CreateCompatibleBitmap(screen, width, height);
     ReleaseDC(nullptr, screen);
-    previous_ = SelectObject(dc_, bitmap_);
+    Select();
     Fill(fill);
 }
 
+Canvas::Canvas(HBITMAP bitmap) : bitmap_(bitmap) {
+    const SIZE size = BitmapSize(bitmap);
+    width_ = size.cx;
+    height_ = size.cy;
+    Select();
+}
+
+void Canvas::Select() {
+    dc_ = CreateCompatibleDC(nullptr);
+    previous_ = SelectObject(dc_, bitmap_);
+}
+
 Canvas::~Canvas() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
+    if (dc_) {
+        SelectObject(dc_, previous_);
+        DeleteDC(dc_);
+    }
+    if (bitmap_) DeleteObject(bitmap_);
 }
 
 void Canvas::Fill(COLORREF colour) {
@@ -107,17 +114,36 @@ void Canvas::Fill(COLORREF colour) {
     DeleteObject(brush);
 }
 
+void Canvas::Paint(const std::function<COLORREF(int x, int y)>& colourAt) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(dc_, x, y, colourAt(x, y));
+}
+
+std::vector<COLORREF> Canvas::Pixels() const {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) pixels.push_back(GetPixel(dc_, x, y));
+    return pixels;
+}
+
+HBITMAP Canvas::Release() {
+    // Drawing queued on the context lands in the bitmap before it leaves.
+    GdiFlush();
+    SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+    dc_ = nullptr;
+    previous_ = nullptr;
+    HBITMAP bitmap = bitmap_;
+    bitmap_ = nullptr;
+    return bitmap;
+}
+
 HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int x, int y)>& colourAt) {
     HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    Canvas canvas(CreateCompatibleBitmap(screen, width, height));
     ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) SetPixel(dc, x, y, colourAt(x, y));
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return bitmap;
+    canvas.Paint(colourAt);
+    return canvas.Release();
 }
 
 COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
@@ -127,12 +153,6 @@ COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
     SelectObject(dc, previous);
     DeleteDC(dc);
     return colour;
-}
-
-SIZE BitmapSize(HBITMAP bitmap) {
-    BITMAP description{};
-    if (GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) return SIZE{0, 0};
-    return SIZE{description.bmWidth, description.bmHeight};
 }
 
 std::string ColourText(COLORREF colour) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bitmap_pixels.h"
+#include "file_bytes.h"
 #include "wine_differences.h"
 #include "zova_platform.h"
 
@@ -59,14 +61,17 @@ private:
     std::filesystem::path path_;
 };
 
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
-void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Writes the bytes as a file of the folder; its UTF-16 path.
+WideString WriteTestFile(const TempDir& folder, const std::string& name, const std::vector<uint8_t>& bytes);
 
-// A memory device context with a screen-compatible bitmap selected, for
-// drawing onto and reading back. Released with everything it took.
+// A bitmap selected into a memory device context of its own, for drawing
+// onto and reading back. Released with everything it took.
 class Canvas {
 public:
+    // A screen-compatible bitmap of this size, filled with the colour.
     Canvas(int width, int height, COLORREF fill = RGB(0, 0, 0));
+    // Takes the bitmap over: it is deleted with the canvas unless released.
+    explicit Canvas(HBITMAP bitmap);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -76,12 +81,19 @@ public:
     int height() const { return height_; }
     COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
     void Fill(COLORREF colour);
+    void Paint(const std::function<COLORREF(int x, int y)>& colourAt);
+    // Every pixel through GetPixel, top row first.
+    std::vector<COLORREF> Pixels() const;
+    // Gives the bitmap back, selected nowhere; the canvas then holds nothing.
+    HBITMAP Release();
 
 private:
-    int width_;
-    int height_;
-    HDC dc_ = nullptr;
+    void Select();
+
+    int width_ = 0;
+    int height_ = 0;
     HBITMAP bitmap_ = nullptr;
+    HDC dc_ = nullptr;
     HGDIOBJ previous_ = nullptr;
 };
 
@@ -90,9 +102,6 @@ HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int x, in
 
 // One pixel of a bitmap that is selected nowhere.
 COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
-
-// Width and height of a bitmap, {0, 0} when the platform cannot describe it.
-SIZE BitmapSize(HBITMAP bitmap);
 
 // Prints colours as 0x00BBGGRR in failure messages.
 std::string ColourText(COLORREF colour);

@@ -11,12 +11,8 @@ foreach(variable ZOVA_LIBRARY ZOVA_OBJDUMP)
 endforeach()
 
 # Ordinal order: ordinal N is the Nth name.
-set(expected
-  HZOVAFromHBITMAP ZOVA_Draw ZOVA_DrawFrame ZOVA_DrawStretch ZOVA_DrawTransparent ZOVA_FreePicture
-  ZOVA_GetBitmap ZOVA_GetFrameCount ZOVA_GetFrameDelayTime ZOVA_GetPictureFileType ZOVA_GetPictureSize
-  ZOVA_LoadPictureFile ZOVA_LoadPictureResource ZOVA_RefreshPicture ZOVA_SaveJpegFile ZOVA_SavePicture
-  ZOVA_LoadPictureMemory ZOVA_LoadPictureFileEx ZOVA_GetLoopCount ZOVA_GetTransparentColour
-  ZOVA_SaveBitmapFile ZOVA_DrawFrameTransparent ZOVA_DrawFrameStretch)
+include(${CMAKE_CURRENT_LIST_DIR}/../exported_names.cmake)
+set(expected ${ZOVA_EXPORTED_NAMES})
 # DLLs every Windows installation has; compared without case.
 set(system_dlls kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll ole32.dll oleaut32.dll
   shell32.dll ntdll.dll)

@@ -1,9 +1,9 @@
 #include "soak_mix.h"
 
-#include <fstream>
 
 #include "bad_inputs.h"
 #include "bmp_fixture.h"
+#include "file_bytes.h"
 #include "gif_writer.h"
 
 namespace zova::soak {
@@ -34,18 +34,11 @@ std::vector<uint8_t> Indices(int width, int height, int colours, int seed) {
 }
 
 GifImage Image(int left, int top, int width, int height, int colours, int seed) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = Indices(width, height, colours, seed);
-    return image;
+    return ImageOf(left, top, width, height, Indices(width, height, colours, seed));
 }
 
 std::vector<std::pair<std::string, Bytes>> BuiltPictures() {
-    const GifPalette palette = {{255, 0, 0}, {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
-                                {0, 0, 0},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+    const GifPalette& palette = kEightColours;
     std::vector<std::pair<std::string, Bytes>> out;
     {
         GifWriter w;
@@ -89,27 +82,16 @@ std::vector<std::pair<std::string, Bytes>> BuiltPictures() {
     return out;
 }
 
-bool Write(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 std::vector<SoakPicture> WriteSoakMix(const fs::path& sourceDir, const fs::path& folder) {
     std::vector<SoakPicture> mix;
     auto add = [&](const std::string& name, const Bytes& bytes, bool damaged = false) {
         const fs::path file = folder / name;
-        if (Write(file, bytes)) mix.push_back({name, file, damaged});
+        if (WriteFileBytes(file, bytes)) mix.push_back({name, file, damaged});
     };
     for (const char* relative : kFixtureFiles) {
-        const Bytes bytes = ReadAll(sourceDir / relative);
+        const Bytes bytes = ReadFileBytes(sourceDir / relative);
         if (!bytes.empty()) add(fs::path(relative).filename().string(), bytes);
     }
     for (const auto& [name, bytes] : BuiltPictures()) add(name, bytes);
@@ -117,7 +99,7 @@ std::vector<SoakPicture> WriteSoakMix(const fs::path& sourceDir, const fs::path&
     std::vector<BadInput> damaged = GifBadInputs();
     const std::vector<BadInput> bmp = BmpBadInputs();
     damaged.insert(damaged.end(), bmp.begin(), bmp.end());
-    const Bytes jpeg = ReadAll(sourceDir / "tests/data/jpeg/colour_37x23.jpg");
+    const Bytes jpeg = ReadFileBytes(sourceDir / "tests/data/jpeg/colour_37x23.jpg");
     if (!jpeg.empty()) {
         const std::vector<BadInput> cuts = JpegBadInputs(jpeg, 37, 23, "baseline");
         damaged.insert(damaged.end(), cuts.begin(), cuts.end());
@@ -125,7 +107,7 @@ std::vector<SoakPicture> WriteSoakMix(const fs::path& sourceDir, const fs::path&
     for (const BadInput& input : damaged)
         if (input.name.find("_cut_") != std::string::npos) add(input.name + input.extension, input.bytes, true);
     // Bitmap files cut inside the file header, the information header, the colour table and the rows.
-    const Bytes sample = ReadAll(sourceDir / "tools/example/sample.bmp");
+    const Bytes sample = ReadFileBytes(sourceDir / "tools/example/sample.bmp");
     for (size_t length : {size_t{9}, size_t{30}, size_t{60}, sample.size() - 1})
         if (length < sample.size())
             add("bmp_cut_at_" + std::to_string(length) + ".bmp",

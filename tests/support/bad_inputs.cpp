@@ -36,13 +36,7 @@ std::vector<uint8_t> Pattern(int width, int height, int colours) {
 }
 
 GifImage PlainImage(int left, int top, int width, int height, int colours = 4) {
-    GifImage image;
-    image.left = left;
-    image.top = top;
-    image.width = width;
-    image.height = height;
-    image.pixels = Pattern(width, height, colours);
-    return image;
+    return ImageOf(left, top, width, height, Pattern(width, height, colours));
 }
 
 // The reference animation that the cuts are taken from, with the offset of

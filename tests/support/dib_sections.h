@@ -1,5 +1,5 @@
 // Device-independent sections of any depth, painted by the test, for the
-// saving tests.
+// saving and drawing tests.
 #pragma once
 
 #include <cstring>

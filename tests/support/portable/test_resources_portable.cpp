@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "file_bytes.h"
 
 namespace zova::test {
 namespace {
@@ -14,8 +14,7 @@ constexpr size_t kFileHeaderSize = 14;
 
 bool RegisterFromFile(HMODULE module, LPCWSTR name, const char* fileName) {
     const std::filesystem::path path = std::filesystem::path(ZOVA_TEST_DATA_DIR) / "resources" / fileName;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
     if (bytes.size() <= kFileHeaderSize) return false;
     return ZovaRegisterBitmapResource(module, name, bytes.data() + kFileHeaderSize,
                                       static_cast<DWORD>(bytes.size() - kFileHeaderSize)) != FALSE;
