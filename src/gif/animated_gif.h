@@ -30,7 +30,7 @@
 #include <span>
 #include <vector>
 
-#include "gif/byte_cursor.h"
+#include "zova_byte_cursor.h"
 #include "gif/lzw_string_decoder.h"
 #include "limits/work_caps.h"
 #include "zova_platform.h"
@@ -159,7 +159,7 @@ private:
     // Takes the file's bytes over: header, screen, global colour table.
     int32_t LoadOwnedBytes(std::unique_ptr<uint8_t[]> bytes, size_t size) noexcept;
     // Takes count bytes of a block's fixed part; false when they are not all there.
-    bool TakeBlockBytes(size_t count, std::span<uint8_t>& out) noexcept;
+    bool TakeBlockBytes(size_t count, std::span<const uint8_t>& out) noexcept;
     void RewindWalk() noexcept;
 
     // One image, from the byte after its separator: descriptor, colour
@@ -239,8 +239,8 @@ private:
     uint8_t* pixels = nullptr;   // padded pixel rows inside `scratch`
     // The whole file; `data` starts after its global colour table.
     std::unique_ptr<uint8_t[]> fileBytes;
-    uint8_t* data = nullptr;
-    gif::ByteCursor cursor;      // next byte of data to read
+    const uint8_t* data = nullptr;
+    ByteCursor cursor;      // next byte of data to read
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     uint64_t frameBudget = kMaxFrameBytes;

@@ -38,12 +38,12 @@ constexpr int32_t kPassStep[4] = {8, 8, 4, 2};
 }  // namespace
 
 bool CAnimatedGif::DecodeImage() noexcept {
-    std::span<uint8_t> descriptor;
+    std::span<const uint8_t> descriptor;
     if (!TakeBlockBytes(kImageDescriptorSize, descriptor)) return false;
-    imageLeft = gif::ReadLe16(descriptor, 0);
-    imageTop = gif::ReadLe16(descriptor, 2);
-    imageWidth = gif::ReadLe16(descriptor, 4);
-    imageHeight = gif::ReadLe16(descriptor, 6);
+    imageLeft = ReadLe16(descriptor, 0);
+    imageTop = ReadLe16(descriptor, 2);
+    imageWidth = ReadLe16(descriptor, 4);
+    imageHeight = ReadLe16(descriptor, 6);
     imageFlags = descriptor[8];
 
     // Named decision, StoreOnScreenPart: only the part of the image that lies
@@ -63,7 +63,7 @@ bool CAnimatedGif::DecodeImage() noexcept {
     }
     if (!ReadImageColours()) return false;
 
-    std::span<uint8_t> minimumCodeSize;
+    std::span<const uint8_t> minimumCodeSize;
     if (!TakeBlockBytes(1, minimumCodeSize)) return false;
     // Refused: the first free code would not fit the 4096-entry table.
     if (minimumCodeSize[0] > kMaxMinimumCodeSize) return false;
@@ -75,7 +75,7 @@ bool CAnimatedGif::ReadImageColours() noexcept {
     // The colour table in force: the local one where it lies in `data`, else the global one.
     std::span<const uint8_t> fileTable;
     if (imageFlags & 0x80) {
-        std::span<uint8_t> local;
+        std::span<const uint8_t> local;
         if (!TakeBlockBytes(3 * (size_t{1} << ((imageFlags & 7) + 1)), local)) return false;
         fileTable = local;
     } else if (globalColourTable) {
@@ -141,7 +141,7 @@ bool CAnimatedGif::DecodeImageFastInto(int minimumCodeSize, size_t needed) {
     // The image data's sub-blocks, joined; the walk is moved on only once
     // the image is decoded here. Where the chain runs past the data, decoding
     // takes the whole sub-blocks before that point and the walk ends.
-    gif::ByteCursor walk = cursor;
+    ByteCursor walk = cursor;
     int32_t walked = position;
     joinedData.clear();
     for (;;) {
@@ -161,7 +161,7 @@ bool CAnimatedGif::DecodeImageFastInto(int minimumCodeSize, size_t needed) {
             walked = dataSize;
             break;
         }
-        const std::span<uint8_t> block = walk.rest().subspan(1, length);
+        const std::span<const uint8_t> block = walk.rest().subspan(1, length);
         joinedData.insert(joinedData.end(), block.begin(), block.end());
         walk.Skip(size_t{length} + 1);
         walked += length + 1;

@@ -17,6 +17,7 @@
 
 #include "gif/animated_gif.h"
 #include "gif/mask_colour.h"
+#include "zova_dib_geometry.h"
 
 // The byte and code readers run once per code; they are kept inline in the decoder loop.
 #if defined(_MSC_VER)
@@ -90,7 +91,7 @@ ZOVA_GIF_HOT uint8_t CAnimatedGif::ReadDataByte() noexcept {
     uint8_t byte = 0xFF;
     if (blockUsed < blockLength) {
         ++blockUsed;
-        cursor.ReadByte(byte);
+        cursor.ReadU8(byte);
         return byte;
     }
     blockUsed = 0;
@@ -106,7 +107,7 @@ ZOVA_GIF_HOT uint8_t CAnimatedGif::ReadDataByte() noexcept {
     position += length + 1;  // the whole sub-block counts as consumed at once
     cursor.Skip(1);
     blockUsed = 1;
-    cursor.ReadByte(byte);
+    cursor.ReadU8(byte);
     return byte;
 }
 
@@ -122,7 +123,7 @@ struct StoredRows {
 
 StoredRows StoredRowsOf(int32_t storedWidth, int32_t storedHeight) {
     if (storedWidth == 0) return {0, kPlaceholderRowBytes};
-    const size_t stride = ((static_cast<size_t>(storedWidth) - 1) | 3) + 1;
+    const size_t stride = static_cast<size_t>(DibStride(storedWidth, 8));
     return {stride, stride * static_cast<size_t>(storedHeight)};
 }
 

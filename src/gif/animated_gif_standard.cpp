@@ -40,17 +40,17 @@ COLORREF CAnimatedGif::ChooseNoPixelColour() noexcept {
     // local table, code size, data skipped. A damaged block ends the survey;
     // the composition cannot get past it either.
     while (WalkToImage()) {
-        std::span<uint8_t> descriptor;
+        std::span<const uint8_t> descriptor;
         if (!TakeBlockBytes(kImageDescriptorSize, descriptor)) break;
         const uint8_t flags = descriptor[8];
         if (flags & 0x80) {
-            std::span<uint8_t> local;
+            std::span<const uint8_t> local;
             if (!TakeBlockBytes(3 * (size_t{1} << ((flags & 7) + 1)), local)) break;
             used.AddTable(local);
         } else {
             globalInForce = true;
         }
-        std::span<uint8_t> codeSize;
+        std::span<const uint8_t> codeSize;
         if (!TakeBlockBytes(1, codeSize) || !SkipSubBlocks()) break;
     }
     if (globalInForce && globalColourTable)

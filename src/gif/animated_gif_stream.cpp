@@ -20,6 +20,7 @@
 #include "gif/animated_gif.h"
 #include "gif/composition_rules.h"
 #include "gif/gif_size_limits.h"
+#include "zova_file_handle.h"
 
 namespace zova {
 namespace {
@@ -50,27 +51,6 @@ bool IsLoopingApplication(std::span<const uint8_t> fixed) {
     return std::memcmp(name, kNetscapeLooping, kApplicationNameSize) == 0 ||
            std::memcmp(name, kAnimExtsLooping, kApplicationNameSize) == 0;
 }
-
-// Owns a file handle from CreateFileW.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { if (valid()) CloseHandle(handle_); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE get() const { return handle_; }
-
-    // Reads up to count bytes; the number that arrived.
-    DWORD Read(void* buffer, DWORD count) const {
-        DWORD got = 0;
-        if (!ReadFile(handle_, buffer, count, &got, nullptr)) return 0;
-        return got;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 bool IsGifSignature(const uint8_t* header) {
     return header[0] == 'G' && header[1] == 'I' && header[2] == 'F' && header[3] == '8' &&
@@ -104,7 +84,7 @@ void CAnimatedGif::Reset() noexcept {
     std::vector<uint8_t>().swap(dataOrderPixels);
     std::vector<const uint8_t*>().swap(imageRows);
     stringTable.reset();
-    cursor = gif::ByteCursor();
+    cursor = ByteCursor();
     dataSize = 0;
     globalColourCount = 0;
     position = 0;
@@ -152,8 +132,8 @@ int32_t CAnimatedGif::LoadOwnedBytes(std::unique_ptr<uint8_t[]> bytes, size_t si
     const uint8_t* header = bytes.get();
     if (!IsGifSignature(header)) return 0;
 
-    screenWidth = gif::ReadLe16(std::span<const uint8_t>(header, kHeaderSize), 6);
-    screenHeight = gif::ReadLe16(std::span<const uint8_t>(header, kHeaderSize), 8);
+    screenWidth = ReadLe16(std::span<const uint8_t>(header, kHeaderSize), 6);
+    screenHeight = ReadLe16(std::span<const uint8_t>(header, kHeaderSize), 8);
     if (composition == Composition::kLibrary) {
         if (screenWidth > kMaxScreenWidth || screenHeight > kMaxScreenHeight) return 0;
     } else if (static_cast<uint64_t>(screenWidth) * static_cast<uint64_t>(screenHeight) > gif::kMaxPicturePixels) {
@@ -179,7 +159,7 @@ int32_t CAnimatedGif::LoadOwnedBytes(std::unique_ptr<uint8_t[]> bytes, size_t si
     fileBytes = std::move(bytes);
     data = fileBytes.get() + headBytes;
     dataSize = static_cast<int32_t>(size - headBytes);
-    cursor = gif::ByteCursor(std::span<uint8_t>(data, static_cast<size_t>(dataSize)));
+    cursor = ByteCursor(std::span<const uint8_t>(data, static_cast<size_t>(dataSize)));
 
     ComposeFrames();
     return 1;
@@ -190,7 +170,7 @@ void CAnimatedGif::RewindWalk() noexcept {
     cursor.Rewind();
 }
 
-bool CAnimatedGif::TakeBlockBytes(size_t count, std::span<uint8_t>& out) noexcept {
+bool CAnimatedGif::TakeBlockBytes(size_t count, std::span<const uint8_t>& out) noexcept {
     if (static_cast<size_t>(dataSize - position) < count || !cursor.Take(count, out)) return false;
     position += static_cast<int32_t>(count);
     return true;
@@ -198,34 +178,34 @@ bool CAnimatedGif::TakeBlockBytes(size_t count, std::span<uint8_t>& out) noexcep
 
 bool CAnimatedGif::SkipSubBlocks() noexcept {
     for (;;) {
-        std::span<uint8_t> sizeByte;
+        std::span<const uint8_t> sizeByte;
         if (!TakeBlockBytes(1, sizeByte)) return false;
         const size_t length = sizeByte[0];
         if (length == 0) return true;
-        std::span<uint8_t> content;
+        std::span<const uint8_t> content;
         if (!TakeBlockBytes(length, content)) return false;
     }
 }
 
 bool CAnimatedGif::TakeApplicationSubBlocks(bool looping) noexcept {
     for (;;) {
-        std::span<uint8_t> sizeByte;
+        std::span<const uint8_t> sizeByte;
         if (!TakeBlockBytes(1, sizeByte)) return false;
         const size_t length = sizeByte[0];
         if (length == 0) return true;
-        std::span<uint8_t> content;
+        std::span<const uint8_t> content;
         if (!TakeBlockBytes(length, content)) return false;
         // The first loop count met holds: the walk passes the same
         // extension again on every composition pass.
         if (looping && loopCount == kNoLoopCount && length >= 3 && content[0] == kLoopSubBlockId)
-            loopCount = gif::ReadLe16(content, 1);
+            loopCount = ReadLe16(content, 1);
     }
 }
 
 bool CAnimatedGif::NextImage() noexcept { return WalkToImage() && DecodeImage(); }
 
 bool CAnimatedGif::NextImageRestoresBackup() noexcept {
-    const gif::ByteCursor walkCursor = cursor;
+    const ByteCursor walkCursor = cursor;
     const int32_t walkPosition = position;
     const int32_t latestDisposal = disposal, latestTransparent = transparent,
                   latestTransparentIndex = transparentIndex, latestDelay = delay;
@@ -246,7 +226,7 @@ bool CAnimatedGif::WalkToImage() noexcept {
             RewindWalk();
             return false;
         }
-        std::span<uint8_t> introducer;
+        std::span<const uint8_t> introducer;
         if (!TakeBlockBytes(1, introducer)) {
             // The cursor lags the count only inside an image; nothing is left here.
             RewindWalk();
@@ -266,16 +246,16 @@ bool CAnimatedGif::WalkToImage() noexcept {
             return false;
         }
 
-        std::span<uint8_t> label;
+        std::span<const uint8_t> label;
         if (!TakeBlockBytes(1, label)) return false;
-        std::span<uint8_t> fixed;
+        std::span<const uint8_t> fixed;
         switch (label[0]) {
         case kGraphicControlLabel:
             // size, packed, delay low, delay high, transparent index, terminator
             if (!TakeBlockBytes(kGraphicControlSize, fixed)) return false;
             disposal = fixed[1] & 0x1C;
             transparent = fixed[1] & 1;
-            delay = gif::ReadLe16(fixed, 2);
+            delay = ReadLe16(fixed, 2);
             transparentIndex = fixed[4];
             break;
         case kPlainTextLabel:
