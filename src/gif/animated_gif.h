@@ -8,7 +8,9 @@
 // The work is split by concern:
 //   animated_gif_stream.cpp   file loading, Reset, the block walk (NextImage)
 //   animated_gif_image.cpp    one image: descriptor, colours, which decoder
-//   animated_gif_lzw.cpp      the prefix-walking LZW decoder and pixel placement
+//   animated_gif_image_bitmap.cpp the 8-bit bitmap of an image, the prefix walker's rows
+//   lzw_prefix_decoder.cpp    the prefix-walking LZW decoder (with lzw_code_table.h,
+//                             lzw_code_reader.h and lzw_pixel_sink.cpp)
 //   lzw_string_decoder.cpp    the string-copying LZW decoder
 //   mask_colour.cpp           the colour that marks transparent pixels
 //   animated_gif_compose.cpp  composition through device contexts and masks
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "zova_byte_cursor.h"
+#include "gif/image_area.h"
 #include "gif/lzw_string_decoder.h"
 #include "limits/work_caps.h"
 #include "zova_platform.h"
@@ -150,9 +153,6 @@ private:
     // Whether the next image, if any, brings the backup back: looks ahead
     // and leaves the walk where it was.
     bool NextImageRestoresBackup() noexcept;
-    // Skips data sub-blocks up to and including their terminator; false when
-    // one runs past the end of the data.
-    bool SkipSubBlocks() noexcept;
     // The sub-blocks of an application extension; those of a looping one
     // give the loop count. False when one runs past the end of the data.
     bool TakeApplicationSubBlocks(bool looping) noexcept;
@@ -168,24 +168,17 @@ private:
     // The colours of the image's bitmap and its mask colour; false when the
     // local colour table is not all there.
     bool ReadImageColours() noexcept;
-    // Decodes with the string-copying decoder; false when the image needs
-    // the prefix-walking one. Leaves the walk after the image data.
-    bool DecodeImageFast(int minimumCodeSize) noexcept;
+    // The current image's size and its part on the screen.
+    gif::ImageArea Area() const noexcept;
+    // Decodes the joined image data with the string-copying decoder; false
+    // when the image needs the prefix-walking one.
+    bool DecodeImageFast(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept;
     // The work of DecodeImageFast; throws when scratch cannot grow.
-    bool DecodeImageFastInto(int minimumCodeSize, size_t needed);
+    bool DecodeImageFastInto(std::span<const uint8_t> imageData, int minimumCodeSize, const gif::ImageArea& area,
+                             size_t needed);
     // Decodes with the prefix-walking decoder into padded rows; false when
     // the image is refused.
-    bool DecodeImagePlain(int minimumCodeSize) noexcept;
-    bool DecodeImageData(uint8_t* codeTable, int minimumCodeSize) noexcept;
-    // After an image: continues at the byte after its data, whatever ended decoding.
-    void SkipRestOfImageData() noexcept;
-    uint8_t ReadDataByte() noexcept;
-    void PutPixel(unsigned value) noexcept;
-    // True once ReadDataByte has met the end of the image data.
-    bool DataExhausted() const noexcept { return blockLength == 0 && blockUsed == 0; }
-    // Pixels in data order up to and including the last one stored: once
-    // they are decoded, nothing more of the image can reach the screen.
-    size_t PixelsReachingScreen() const noexcept;
+    bool DecodeImagePlain(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept;
     // The decoded image as an 8-bit top-down device-independent bitmap
     // turned into a device bitmap; null when it cannot be made.
     HBITMAP MakeImageBitmap() noexcept;
@@ -205,13 +198,7 @@ private:
     COLORREF ChooseNoPixelColour() noexcept;
     void ReleaseFrames() noexcept;
 
-    uint8_t bitBuffer = 0;       // LZW bits left from the last data byte, right-aligned
     uint8_t imageFlags = 0;      // packed field of the image descriptor
-    int32_t codeSize = 0;        // current LZW code width
-    int32_t initialCodeSize = 0; // minimum code size + 1
-    int32_t bitCount = 0;        // valid bits in bitBuffer, 0 to 7
-    uint32_t blockUsed = 0;      // bytes taken from the open data sub-block
-    uint32_t blockLength = 0;    // length of that sub-block
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;
     int32_t imageTop = 0;
@@ -220,27 +207,19 @@ private:
     // stored and drawn: 0 x 0 for an empty image or one wholly off the screen.
     int32_t storedWidth = 0;
     int32_t storedHeight = 0;
-    int32_t pass = 0;            // interlace pass 1 to 4, 5 once the fourth is over
-    int32_t passRow = 0;         // row being filled in interlaced order
-    int32_t rowStride = 0;       // bytes per row of the 8-bit image bitmap
     int32_t backgroundIndex = 0; // from the logical screen descriptor
-    int32_t dataSize = 0;        // bytes in data
-    int32_t column = 0;          // next column to fill
-    int32_t row = 0;             // row being filled (not interlaced)
     int32_t globalColourCount = 0;
     int32_t disposal = 0;        // graphic control packed field AND 0x1C
     int32_t transparent = 0;     // transparent colour flag, 0 or 1
     int32_t transparentIndex = 0;
     int32_t delay = 0;           // hundredths of a second
-    int32_t position = 0;        // bytes of data counted as consumed
     COLORREF maskColour = 0;     // colour of the current image's transparent pixels
     HDC screenDC = nullptr;      // while ComposeFrames runs
     std::unique_ptr<uint8_t[]> globalColourTable;  // red, green, blue per entry
-    uint8_t* pixels = nullptr;   // padded pixel rows inside `scratch`
     // The whole file; `data` starts after its global colour table.
     std::unique_ptr<uint8_t[]> fileBytes;
     const uint8_t* data = nullptr;
-    ByteCursor cursor;      // next byte of data to read
+    ByteCursor cursor;           // next byte of data to read; it never passes the end
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     uint64_t frameBudget = kMaxFrameBytes;

@@ -43,8 +43,7 @@ bool CAnimatedGif::ComposeInMemory() noexcept {
               gif::CanvasPixel(background == kNoBackground ? gif::kUnsetCanvasColour : background));
 
 
-    cursor.Rewind();
-    position = 0;
+    RewindWalk();
     disposal = 0;
     const uint64_t frameLimit = gif::FramesAllowed(frameBudget, screenWidth, screenHeight, gdiFrames);
     // The device colour of every index of the latest image, and whether it

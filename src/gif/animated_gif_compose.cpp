@@ -120,8 +120,7 @@ void CAnimatedGif::ComposeThroughContexts() noexcept {
     // not changed once made, and stay the decoder's while it composes.
     HBITMAP backup = background.get();
 
-    cursor.Rewind();
-    position = 0;
+    RewindWalk();
     disposal = 0;
     const uint64_t frameLimit = gif::FramesAllowed(frameBudget, screenWidth, screenHeight, gdiFrames);
     for (;;) {

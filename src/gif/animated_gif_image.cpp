@@ -16,6 +16,7 @@
 #include <new>
 
 #include "gif/animated_gif.h"
+#include "gif/image_data.h"
 #include "gif/mask_colour.h"
 
 namespace zova {
@@ -29,11 +30,6 @@ constexpr int kMaxMinimumCodeSize = 11;
 // data order; beyond this many it is left to the prefix walker, which stores
 // the on-screen part only (an image far larger than the screen, interlaced).
 constexpr size_t kMaxDataOrderPixels = size_t{1} << 22;
-
-// Interlaced rows come in four passes: every 8th row from 0, every 8th from
-// 4, every 4th from 2, every 2nd from 1.
-constexpr int32_t kPassStart[4] = {0, 4, 2, 1};
-constexpr int32_t kPassStep[4] = {8, 8, 4, 2};
 
 }  // namespace
 
@@ -67,8 +63,20 @@ bool CAnimatedGif::DecodeImage() noexcept {
     if (!TakeBlockBytes(1, minimumCodeSize)) return false;
     // Refused: the first free code would not fit the 4096-entry table.
     if (minimumCodeSize[0] > kMaxMinimumCodeSize) return false;
-    if (route == Route::kFast && DecodeImageFast(minimumCodeSize[0])) return true;
-    return DecodeImagePlain(minimumCodeSize[0]);
+
+    // Both decoders read the joined data; the walk goes on after it.
+    std::span<const uint8_t> imageData;
+    try {
+        imageData = gif::JoinImageData(cursor, joinedData);
+    } catch (...) {
+        return false;
+    }
+    if (route == Route::kFast && DecodeImageFast(imageData, minimumCodeSize[0])) return true;
+    return DecodeImagePlain(imageData, minimumCodeSize[0]);
+}
+
+gif::ImageArea CAnimatedGif::Area() const noexcept {
+    return gif::ImageArea{imageWidth, imageHeight, storedWidth, storedHeight, (imageFlags & 0x40) != 0};
 }
 
 bool CAnimatedGif::ReadImageColours() noexcept {
@@ -110,91 +118,39 @@ bool CAnimatedGif::ReadImageColours() noexcept {
     return true;
 }
 
-size_t CAnimatedGif::PixelsReachingScreen() const noexcept {
-    if (storedWidth == 0) return 0;
-    const size_t width = static_cast<size_t>(imageWidth);
-    if (!(imageFlags & 0x40)) return (static_cast<size_t>(storedHeight) - 1) * width + static_cast<size_t>(storedWidth);
-    // The stored row that comes last in the passes.
-    size_t lastRow = 0;
-    size_t order = 0;
-    for (int p = 0; p < 4; ++p) {
-        for (int32_t y = kPassStart[p]; y < imageHeight; y += kPassStep[p], ++order) {
-            if (y < storedHeight) lastRow = order;
-        }
-    }
-    return lastRow * width + static_cast<size_t>(storedWidth);
-}
-
-bool CAnimatedGif::DecodeImageFast(int minimumCodeSize) noexcept {
-    const size_t needed = PixelsReachingScreen();
+bool CAnimatedGif::DecodeImageFast(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept {
+    const gif::ImageArea area = Area();
+    const size_t needed = gif::PixelsReachingScreen(area);
     if (needed > kMaxDataOrderPixels) return false;
     // Scratch that cannot grow leaves the image to the prefix walker.
     try {
-        return DecodeImageFastInto(minimumCodeSize, needed);
+        return DecodeImageFastInto(imageData, minimumCodeSize, area, needed);
     } catch (...) {
         return false;
     }
 }
 
-bool CAnimatedGif::DecodeImageFastInto(int minimumCodeSize, size_t needed) {
-
-    // The image data's sub-blocks, joined; the walk is moved on only once
-    // the image is decoded here. Where the chain runs past the data, decoding
-    // takes the whole sub-blocks before that point and the walk ends.
-    ByteCursor walk = cursor;
-    int32_t walked = position;
-    joinedData.clear();
-    for (;;) {
-        uint8_t length = 0;
-        if (!walk.Peek(length)) {
-            walk.MoveToEnd();
-            walked = dataSize;
-            break;
-        }
-        if (length == 0) {
-            walk.Skip(1);
-            walked += 1;
-            break;
-        }
-        if (static_cast<int64_t>(walked) + length + 1 > dataSize || walk.remaining() < size_t{length} + 1) {
-            walk.MoveToEnd();
-            walked = dataSize;
-            break;
-        }
-        const std::span<const uint8_t> block = walk.rest().subspan(1, length);
-        joinedData.insert(joinedData.end(), block.begin(), block.end());
-        walk.Skip(size_t{length} + 1);
-        walked += length + 1;
-    }
-    const size_t dataBytes = joinedData.size();
-    joinedData.resize(dataBytes + gif::kLzwInputSlack, 0);
-
+bool CAnimatedGif::DecodeImageFastInto(std::span<const uint8_t> imageData, int minimumCodeSize,
+                                       const gif::ImageArea& area, size_t needed) {
     if (!stringTable) stringTable.reset(new (std::nothrow) gif::LzwStringTable);
     if (!stringTable) return false;
     if (dataOrderPixels.size() < needed + gif::kLzwOutputSlack) dataOrderPixels.resize(needed + gif::kLzwOutputSlack);
     size_t produced = 0;
-    if (gif::DecodeLzwStrings(std::span<const uint8_t>(joinedData.data(), dataBytes), minimumCodeSize,
-                              dataOrderPixels.data(), needed, produced, *stringTable) != gif::LzwOutcome::kDecoded)
+    if (gif::DecodeLzwStrings(imageData, minimumCodeSize, dataOrderPixels.data(), needed, produced, *stringTable) !=
+        gif::LzwOutcome::kDecoded)
         return false;
     // Pixels the data never reaches take index 0.
     std::fill(dataOrderPixels.begin() + static_cast<std::ptrdiff_t>(produced),
               dataOrderPixels.begin() + static_cast<std::ptrdiff_t>(needed), uint8_t{0});
 
-    imageRows.resize(static_cast<size_t>(storedHeight));
+    // The stored rows, where they lie in data order.
+    imageRows.resize(static_cast<size_t>(area.storedHeight));
     const uint8_t* const start = dataOrderPixels.data();
-    const size_t width = static_cast<size_t>(imageWidth);
-    if (imageFlags & 0x40) {
-        size_t order = 0;
-        for (int p = 0; p < 4; ++p) {
-            for (int32_t y = kPassStart[p]; y < imageHeight; y += kPassStep[p], ++order) {
-                if (y < storedHeight) imageRows[static_cast<size_t>(y)] = start + order * width;
-            }
-        }
-    } else {
-        for (int32_t y = 0; y < storedHeight; ++y) imageRows[static_cast<size_t>(y)] = start + static_cast<size_t>(y) * width;
-    }
-    cursor = walk;
-    position = walked;
+    const size_t width = static_cast<size_t>(area.width);
+    gif::ForEachRowInOrder(area.interlaced ? area.height : area.storedHeight, area.interlaced,
+                           [&](int32_t y, size_t order) {
+                               if (y < area.storedHeight) imageRows[static_cast<size_t>(y)] = start + order * width;
+                           });
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "gif/animated_gif.h"
 #include "gif/canvas_pixels.h"
 #include "gif/composition_rules.h"
+#include "gif/data_sub_blocks.h"
 #include "gif/no_pixel_colour.h"
 #include "zova_gdi_guards.h"
 
@@ -51,7 +52,7 @@ COLORREF CAnimatedGif::ChooseNoPixelColour() noexcept {
             globalInForce = true;
         }
         std::span<const uint8_t> codeSize;
-        if (!TakeBlockBytes(1, codeSize) || !SkipSubBlocks()) break;
+        if (!TakeBlockBytes(1, codeSize) || !gif::SkipSubBlocks(cursor)) break;
     }
     if (globalInForce && globalColourTable)
         used.AddTable(std::span<const uint8_t>(globalColourTable.get(), 3 * static_cast<size_t>(globalColourCount)));

@@ -19,6 +19,7 @@
 
 #include "gif/animated_gif.h"
 #include "gif/composition_rules.h"
+#include "gif/data_sub_blocks.h"
 #include "gif/gif_size_limits.h"
 #include "zova_file_handle.h"
 
@@ -85,9 +86,7 @@ void CAnimatedGif::Reset() noexcept {
     std::vector<const uint8_t*>().swap(imageRows);
     stringTable.reset();
     cursor = ByteCursor();
-    dataSize = 0;
     globalColourCount = 0;
-    position = 0;
     transparent = 0;
     delay = 0;
     loopCount = kNoLoopCount;
@@ -158,60 +157,35 @@ int32_t CAnimatedGif::LoadOwnedBytes(std::unique_ptr<uint8_t[]> bytes, size_t si
 
     fileBytes = std::move(bytes);
     data = fileBytes.get() + headBytes;
-    dataSize = static_cast<int32_t>(size - headBytes);
-    cursor = ByteCursor(std::span<const uint8_t>(data, static_cast<size_t>(dataSize)));
+    cursor = ByteCursor(std::span<const uint8_t>(data, size - headBytes));
 
     ComposeFrames();
     return 1;
 }
 
-void CAnimatedGif::RewindWalk() noexcept {
-    position = 0;
-    cursor.Rewind();
-}
+void CAnimatedGif::RewindWalk() noexcept { cursor.Rewind(); }
 
 bool CAnimatedGif::TakeBlockBytes(size_t count, std::span<const uint8_t>& out) noexcept {
-    if (static_cast<size_t>(dataSize - position) < count || !cursor.Take(count, out)) return false;
-    position += static_cast<int32_t>(count);
-    return true;
-}
-
-bool CAnimatedGif::SkipSubBlocks() noexcept {
-    for (;;) {
-        std::span<const uint8_t> sizeByte;
-        if (!TakeBlockBytes(1, sizeByte)) return false;
-        const size_t length = sizeByte[0];
-        if (length == 0) return true;
-        std::span<const uint8_t> content;
-        if (!TakeBlockBytes(length, content)) return false;
-    }
+    return cursor.Take(count, out);
 }
 
 bool CAnimatedGif::TakeApplicationSubBlocks(bool looping) noexcept {
-    for (;;) {
-        std::span<const uint8_t> sizeByte;
-        if (!TakeBlockBytes(1, sizeByte)) return false;
-        const size_t length = sizeByte[0];
-        if (length == 0) return true;
-        std::span<const uint8_t> content;
-        if (!TakeBlockBytes(length, content)) return false;
+    return gif::ForEachSubBlock(cursor, [&](std::span<const uint8_t> content) {
         // The first loop count met holds: the walk passes the same
         // extension again on every composition pass.
-        if (looping && loopCount == kNoLoopCount && length >= 3 && content[0] == kLoopSubBlockId)
+        if (looping && loopCount == kNoLoopCount && content.size() >= 3 && content[0] == kLoopSubBlockId)
             loopCount = ReadLe16(content, 1);
-    }
+    });
 }
 
 bool CAnimatedGif::NextImage() noexcept { return WalkToImage() && DecodeImage(); }
 
 bool CAnimatedGif::NextImageRestoresBackup() noexcept {
     const ByteCursor walkCursor = cursor;
-    const int32_t walkPosition = position;
     const int32_t latestDisposal = disposal, latestTransparent = transparent,
                   latestTransparentIndex = transparentIndex, latestDelay = delay;
     const bool restores = WalkToImage() && gif::RestoresBackup(disposal);
     cursor = walkCursor;
-    position = walkPosition;
     disposal = latestDisposal;
     transparent = latestTransparent;
     transparentIndex = latestTransparentIndex;
@@ -222,17 +196,13 @@ bool CAnimatedGif::NextImageRestoresBackup() noexcept {
 bool CAnimatedGif::WalkToImage() noexcept {
     if (!data) return false;
     for (;;) {
-        if (position >= dataSize) {
+        uint8_t introducer = 0;
+        if (!cursor.ReadU8(introducer)) {
+            // Nothing is left at a block boundary: the walk starts again.
             RewindWalk();
             return false;
         }
-        std::span<const uint8_t> introducer;
-        if (!TakeBlockBytes(1, introducer)) {
-            // The cursor lags the count only inside an image; nothing is left here.
-            RewindWalk();
-            return false;
-        }
-        switch (introducer[0]) {
+        switch (introducer) {
         case 0x00:
             continue;
         case kTrailer:
@@ -259,10 +229,10 @@ bool CAnimatedGif::WalkToImage() noexcept {
             transparentIndex = fixed[4];
             break;
         case kPlainTextLabel:
-            if (!TakeBlockBytes(kPlainTextFixedSize, fixed) || !SkipSubBlocks()) return false;
+            if (!TakeBlockBytes(kPlainTextFixedSize, fixed) || !gif::SkipSubBlocks(cursor)) return false;
             break;
         case kCommentLabel:
-            if (!SkipSubBlocks()) return false;
+            if (!gif::SkipSubBlocks(cursor)) return false;
             break;
         case kApplicationLabel:
             if (!TakeBlockBytes(kApplicationFixedSize, fixed) || !TakeApplicationSubBlocks(IsLoopingApplication(fixed)))
