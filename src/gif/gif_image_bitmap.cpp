@@ -7,16 +7,16 @@
 // The platform converts the block into a device bitmap.
 #include <cstring>
 
-#include "gif/animated_gif.h"
+#include "gif/gif_image_decoder.h"
 #include "gif/lzw_prefix_decoder.h"
 #include "zova_dib_geometry.h"
 
-namespace zova {
+namespace zova::gif {
 namespace {
 
 constexpr size_t kColourTableBytes = 256 * sizeof(RGBQUAD);
 constexpr size_t kPixelOffset = sizeof(BITMAPINFOHEADER) + kColourTableBytes;
-constexpr size_t kScratchFixedBytes = kPixelOffset + gif::kLzwCodeTableBytes;  // 21 544
+constexpr size_t kScratchFixedBytes = kPixelOffset + kLzwCodeTableBytes;  // 21 544
 // One row of one 8-bit pixel, for the bitmap that stands for an empty image.
 constexpr size_t kPlaceholderRowBytes = 4;
 
@@ -54,26 +54,28 @@ StoredRows StoredRowsOf(int32_t storedWidth, int32_t storedHeight) {
 
 }  // namespace
 
-bool CAnimatedGif::DecodeImagePlain(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept {
-    const auto [stride, pixelArea] = StoredRowsOf(storedWidth, storedHeight);
+bool GifImageDecoder::DecodePlain(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept {
+    const auto [stride, pixelArea] = StoredRowsOf(area.storedWidth, area.storedHeight);
 
     // Zero-filled: pixels the data never reaches are index 0, and the prefix
     // and link fields start at 0.
     if (!GrowScratch(scratch, kScratchFixedBytes + pixelArea)) return false;
     uint8_t* const rows = scratch.data() + kPixelOffset;
     uint8_t* const codeTable = rows + pixelArea;
-    std::memset(rows, 0, pixelArea + gif::kLzwCodeTableBytes);
+    std::memset(rows, 0, pixelArea + kLzwCodeTableBytes);
 
-    const gif::LzwPixelSink sink(rows, stride, Area());
-    if (gif::DecodeLzwPrefixes(imageData, minimumCodeSize, gif::LzwCodeTable{codeTable}, sink) ==
-        gif::PrefixWalkOutcome::kRefused)
+    const LzwPixelSink sink(rows, stride, area);
+    if (DecodeLzwPrefixes(imageData, minimumCodeSize, LzwCodeTable{codeTable}, sink) ==
+        PrefixWalkOutcome::kRefused)
         return false;
-    if (!GrowRowList(imageRows, static_cast<size_t>(storedHeight))) return false;
-    for (int32_t y = 0; y < storedHeight; ++y) imageRows[static_cast<size_t>(y)] = rows + static_cast<size_t>(y) * stride;
+    if (!GrowRowList(imageRows, static_cast<size_t>(area.storedHeight))) return false;
+    for (int32_t y = 0; y < area.storedHeight; ++y) imageRows[static_cast<size_t>(y)] = rows + static_cast<size_t>(y) * stride;
     return true;
 }
 
-HBITMAP CAnimatedGif::MakeImageBitmap() noexcept {
+HBITMAP GifImageDecoder::MakeBitmap(HDC screenDC) noexcept {
+    const int32_t storedWidth = area.storedWidth;
+    const int32_t storedHeight = area.storedHeight;
     const bool empty = storedWidth == 0;
     const auto [stride, pixelArea] = StoredRowsOf(storedWidth, storedHeight);
     // The rows are in the scratch block already when the prefix walker made
@@ -103,4 +105,12 @@ HBITMAP CAnimatedGif::MakeImageBitmap() noexcept {
                           reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
 }
 
-}  // namespace zova
+void GifImageDecoder::Release() noexcept {
+    std::vector<uint8_t>().swap(scratch);
+    std::vector<uint8_t>().swap(joinedData);
+    std::vector<uint8_t>().swap(dataOrderPixels);
+    std::vector<const uint8_t*>().swap(imageRows);
+    stringTable.reset();
+}
+
+}  // namespace zova::gif

@@ -15,11 +15,11 @@
 #include <cstring>
 #include <new>
 
-#include "gif/animated_gif.h"
+#include "gif/gif_image_decoder.h"
 #include "gif/image_data.h"
 #include "gif/mask_colour.h"
 
-namespace zova {
+namespace zova::gif {
 namespace {
 
 constexpr size_t kImageDescriptorSize = 9;
@@ -33,14 +33,16 @@ constexpr size_t kMaxDataOrderPixels = size_t{1} << 22;
 
 }  // namespace
 
-bool CAnimatedGif::DecodeImage() noexcept {
+bool GifImageDecoder::Decode(ByteCursor& cursor, const GraphicControl& control, const GifScreen& screen,
+                             bool fast) noexcept {
     std::span<const uint8_t> descriptor;
-    if (!TakeBlockBytes(kImageDescriptorSize, descriptor)) return false;
+    if (!cursor.Take(kImageDescriptorSize, descriptor)) return false;
     imageLeft = ReadLe16(descriptor, 0);
     imageTop = ReadLe16(descriptor, 2);
-    imageWidth = ReadLe16(descriptor, 4);
-    imageHeight = ReadLe16(descriptor, 6);
+    area.width = ReadLe16(descriptor, 4);
+    area.height = ReadLe16(descriptor, 6);
     imageFlags = descriptor[8];
+    area.interlaced = (imageFlags & 0x40) != 0;
 
     // Named decision, StoreOnScreenPart: only the part of the image that lies
     // on the logical screen is stored and drawn (at the image's position), as
@@ -50,44 +52,41 @@ bool CAnimatedGif::DecodeImage() noexcept {
     // Named decision, EmptyImageAsPlaceholder: an image of width or height 0,
     // or one wholly outside the screen, stores no pixel but still becomes a
     // frame, showing the canvas unchanged, so the animation goes on past it.
-    const bool offScreen = imageLeft >= screenWidth || imageTop >= screenHeight;
-    storedWidth = offScreen ? 0 : std::min(imageWidth, screenWidth - imageLeft);
-    storedHeight = offScreen ? 0 : std::min(imageHeight, screenHeight - imageTop);
-    if (storedWidth == 0 || storedHeight == 0) {
-        storedWidth = 0;
-        storedHeight = 0;
+    const bool offScreen = imageLeft >= screen.width || imageTop >= screen.height;
+    area.storedWidth = offScreen ? 0 : std::min(area.width, screen.width - imageLeft);
+    area.storedHeight = offScreen ? 0 : std::min(area.height, screen.height - imageTop);
+    if (area.storedWidth == 0 || area.storedHeight == 0) {
+        area.storedWidth = 0;
+        area.storedHeight = 0;
     }
-    if (!ReadImageColours()) return false;
+    if (!ReadImageColours(cursor, control, screen)) return false;
 
     std::span<const uint8_t> minimumCodeSize;
-    if (!TakeBlockBytes(1, minimumCodeSize)) return false;
+    if (!cursor.Take(1, minimumCodeSize)) return false;
     // Refused: the first free code would not fit the 4096-entry table.
     if (minimumCodeSize[0] > kMaxMinimumCodeSize) return false;
 
     // Both decoders read the joined data; the walk goes on after it.
     std::span<const uint8_t> imageData;
     try {
-        imageData = gif::JoinImageData(cursor, joinedData);
+        imageData = JoinImageData(cursor, joinedData);
     } catch (...) {
         return false;
     }
-    if (route == Route::kFast && DecodeImageFast(imageData, minimumCodeSize[0])) return true;
-    return DecodeImagePlain(imageData, minimumCodeSize[0]);
+    if (fast && DecodeFast(imageData, minimumCodeSize[0])) return true;
+    return DecodePlain(imageData, minimumCodeSize[0]);
 }
 
-gif::ImageArea CAnimatedGif::Area() const noexcept {
-    return gif::ImageArea{imageWidth, imageHeight, storedWidth, storedHeight, (imageFlags & 0x40) != 0};
-}
-
-bool CAnimatedGif::ReadImageColours() noexcept {
+bool GifImageDecoder::ReadImageColours(ByteCursor& cursor, const GraphicControl& control,
+                                       const GifScreen& screen) noexcept {
     // The colour table in force: the local one where it lies in `data`, else the global one.
     std::span<const uint8_t> fileTable;
     if (imageFlags & 0x80) {
         std::span<const uint8_t> local;
-        if (!TakeBlockBytes(3 * (size_t{1} << ((imageFlags & 7) + 1)), local)) return false;
+        if (!cursor.Take(3 * (size_t{1} << ((imageFlags & 7) + 1)), local)) return false;
         fileTable = local;
-    } else if (globalColourTable) {
-        fileTable = std::span<const uint8_t>(globalColourTable.get(), 3 * static_cast<size_t>(globalColourCount));
+    } else {
+        fileTable = screen.globalColourTable;
     }
     const int count = static_cast<int>(fileTable.size() / 3);
 
@@ -100,7 +99,9 @@ bool CAnimatedGif::ReadImageColours() noexcept {
     std::copy(fileTable.begin(), fileTable.end(), table.begin());
     const std::span<uint8_t> inForce(table.data(), fileTable.size());
     // The choice comes first: a replaced colour reaches the bitmap replaced.
-    if (transparent == 1) maskColour = gif::ChooseMaskColour(inForce, transparentIndex, backgroundIndex);
+    const bool transparent = control.transparent == 1;
+    const int32_t transparentIndex = control.transparentIndex;
+    if (transparent) imageMaskColour = ChooseMaskColour(inForce, transparentIndex, screen.backgroundIndex);
 
     std::memset(imageColours, 0, sizeof(imageColours));
     for (int i = 0; i < count; ++i) {
@@ -108,36 +109,34 @@ bool CAnimatedGif::ReadImageColours() noexcept {
         imageColours[i].rgbGreen = table[3 * i + 1];
         imageColours[i].rgbBlue = table[3 * i + 2];
     }
-    if (transparent == 1 && transparentIndex >= count) {
+    if (transparent && transparentIndex >= count) {
         // An index the table lacks: its pixels take the chosen colour, which
         // no listed colour and no unlisted (black) entry resembles.
-        imageColours[transparentIndex].rgbRed = GetRValue(maskColour);
-        imageColours[transparentIndex].rgbGreen = GetGValue(maskColour);
-        imageColours[transparentIndex].rgbBlue = GetBValue(maskColour);
+        imageColours[transparentIndex].rgbRed = GetRValue(imageMaskColour);
+        imageColours[transparentIndex].rgbGreen = GetGValue(imageMaskColour);
+        imageColours[transparentIndex].rgbBlue = GetBValue(imageMaskColour);
     }
     return true;
 }
 
-bool CAnimatedGif::DecodeImageFast(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept {
-    const gif::ImageArea area = Area();
-    const size_t needed = gif::PixelsReachingScreen(area);
+bool GifImageDecoder::DecodeFast(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept {
+    const size_t needed = PixelsReachingScreen(area);
     if (needed > kMaxDataOrderPixels) return false;
     // Scratch that cannot grow leaves the image to the prefix walker.
     try {
-        return DecodeImageFastInto(imageData, minimumCodeSize, area, needed);
+        return DecodeFastInto(imageData, minimumCodeSize, needed);
     } catch (...) {
         return false;
     }
 }
 
-bool CAnimatedGif::DecodeImageFastInto(std::span<const uint8_t> imageData, int minimumCodeSize,
-                                       const gif::ImageArea& area, size_t needed) {
-    if (!stringTable) stringTable.reset(new (std::nothrow) gif::LzwStringTable);
+bool GifImageDecoder::DecodeFastInto(std::span<const uint8_t> imageData, int minimumCodeSize, size_t needed) {
+    if (!stringTable) stringTable.reset(new (std::nothrow) LzwStringTable);
     if (!stringTable) return false;
-    if (dataOrderPixels.size() < needed + gif::kLzwOutputSlack) dataOrderPixels.resize(needed + gif::kLzwOutputSlack);
+    if (dataOrderPixels.size() < needed + kLzwOutputSlack) dataOrderPixels.resize(needed + kLzwOutputSlack);
     size_t produced = 0;
-    if (gif::DecodeLzwStrings(imageData, minimumCodeSize, dataOrderPixels.data(), needed, produced, *stringTable) !=
-        gif::LzwOutcome::kDecoded)
+    if (DecodeLzwStrings(imageData, minimumCodeSize, dataOrderPixels.data(), needed, produced, *stringTable) !=
+        LzwOutcome::kDecoded)
         return false;
     // Pixels the data never reaches take index 0.
     std::fill(dataOrderPixels.begin() + static_cast<std::ptrdiff_t>(produced),
@@ -147,11 +146,11 @@ bool CAnimatedGif::DecodeImageFastInto(std::span<const uint8_t> imageData, int m
     imageRows.resize(static_cast<size_t>(area.storedHeight));
     const uint8_t* const start = dataOrderPixels.data();
     const size_t width = static_cast<size_t>(area.width);
-    gif::ForEachRowInOrder(area.interlaced ? area.height : area.storedHeight, area.interlaced,
+    ForEachRowInOrder(area.interlaced ? area.height : area.storedHeight, area.interlaced,
                            [&](int32_t y, size_t order) {
                                if (y < area.storedHeight) imageRows[static_cast<size_t>(y)] = start + order * width;
                            });
     return true;
 }
 
-}  // namespace zova
+}  // namespace zova::gif
