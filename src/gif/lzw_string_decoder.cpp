@@ -26,6 +26,19 @@ inline void CopyString(uint8_t* destination, const uint8_t* source, uint32_t len
     }
 }
 
+// Roots are strings of one pixel; the clear and end codes have none, so one
+// test of the length tells them from every code that writes pixels. Entries
+// are made from the first free code on, so these stay as they are for every
+// image of the same minimum code size.
+void PrepareRoots(LzwStringTable& table, int minimumCodeSize) {
+    if (table.rootsFor == minimumCodeSize) return;
+    const unsigned clearCode = 1u << minimumCodeSize;
+    for (unsigned code = 0; code < clearCode; ++code) table.entries[code] = LzwStringEntry{code, 0, 1, 0};
+    table.entries[clearCode] = LzwStringEntry{};
+    table.entries[clearCode + 1] = LzwStringEntry{};
+    table.rootsFor = minimumCodeSize;
+}
+
 }  // namespace
 
 LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, uint8_t* out, size_t needed,
@@ -39,17 +52,8 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
     const unsigned endCode = clearCode + 1;
     const unsigned firstFree = clearCode + 2;
     const unsigned initialCodeSize = static_cast<unsigned>(minimumCodeSize) + 1;
+    PrepareRoots(table, minimumCodeSize);
     LzwStringEntry* const entries = table.entries;
-    // Roots are strings of one pixel; the clear and end codes have none, so
-    // one test of the length tells them from every code that writes pixels.
-    // Entries are made from the first free code on, so these stay as they
-    // are for every image of the same minimum code size.
-    if (table.rootsFor != minimumCodeSize) {
-        for (unsigned code = 0; code < clearCode; ++code) entries[code] = LzwStringEntry{code, 0, 1, 0};
-        entries[clearCode] = LzwStringEntry{};
-        entries[endCode] = LzwStringEntry{};
-        table.rootsFor = minimumCodeSize;
-    }
 
     LzwCodeReader reader(data, initialCodeSize);
     uint8_t* next = out;               // where the next string goes
