@@ -20,13 +20,13 @@
 #include "gif/composition_rules.h"
 #include "gif/data_sub_blocks.h"
 #include "gif/gif_frame_composer.h"
+#include "gif/image_descriptor.h"
 #include "gif/no_pixel_colour.h"
 #include "zova_gdi_guards.h"
 
 namespace zova::gif {
 namespace {
 
-constexpr size_t kImageDescriptorSize = 9;
 constexpr int kDisposalShift = 2;
 constexpr int kRestoreToBackground = 2;
 constexpr int kRestoreToPrevious = 3;
@@ -46,13 +46,11 @@ COLORREF ChooseNoPixelColour(FrameComposer& composer) {
     // local table, code size, data skipped. A damaged block ends the survey;
     // the composition cannot get past it either.
     while (walk.WalkToImage()) {
-        std::span<const uint8_t> descriptor;
-        if (!cursor.Take(kImageDescriptorSize, descriptor)) break;
-        const uint8_t flags = descriptor[8];
-        if (flags & 0x80) {
-            std::span<const uint8_t> local;
-            if (!cursor.Take(3 * (size_t{1} << ((flags & 7) + 1)), local)) break;
-            used.AddTable(local);
+        ImageDescriptor descriptor;
+        std::span<const uint8_t> localTable;
+        if (!TakeImageHead(cursor, descriptor, localTable)) break;
+        if (descriptor.hasLocalTable()) {
+            used.AddTable(localTable);
         } else {
             globalInForce = true;
         }

@@ -1,15 +1,5 @@
-// One GIF image: its descriptor, the colours of its bitmap, and the choice of
-// decoder.
-//
-// Image descriptor, the 9 bytes after the separator (little-endian):
-//   offset size field
-//   0      2    left position
-//   2      2    top position
-//   4      2    width
-//   6      2    height
-//   8      1    packed: bit 7 local colour table, bit 6 interlaced, bits 0-2 its size N
-// then the local colour table (3 x 2^(N+1) bytes), the LZW minimum code size
-// (1 byte) and the data sub-blocks up to their terminator.
+// One GIF image (image_descriptor.h): where it lies, the colours of its
+// bitmap, and the choice of decoder.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -17,12 +7,12 @@
 
 #include "gif/gif_image_decoder.h"
 #include "gif/image_data.h"
+#include "gif/image_descriptor.h"
 #include "gif/mask_colour.h"
 
 namespace zova::gif {
 namespace {
 
-constexpr size_t kImageDescriptorSize = 9;
 constexpr int kColourTableEntries = 256;
 // The largest minimum code size whose first free code still fits the table.
 constexpr int kMaxMinimumCodeSize = 11;
@@ -35,14 +25,14 @@ constexpr size_t kMaxDataOrderPixels = size_t{1} << 22;
 
 bool GifImageDecoder::Decode(ByteCursor& cursor, const GraphicControl& control, const GifScreen& screen,
                              bool fast) noexcept {
-    std::span<const uint8_t> descriptor;
-    if (!cursor.Take(kImageDescriptorSize, descriptor)) return false;
-    imageLeft = ReadLe16(descriptor, 0);
-    imageTop = ReadLe16(descriptor, 2);
-    area.width = ReadLe16(descriptor, 4);
-    area.height = ReadLe16(descriptor, 6);
-    imageFlags = descriptor[8];
-    area.interlaced = (imageFlags & 0x40) != 0;
+    ImageDescriptor descriptor;
+    std::span<const uint8_t> localTable;
+    if (!TakeImageHead(cursor, descriptor, localTable)) return false;
+    imageLeft = descriptor.left;
+    imageTop = descriptor.top;
+    area.width = descriptor.width;
+    area.height = descriptor.height;
+    area.interlaced = descriptor.interlaced();
 
     // Named decision, StoreOnScreenPart: only the part of the image that lies
     // on the logical screen is stored and drawn (at the image's position), as
@@ -59,7 +49,8 @@ bool GifImageDecoder::Decode(ByteCursor& cursor, const GraphicControl& control, 
         area.storedWidth = 0;
         area.storedHeight = 0;
     }
-    if (!ReadImageColours(cursor, control, screen)) return false;
+    ReadImageColours(descriptor.hasLocalTable() ? localTable : screen.globalColourTable, control,
+                     screen.backgroundIndex);
 
     std::span<const uint8_t> minimumCodeSize;
     if (!cursor.Take(1, minimumCodeSize)) return false;
@@ -77,17 +68,8 @@ bool GifImageDecoder::Decode(ByteCursor& cursor, const GraphicControl& control, 
     return DecodePlain(imageData, minimumCodeSize[0]);
 }
 
-bool GifImageDecoder::ReadImageColours(ByteCursor& cursor, const GraphicControl& control,
-                                       const GifScreen& screen) noexcept {
-    // The colour table in force: the local one where it lies in `data`, else the global one.
-    std::span<const uint8_t> fileTable;
-    if (imageFlags & 0x80) {
-        std::span<const uint8_t> local;
-        if (!cursor.Take(3 * (size_t{1} << ((imageFlags & 7) + 1)), local)) return false;
-        fileTable = local;
-    } else {
-        fileTable = screen.globalColourTable;
-    }
+void GifImageDecoder::ReadImageColours(std::span<const uint8_t> fileTable, const GraphicControl& control,
+                                       int32_t backgroundIndex) noexcept {
     const int count = static_cast<int>(fileTable.size() / 3);
 
     // Named mend, MaskColourForOneImage: the colour chosen for transparent
@@ -101,7 +83,7 @@ bool GifImageDecoder::ReadImageColours(ByteCursor& cursor, const GraphicControl&
     // The choice comes first: a replaced colour reaches the bitmap replaced.
     const bool transparent = control.transparent == 1;
     const int32_t transparentIndex = control.transparentIndex;
-    if (transparent) imageMaskColour = ChooseMaskColour(inForce, transparentIndex, screen.backgroundIndex);
+    if (transparent) imageMaskColour = ChooseMaskColour(inForce, transparentIndex, backgroundIndex);
 
     std::memset(imageColours, 0, sizeof(imageColours));
     for (int i = 0; i < count; ++i) {
@@ -116,7 +98,6 @@ bool GifImageDecoder::ReadImageColours(ByteCursor& cursor, const GraphicControl&
         imageColours[transparentIndex].rgbGreen = GetGValue(imageMaskColour);
         imageColours[transparentIndex].rgbBlue = GetBValue(imageMaskColour);
     }
-    return true;
 }
 
 bool GifImageDecoder::DecodeFast(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept {

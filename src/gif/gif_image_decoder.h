@@ -47,9 +47,10 @@ public:
     COLORREF maskColour() const { return imageMaskColour; }
 
 private:
-    // The colours of the image's bitmap and its mask colour; false when the
-    // local colour table is not all there.
-    bool ReadImageColours(ByteCursor& cursor, const GraphicControl& control, const GifScreen& screen) noexcept;
+    // The colours of the image's bitmap from the colour table in force (the
+    // local one, else the global one), and its mask colour.
+    void ReadImageColours(std::span<const uint8_t> fileTable, const GraphicControl& control,
+                          int32_t backgroundIndex) noexcept;
     // Decodes the joined image data with the string-copying decoder; false
     // when the image needs the prefix-walking one.
     bool DecodeFast(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept;
@@ -61,7 +62,6 @@ private:
 
     int32_t imageLeft = 0;
     int32_t imageTop = 0;
-    uint8_t imageFlags = 0;  // packed field of the image descriptor
     ImageArea area;
     COLORREF imageMaskColour = 0;
     RGBQUAD imageColours[256] = {};
