@@ -62,8 +62,8 @@ int32_t CAnimatedGif::LoadFile(LPCWSTR path) noexcept {
 
     DWORD sizeHigh = 0;
     const DWORD fileSize = GetFileSize(file.get(), &sizeHigh);
-    // A size that does not fit the signed 32-bit byte count of `data` cannot be
-    // held; no GIF within the screen limit comes near it.
+    // Files of 2 GiB or more are refused, as LoadBytes refuses such blocks:
+    // no GIF within the screen limit comes near them.
     if (fileSize == INVALID_FILE_SIZE || sizeHigh != 0 || fileSize > static_cast<DWORD>(INT32_MAX)) return 0;
     if (fileSize < kHeaderSize) return 0;
 
