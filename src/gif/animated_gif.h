@@ -5,16 +5,18 @@
 // Used as a local object by the GIF load strategy: construct, LoadFile, read
 // the frames through the accessors, copy what is kept, destroy.
 //
-// The work is split by concern:
-//   animated_gif_stream.cpp   file loading, Reset, the block walk (NextImage)
-//   animated_gif_image.cpp    one image: descriptor, colours, which decoder
-//   animated_gif_lzw.cpp      the prefix-walking LZW decoder and pixel placement
+// The work is split into parts that each stand below the class, none of
+// which calls back up:
+//   animated_gif.cpp          the class: loading, Reset, which compositor, the accessors
+//   gif_compose_*.cpp         the compositors (gif_frame_composer.h)
+//   gif_image_decoder.cpp     one image: descriptor, colours, which LZW decoder
+//   gif_image_bitmap.cpp      the 8-bit bitmap of an image, the prefix walker's rows
+//   lzw_prefix_decoder.cpp    the prefix-walking LZW decoder (lzw_code_table.h,
+//                             lzw_code_reader.h, lzw_pixel_sink.cpp)
 //   lzw_string_decoder.cpp    the string-copying LZW decoder
+//   gif_block_walk.cpp        the walk over the blocks, extensions and graphic control
 //   mask_colour.cpp           the colour that marks transparent pixels
-//   animated_gif_compose.cpp  composition through device contexts and masks
-//   animated_gif_canvas.cpp   composition on a 32-bit canvas in memory
-//   animated_gif_standard.cpp composition by the GIF89a rules, as web browsers show it
-//   animated_gif_frames.cpp   the frame list and its accessors
+//   gif_frame_list.cpp        the frame list
 //
 // Two routes give the same frames, bit for bit. The plain route decodes each
 // image by walking prefix chains and composes through device contexts and
@@ -28,20 +30,16 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
-#include "gif/byte_cursor.h"
-#include "gif/lzw_string_decoder.h"
+#include "gif/gif_block_walk.h"
+#include "gif/gif_frame_copy.h"
+#include "gif/gif_frame_list.h"
+#include "gif/gif_image_decoder.h"
+#include "gif/gif_screen.h"
 #include "limits/work_caps.h"
 #include "zova_platform.h"
 
 namespace zova {
-
-// One composed frame.
-struct FrameEntry {
-    HBITMAP frameBitmap;  // snapshot of the canvas, screenWidth x screenHeight
-    int32_t frameDelay;   // milliseconds
-};
 
 class CAnimatedGif {
 public:
@@ -49,7 +47,7 @@ public:
     static constexpr int32_t kMaxScreenWidth = 640;
     static constexpr int32_t kMaxScreenHeight = 480;
     // GetBackgroundColour's answer when the screen has no background colour.
-    static constexpr COLORREF kNoBackground = 0xFFFFFFFF;
+    static constexpr COLORREF kNoBackground = gif::kNoBackgroundColour;
     // What the frame snapshots of one file may take together, counted at 4
     // bytes per screen pixel. Every image costs a whole snapshot however few
     // bytes it has in the file, so without a bound a small file could ask for
@@ -70,7 +68,7 @@ public:
         limits::AnimatedGifFrameBytes(sizeof(void*) >= 8 ? kMaxFrameBytes64 : kMaxFrameBytes32);
 
     // GetLoopCount's answer for a file without a looping application extension.
-    static constexpr int32_t kNoLoopCount = -1;
+    static constexpr int32_t kNoLoopCount = gif::GifBlockWalk::kNoLoopCount;
     // GetTransparentColour's answer when the frames have no "no pixel".
     static constexpr COLORREF kNoTransparentColour = 0xFFFFFFFF;
 
@@ -111,7 +109,7 @@ public:
     // The loop count of the NETSCAPE2.0 (or ANIMEXTS1.0) application
     // extension met while walking the file, 0 meaning forever; kNoLoopCount
     // when the walk met none.
-    int32_t GetLoopCount() const noexcept { return loopCount; }
+    int32_t GetLoopCount() const noexcept { return walk.loopCount(); }
     // Standard composition: the colour that stands for "no pixel" on the
     // frames, one that no image of the file uses at the screen's depth.
     // kNoTransparentColour for the library's composition.
@@ -120,152 +118,43 @@ public:
     // Releases the frames, the global colour table and the data.
     void Reset() noexcept;
 
-    int32_t GetFrameCount() const noexcept { return framesUsed; }
+    int32_t GetFrameCount() const noexcept { return frames.count(); }
     // The object's own bitmap of frame i, or null outside 0 .. count - 1.
-    HBITMAP GetFrameBitmap(int32_t i) const noexcept;
+    HBITMAP GetFrameBitmap(int32_t i) const noexcept { return frames.GetFrameBitmap(i); }
     // Hands the bitmap of frame i over to the caller, who owns it from then
     // on; the frame keeps its delay but no bitmap. Null outside 0 .. count - 1.
-    HBITMAP ReleaseFrameBitmap(int32_t i) noexcept;
+    HBITMAP ReleaseFrameBitmap(int32_t i) noexcept { return frames.ReleaseFrameBitmap(i); }
     // Milliseconds, or -1 outside 0 .. count - 1.
-    int32_t GetFrameDelay(int32_t i) const noexcept;
+    int32_t GetFrameDelay(int32_t i) const noexcept { return frames.GetFrameDelay(i); }
 
     // The logical screen's background colour (0x00BBGGRR), or kNoBackground.
-    COLORREF GetBackgroundColour() const noexcept;
+    COLORREF GetBackgroundColour() const noexcept { return screen.BackgroundColour(); }
 
     // A new screen-compatible bitmap with the same size and content; null for
     // a null handle or when the copy cannot be made. The caller owns it.
-    static HBITMAP CopyBitmap(HBITMAP source) noexcept;
+    static HBITMAP CopyBitmap(HBITMAP source) noexcept { return gif::CopyScreenBitmap(source); }
 
     // Appends a frame and returns the new frame count; 0 when the list cannot
     // grow, and then the bitmap stays the caller's.
-    int32_t AddFrame(HBITMAP bitmap, int32_t frameDelay) noexcept;
+    int32_t AddFrame(HBITMAP bitmap, int32_t frameDelay) noexcept { return frames.AddFrame(bitmap, frameDelay); }
 
 private:
-    // Block walk: true when the next image was decoded into `imageRows` and
-    // `imageColours`; false at the end of the animation.
-    bool NextImage() noexcept;
-    // The walk up to the byte after the next image separator, through the
-    // extensions before it; false when no image follows.
-    bool WalkToImage() noexcept;
-    // Whether the next image, if any, brings the backup back: looks ahead
-    // and leaves the walk where it was.
-    bool NextImageRestoresBackup() noexcept;
-    // Skips data sub-blocks up to and including their terminator; false when
-    // one runs past the end of the data.
-    bool SkipSubBlocks() noexcept;
-    // The sub-blocks of an application extension; those of a looping one
-    // give the loop count. False when one runs past the end of the data.
-    bool TakeApplicationSubBlocks(bool looping) noexcept;
     // Takes the file's bytes over: header, screen, global colour table.
     int32_t LoadOwnedBytes(std::unique_ptr<uint8_t[]> bytes, size_t size) noexcept;
-    // Takes count bytes of a block's fixed part; false when they are not all there.
-    bool TakeBlockBytes(size_t count, std::span<uint8_t>& out) noexcept;
-    void RewindWalk() noexcept;
-
-    // One image, from the byte after its separator: descriptor, colour
-    // table, indices. False when the image is refused.
-    bool DecodeImage() noexcept;
-    // The colours of the image's bitmap and its mask colour; false when the
-    // local colour table is not all there.
-    bool ReadImageColours() noexcept;
-    // Decodes with the string-copying decoder; false when the image needs
-    // the prefix-walking one. Leaves the walk after the image data.
-    bool DecodeImageFast(int minimumCodeSize) noexcept;
-    // The work of DecodeImageFast; throws when scratch cannot grow.
-    bool DecodeImageFastInto(int minimumCodeSize, size_t needed);
-    // Decodes with the prefix-walking decoder into padded rows; false when
-    // the image is refused.
-    bool DecodeImagePlain(int minimumCodeSize) noexcept;
-    bool DecodeImageData(uint8_t* codeTable, int minimumCodeSize) noexcept;
-    // After an image: continues at the byte after its data, whatever ended decoding.
-    void SkipRestOfImageData() noexcept;
-    uint8_t ReadDataByte() noexcept;
-    void PutPixel(unsigned value) noexcept;
-    // True once ReadDataByte has met the end of the image data.
-    bool DataExhausted() const noexcept { return blockLength == 0 && blockUsed == 0; }
-    // Pixels in data order up to and including the last one stored: once
-    // they are decoded, nothing more of the image can reach the screen.
-    size_t PixelsReachingScreen() const noexcept;
-    // The decoded image as an 8-bit top-down device-independent bitmap
-    // turned into a device bitmap; null when it cannot be made.
-    HBITMAP MakeImageBitmap() noexcept;
-
+    // Runs the compositor the route and composition ask for.
     void ComposeFrames() noexcept;
-    // Composition through device contexts: every step a graphics call.
-    void ComposeThroughContexts() noexcept;
-    bool DrawThroughMask(HDC canvasDC, HDC imageDC) noexcept;
-    // Composition on a canvas in memory; false when the screen's format does
-    // not allow it, and then nothing was composed.
-    bool ComposeInMemory() noexcept;
-    // Composition by the GIF89a rules (Composition::kStandard).
-    void ComposeStandard() noexcept;
-    // The "no pixel" colour: one that no colour table in force for an image
-    // of the file has, distinct at the screen's depth. Walks the whole file
-    // and leaves the walk rewound.
-    COLORREF ChooseNoPixelColour() noexcept;
-    void ReleaseFrames() noexcept;
 
-    uint8_t bitBuffer = 0;       // LZW bits left from the last data byte, right-aligned
-    uint8_t imageFlags = 0;      // packed field of the image descriptor
-    int32_t codeSize = 0;        // current LZW code width
-    int32_t initialCodeSize = 0; // minimum code size + 1
-    int32_t bitCount = 0;        // valid bits in bitBuffer, 0 to 7
-    uint32_t blockUsed = 0;      // bytes taken from the open data sub-block
-    uint32_t blockLength = 0;    // length of that sub-block
-    int32_t imageWidth = 0;
-    int32_t imageHeight = 0;
-    int32_t imageTop = 0;
-    int32_t imageLeft = 0;
-    // The part of the image that lies on the logical screen, the only part
-    // stored and drawn: 0 x 0 for an empty image or one wholly off the screen.
-    int32_t storedWidth = 0;
-    int32_t storedHeight = 0;
-    int32_t pass = 0;            // interlace pass 1 to 4, 5 once the fourth is over
-    int32_t passRow = 0;         // row being filled in interlaced order
-    int32_t rowStride = 0;       // bytes per row of the 8-bit image bitmap
-    int32_t backgroundIndex = 0; // from the logical screen descriptor
-    int32_t dataSize = 0;        // bytes in data
-    int32_t column = 0;          // next column to fill
-    int32_t row = 0;             // row being filled (not interlaced)
-    int32_t globalColourCount = 0;
-    int32_t disposal = 0;        // graphic control packed field AND 0x1C
-    int32_t transparent = 0;     // transparent colour flag, 0 or 1
-    int32_t transparentIndex = 0;
-    int32_t delay = 0;           // hundredths of a second
-    int32_t position = 0;        // bytes of data counted as consumed
-    COLORREF maskColour = 0;     // colour of the current image's transparent pixels
-    HDC screenDC = nullptr;      // while ComposeFrames runs
-    std::unique_ptr<uint8_t[]> globalColourTable;  // red, green, blue per entry
-    uint8_t* pixels = nullptr;   // padded pixel rows inside `scratch`
-    // The whole file; `data` starts after its global colour table.
-    std::unique_ptr<uint8_t[]> fileBytes;
-    uint8_t* data = nullptr;
-    gif::ByteCursor cursor;      // next byte of data to read
-    int32_t screenWidth = 0;
-    int32_t screenHeight = 0;
     uint64_t frameBudget = kMaxFrameBytes;
-    uint64_t gdiFrames = 0;      // frames the process's GDI objects allow, set as composition starts
     Route route = Route::kFast;
     Composition composition = Composition::kLibrary;
-    int32_t loopCount = kNoLoopCount;
+    // The whole file; the walk's blocks start after its global colour table.
+    std::unique_ptr<uint8_t[]> fileBytes;
+    std::unique_ptr<uint8_t[]> globalColourTable;  // red, green, blue per entry
+    gif::GifScreen screen;
+    gif::GifBlockWalk walk;
+    gif::GifImageDecoder image;
+    gif::FrameList frames;
     COLORREF noPixelColour = kNoTransparentColour;
-    int32_t framesUsed = 0;
-    int32_t framesAllocated = 0;
-    std::unique_ptr<FrameEntry[]> frames;
-
-    // The decoded image, as the compositors read it: the colour table of its
-    // bitmap (256 entries, the unused ones black) and one pointer per stored
-    // row to its storedWidth colour indices.
-    RGBQUAD imageColours[256] = {};
-    std::vector<const uint8_t*> imageRows;
-    // Scratch reused by the images of a file: the 8-bit bitmap's header,
-    // colour table and padded rows with the prefix walker's code table
-    // behind them; the joined image data and the decoded pixels in data
-    // order of the string-copying decoder, and its table.
-    std::vector<uint8_t> scratch;
-    std::vector<uint8_t> joinedData;
-    std::vector<uint8_t> dataOrderPixels;
-    std::unique_ptr<gif::LzwStringTable> stringTable;
 };
 
 }  // namespace zova

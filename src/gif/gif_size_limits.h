@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "limits/work_caps.h"
+#include "zova_dib_geometry.h"
 
 namespace zova::gif {
 
@@ -22,9 +23,6 @@ constexpr uint64_t kMaxBitmapBytes = INT32_MAX;
 // gigabytes and seconds before it is refused or shown as one colour.
 constexpr uint64_t kMaxPicturePixels = limits::kSingleGifImagePixels;
 
-// Bytes per row of a 24-bit device-independent bitmap: 4 x ((24 x width + 31) / 32).
-inline uint64_t Dib24Stride(uint64_t width) { return ((24 * width + 31) / 32) * 4; }
-
 // The size of a width x height RGB raster (3 bytes per pixel, unpadded), in
 // 64 bits. False when the picture has more than kMaxPicturePixels pixels or
 // its padded 24-bit rows would exceed kMaxBitmapBytes, so that it could never
@@ -33,8 +31,9 @@ inline bool RgbRasterBytes(int64_t width, int64_t height, size_t& bytes) {
     if (width < 0 || height < 0) return false;
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (pixels > kMaxPicturePixels) return false;
-    const uint64_t padded = Dib24Stride(static_cast<uint64_t>(width)) * static_cast<uint64_t>(height);
-    if (padded > kMaxBitmapBytes) return false;
+    // An empty picture has no rows to pad.
+    if (pixels != 0 && CheckedDibBytes(DibStride(width, 24), static_cast<uint64_t>(height), kMaxBitmapBytes) == 0)
+        return false;
     bytes = static_cast<size_t>(pixels * 3);
     return true;
 }

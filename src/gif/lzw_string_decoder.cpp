@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "gif/lzw_code_reader.h"
+
 namespace zova::gif {
 namespace {
 
-constexpr unsigned kTableEntries = 4096;
-constexpr unsigned kMaxCodeSize = 12;
 constexpr int kSmallestMinimumCodeSize = 2;
 constexpr int kLargestMinimumCodeSize = 8;
 
@@ -26,6 +26,19 @@ inline void CopyString(uint8_t* destination, const uint8_t* source, uint32_t len
     }
 }
 
+// Roots are strings of one pixel; the clear and end codes have none, so one
+// test of the length tells them from every code that writes pixels. Entries
+// are made from the first free code on, so these stay as they are for every
+// image of the same minimum code size.
+void PrepareRoots(LzwStringTable& table, int minimumCodeSize) {
+    if (table.rootsFor == minimumCodeSize) return;
+    const unsigned clearCode = 1u << minimumCodeSize;
+    for (unsigned code = 0; code < clearCode; ++code) table.entries[code] = LzwStringEntry{code, 0, 1, 0};
+    table.entries[clearCode] = LzwStringEntry{};
+    table.entries[clearCode + 1] = LzwStringEntry{};
+    table.rootsFor = minimumCodeSize;
+}
+
 }  // namespace
 
 LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, uint8_t* out, size_t needed,
@@ -39,45 +52,29 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
     const unsigned endCode = clearCode + 1;
     const unsigned firstFree = clearCode + 2;
     const unsigned initialCodeSize = static_cast<unsigned>(minimumCodeSize) + 1;
+    PrepareRoots(table, minimumCodeSize);
     LzwStringEntry* const entries = table.entries;
-    // Roots are strings of one pixel; the clear and end codes have none, so
-    // one test of the length tells them from every code that writes pixels.
-    // Entries are made from the first free code on, so these stay as they
-    // are for every image of the same minimum code size.
-    if (table.rootsFor != minimumCodeSize) {
-        for (unsigned code = 0; code < clearCode; ++code) entries[code] = LzwStringEntry{code, 0, 1, 0};
-        entries[clearCode] = LzwStringEntry{};
-        entries[endCode] = LzwStringEntry{};
-        table.rootsFor = minimumCodeSize;
-    }
 
-    const uint8_t* const bytes = data.data();
-    const uint64_t totalBits = static_cast<uint64_t>(data.size()) * 8;
-    uint64_t bitPosition = 0;
+    LzwCodeReader reader(data, initialCodeSize);
     uint8_t* next = out;               // where the next string goes
     uint8_t* const end = out + needed;  // decoding stops once a string reaches it
     LzwOutcome outcome = LzwOutcome::kDecoded;
 
     // Each round starts at the beginning of the data or after a clear code.
     for (bool ended = false; !ended;) {
-        unsigned codeSize = initialCodeSize;
-        unsigned codeMask = (1u << codeSize) - 1;
+        reader.SetCodeSize(initialCodeSize);
         unsigned nextCode = firstFree;
-        unsigned nextCodeLimit = 1u << codeSize;
+        unsigned nextCodeLimit = 1u << initialCodeSize;
 
         // The first code: a root, which makes no entry. Clear codes before it
         // are one clear; a code that is no pixel is left to the prefix walker.
+        // A code that needs bits beyond the data ends the image.
         unsigned code;
         do {
-            // A code that needs bits beyond the data ends the image.
-            if (bitPosition + codeSize > totalBits) {
+            if (!reader.Read(code)) {
                 code = endCode;
                 break;
             }
-            uint64_t window;
-            std::memcpy(&window, bytes + (bitPosition >> 3), sizeof(window));
-            code = static_cast<unsigned>(window >> (bitPosition & 7)) & codeMask;
-            bitPosition += codeSize;
         } while (code == clearCode);
         if (code == endCode) break;
         if (code > clearCode) {
@@ -92,14 +89,10 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
         if (next >= end) break;
 
         for (;;) {
-            if (bitPosition + codeSize > totalBits) {
+            if (!reader.Read(code)) {
                 ended = true;
                 break;
             }
-            uint64_t window;
-            std::memcpy(&window, bytes + (bitPosition >> 3), sizeof(window));
-            code = static_cast<unsigned>(window >> (bitPosition & 7)) & codeMask;
-            bitPosition += codeSize;
 
             uint32_t length;
             uint64_t head;
@@ -129,14 +122,13 @@ LzwOutcome DecodeLzwStrings(std::span<const uint8_t> data, int minimumCodeSize, 
             }
 
             // The new entry: the previous string and this one's first pixel.
-            if (nextCode < kTableEntries) {
+            if (nextCode < kLzwTableEntries) {
                 LzwStringEntry& entry = entries[nextCode];
                 entry.head = previousLength < 8 ? previousHead | ((head & 0xFF) << (8 * previousLength)) : previousHead;
                 entry.start = static_cast<uint32_t>(previous - out);
                 entry.length = static_cast<uint16_t>(previousLength + 1);
-                if (++nextCode == nextCodeLimit && codeSize < kMaxCodeSize) {
-                    ++codeSize;
-                    codeMask = (1u << codeSize) - 1;
+                if (++nextCode == nextCodeLimit && reader.codeSize() < kMaxLzwCodeSize) {
+                    reader.SetCodeSize(reader.codeSize() + 1);
                     nextCodeLimit <<= 1;
                 }
             }

@@ -20,14 +20,13 @@
 #include <cstdint>
 #include <span>
 
+#include "gif/lzw_code_reader.h"
+
 namespace zova::gif {
 
 // Output bytes the decoder may write past `needed`: one whole string (at most
 // 4096 pixels) plus the tail of its last 8-byte copy.
 constexpr size_t kLzwOutputSlack = 4096 + 16;
-// Input bytes the caller keeps readable (any value) past the data, so that a
-// code is read with one 8-byte load wherever it lies.
-constexpr size_t kLzwInputSlack = 8;
 
 enum class LzwOutcome {
     kDecoded,  // decoding ended: end code, data exhausted, or `needed` pixels made
@@ -47,8 +46,9 @@ struct LzwStringTable {
     int rootsFor = 0;
 };
 
-// Decodes the image data `data` (its sub-blocks' contents joined; the bytes
-// up to kLzwInputSlack past its end must be readable) with minimum code size
+// Decodes the image data `data` (its sub-blocks' contents joined, as
+// JoinImageData leaves them: the bytes up to kLzwInputSlack past its end
+// readable) with minimum code size
 // `minimumCodeSize` into out[0 ..), stopping once `needed` pixels are made.
 // out must hold needed + kLzwOutputSlack bytes. `produced` receives the
 // pixels made (at most `needed`); with kUnusual the output is meaningless.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gif/gif_size_limits.h"
+#include "zova_dib_geometry.h"
 
 namespace zova {
 
@@ -21,7 +22,7 @@ int SwapRedBlue(uint8_t* raster, int32_t width, int32_t height) {
 HeapBytes PadRows(const uint8_t* raster, int32_t width, int32_t height, int32_t* stride) {
     size_t rasterBytes = 0;
     if (!raster || !gif::RgbRasterBytes(width, height, rasterBytes)) return nullptr;
-    const size_t rowStride = static_cast<size_t>(gif::Dib24Stride(static_cast<uint64_t>(width)));
+    const size_t rowStride = static_cast<size_t>(DibStride(width, 24));
     const size_t total = rowStride * static_cast<size_t>(height);
     // Zero-filled, so the padding bytes have a value.
     HeapBytes padded(static_cast<uint8_t*>(std::calloc(total > 0 ? total : 1, 1)));

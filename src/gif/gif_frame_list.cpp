@@ -2,16 +2,16 @@
 #include <climits>
 #include <new>
 
-#include "gif/animated_gif.h"
+#include "gif/gif_frame_list.h"
 
-namespace zova {
+namespace zova::gif {
 namespace {
 
 constexpr int32_t kInitialFrameCapacity = 64;
 
 }  // namespace
 
-int32_t CAnimatedGif::AddFrame(HBITMAP bitmap, int32_t frameDelay) noexcept {
+int32_t FrameList::AddFrame(HBITMAP bitmap, int32_t frameDelay) noexcept {
     if (framesUsed == framesAllocated) {
         if (framesAllocated > INT32_MAX / 2) return 0;
         const int32_t capacity = framesAllocated == 0 ? kInitialFrameCapacity : 2 * framesAllocated;
@@ -25,21 +25,32 @@ int32_t CAnimatedGif::AddFrame(HBITMAP bitmap, int32_t frameDelay) noexcept {
     return ++framesUsed;
 }
 
-HBITMAP CAnimatedGif::GetFrameBitmap(int32_t i) const noexcept {
+HBITMAP FrameList::GetFrameBitmap(int32_t i) const noexcept {
     if (i < 0 || i >= framesUsed) return nullptr;
     return frames[i].frameBitmap;
 }
 
-HBITMAP CAnimatedGif::ReleaseFrameBitmap(int32_t i) noexcept {
+HBITMAP FrameList::ReleaseFrameBitmap(int32_t i) noexcept {
     if (i < 0 || i >= framesUsed) return nullptr;
     HBITMAP bitmap = frames[i].frameBitmap;
     frames[i].frameBitmap = nullptr;
     return bitmap;
 }
 
-int32_t CAnimatedGif::GetFrameDelay(int32_t i) const noexcept {
+int32_t FrameList::GetFrameDelay(int32_t i) const noexcept {
     if (i < 0 || i >= framesUsed) return -1;
     return frames[i].frameDelay;
 }
 
-}  // namespace zova
+void FrameList::Release() noexcept {
+    if (frames) {
+        for (int32_t i = 0; i < framesUsed; ++i) {
+            if (frames[i].frameBitmap) DeleteObject(frames[i].frameBitmap);
+        }
+        frames.reset();
+    }
+    framesUsed = 0;
+    framesAllocated = 0;
+}
+
+}  // namespace zova::gif

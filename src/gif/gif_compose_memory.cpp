@@ -1,0 +1,133 @@
+// Composition on a canvas in memory, for screens of 32 bits per pixel: the
+// same frames as composition through device contexts and masks, made with
+// one pass over each image's pixels and one transfer per frame.
+//
+// Why the results are the same, step by step:
+// - An 8-bit image made a device bitmap shows each index as its colour
+//   table entry, 0x00RRGGBB on such a screen; here the entry is looked up.
+// - The mask marks every pixel whose device colour equals the mask colour's;
+//   here each of the 256 entries is marked once, by the same comparison.
+// - Through the mask, marked pixels keep the canvas and the others land on
+//   black and are ORed in, so they take their exact colour; here they are
+//   stored.
+// - The backup is the canvas before the latest image drawn after it was
+//   taken, and only that image changed the canvas since: bringing the backup
+//   back is putting back what lay under that image, kept before drawing it.
+// - A snapshot is a screen-compatible bitmap holding the canvas.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "gif/canvas_pixels.h"
+#include "gif/composition_rules.h"
+#include "gif/gif_frame_composer.h"
+#include "zova_gdi_guards.h"
+
+namespace zova::gif {
+namespace {
+
+// The device colour of every index of the latest image, and whether it is
+// keyed out, with what they were made from. Images of one file mostly share
+// their colours: the device colours are worked out again only when they change.
+class DevicePalette {
+public:
+    void Update(const RGBQUAD* colours, bool keying, COLORREF maskColour) {
+        if (made && keying == madeKeying && (!keying || maskColour == madeMask) &&
+            std::memcmp(madeFrom, colours, sizeof(madeFrom)) == 0)
+            return;
+        const uint32_t maskPixel = CanvasPixel(maskColour);
+        anyKeyed = false;
+        for (int i = 0; i < 256; ++i) {
+            pixel[i] = CanvasPixel(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue);
+            keyed[i] = keying && pixel[i] == maskPixel;
+            anyKeyed = anyKeyed || keyed[i];
+        }
+        std::memcpy(madeFrom, colours, sizeof(madeFrom));
+        madeKeying = keying;
+        madeMask = maskColour;
+        made = true;
+    }
+
+    uint32_t pixel[256];
+    bool keyed[256];
+    bool anyKeyed = false;
+
+private:
+    RGBQUAD madeFrom[256];
+    bool made = false;
+    bool madeKeying = false;
+    COLORREF madeMask = 0;
+};
+
+// The decoded image's stored rows onto the canvas: keyed pixels keep the
+// canvas, the others take their device colour.
+void DrawRows(const GifImageDecoder& image, const DevicePalette& palette, uint32_t* canvas, int32_t screenWidth) {
+    const int32_t storedWidth = image.storedWidth();
+    for (int32_t y = 0; y < image.storedHeight(); ++y) {
+        const uint8_t* indices = image.row(y);
+        uint32_t* target = canvas + static_cast<size_t>(image.top() + y) * screenWidth + image.left();
+        if (palette.anyKeyed) {
+            for (int32_t x = 0; x < storedWidth; ++x) {
+                if (!palette.keyed[indices[x]]) target[x] = palette.pixel[indices[x]];
+            }
+        } else {
+            for (int32_t x = 0; x < storedWidth; ++x) target[x] = palette.pixel[indices[x]];
+        }
+    }
+}
+
+}  // namespace
+
+bool ComposeInMemory(FrameComposer& composer) noexcept {
+    const int32_t screenWidth = composer.screen.width;
+    const int32_t screenHeight = composer.screen.height;
+    const HDC screenDC = composer.screenDC;
+    GifBlockWalk& walk = composer.walk;
+    const GifImageDecoder& image = composer.image;
+    if (screenWidth == 0 || screenHeight == 0) return false;
+    if (GetDeviceCaps(screenDC, BITSPIXEL) != kCanvasBitsPerPixel || GetDeviceCaps(screenDC, PLANES) != 1)
+        return false;
+
+    const size_t canvasPixels = static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight);
+    // Not cleared first: the fill writes every pixel.
+    std::unique_ptr<uint32_t[]> canvasPixelsBlock(new (std::nothrow) uint32_t[canvasPixels]);
+    if (!canvasPixelsBlock) return false;
+    uint32_t* const canvas = canvasPixelsBlock.get();
+    KeptRectangle under;
+    const COLORREF background = composer.screen.BackgroundColour();
+    std::fill(canvas, canvas + canvasPixels,
+              CanvasPixel(background == kNoBackgroundColour ? kUnsetCanvasColour : background));
+
+    walk.Rewind();
+    walk.control().disposal = 0;
+    DevicePalette palette;
+    try {
+        for (;;) {
+            // Named limit, FrameBudget: as in composition through contexts.
+            if (composer.FrameLimitReached()) return true;
+            if (!composer.NextImage()) return true;
+            if (RestoresBackup(walk.control().disposal)) under.PutBack(canvas, screenWidth);
+            // Only the next image can ask for what lies under this one.
+            if (walk.NextImageRestoresBackup()) {
+                under.Keep(canvas, screenWidth, image.left(), image.top(), image.storedWidth(), image.storedHeight());
+            } else {
+                under.Forget();
+            }
+            palette.Update(image.colours(), walk.control().transparent == 1, image.maskColour());
+            DrawRows(image, palette, canvas, screenWidth);
+
+            BitmapObject snapshot(SnapshotOfCanvas(screenDC, canvas, screenWidth, screenHeight));
+            if (!snapshot) return true;
+            if (composer.frames.AddFrame(snapshot.get(), FrameDelayMilliseconds(walk.control().delay)) == 0)
+                return true;
+            snapshot.release();
+        }
+    } catch (...) {
+        // Scratch that cannot grow ends the animation with the frames so far.
+        return true;
+    }
+}
+
+}  // namespace zova::gif

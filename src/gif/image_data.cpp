@@ -1,0 +1,18 @@
+#include "gif/image_data.h"
+
+#include "gif/data_sub_blocks.h"
+#include "gif/lzw_code_reader.h"
+
+namespace zova::gif {
+
+std::span<const uint8_t> JoinImageData(ByteCursor& cursor, std::vector<uint8_t>& joined) {
+    joined.clear();
+    const bool whole = ForEachSubBlock(
+        cursor, [&](std::span<const uint8_t> content) { joined.insert(joined.end(), content.begin(), content.end()); });
+    if (!whole) cursor.MoveToEnd();
+    const size_t dataBytes = joined.size();
+    joined.resize(dataBytes + kLzwInputSlack, 0);
+    return std::span<const uint8_t>(joined.data(), dataBytes);
+}
+
+}  // namespace zova::gif
