@@ -18,7 +18,7 @@ using zova::test::WideString;
 // that depth, painted with a pattern that no picture colour repeats, so that
 // every pixel drawn or left shows.
 HBITMAP HostBitmap(int width, int height, int dibBits) {
-    if (dibBits != 0) return zova::test::MakeSection({width, height, dibBits}, [](uint8_t*, size_t) {});
+    if (dibBits != 0) return zova::test::MakeSection({width, height, dibBits, BI_RGB, {}, {}}, [](uint8_t*, size_t) {});
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     ReleaseDC(nullptr, screen);

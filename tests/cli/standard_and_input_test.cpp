@@ -25,7 +25,7 @@ std::vector<uint8_t> SpriteGif() {
     background.height = 4;
     background.pixels = FilledIndices(3, 4, 1);
     writer.GraphicControl(1, false, 10).Image(background);
-    for (const auto [left, top] : {std::pair{0, 0}, std::pair{4, 2}}) {
+    for (const auto& [left, top] : {std::pair{0, 0}, std::pair{4, 2}}) {
         GifImage sprite;
         sprite.left = left;
         sprite.top = top;

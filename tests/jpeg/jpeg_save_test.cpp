@@ -20,7 +20,7 @@ std::vector<RGBQUAD> FullPalette(int bitCount) {
 }
 
 HBITMAP PaletteSection(int width, int height, int bitCount) {
-    Section s{width, height, bitCount};
+    Section s{width, height, bitCount, BI_RGB, {}, {}};
     s.palette = FullPalette(bitCount);
     return MakeSection(s, [](uint8_t*, size_t) {});
 }
@@ -46,7 +46,7 @@ TEST_F(JpegSave, TwentyFourAndThirtyTwoBitSectionsRoundTrip) {
     for (const int bitCount : {24, 32})
         for (const int width : {5, 2, 33}) {
             const int height = width == 2 ? 2 : 17;
-            HBITMAP section = MakeSection({width, height, bitCount}, [&](uint8_t* rows, size_t stride) {
+            HBITMAP section = MakeSection({width, height, bitCount, BI_RGB, {}, {}}, [&](uint8_t* rows, size_t stride) {
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x) {
                         uint8_t rgb[3];
@@ -87,7 +87,7 @@ TEST_F(JpegSave, SixteenBitSectionsRoundTripByTheirMasks) {
     };
     const int width = 21, height = 9;  // 42-byte rows: a 2-byte pad
     for (const SixteenBitCase& c : cases) {
-        Section layout{width, height, 16};
+        Section layout{width, height, 16, BI_RGB, {}, {}};
         if (c.bitFields) {
             layout.compression = BI_BITFIELDS;
             std::copy(std::begin(c.masks), std::end(c.masks), layout.masks);
