@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zova_bitmap_bytes.h"
+#include "zova_dib_geometry.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ bool IsMonochrome(const uint8_t* table, const DibShape& shape) {
 }
 
 uint64_t UncompressedBytes(const DibShape& shape) {
-    const uint64_t stride = ((static_cast<uint64_t>(shape.width) * shape.bitCount + 31) / 32) * 4;
+    const uint64_t stride = zova::DibStride(shape.width, static_cast<int>(shape.bitCount));
     const uint64_t rows = static_cast<uint64_t>(shape.height < 0 ? -shape.height : shape.height);
     return stride * rows;
 }
