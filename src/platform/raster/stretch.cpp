@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "raster/extent.h"
 #include "zova_platform.h"
 
 namespace zova::raster {
@@ -118,14 +119,6 @@ AxisMap MapAxis(const Walk& destination, int64_t destinationLimit, const Walk& s
     return map;
 }
 
-// The pixels a negative extent covers, as a positive extent.
-void Normalise(int64_t& origin, int64_t& extent) {
-    if (extent < 0) {
-        origin += extent + 1;
-        extent = -extent;
-    }
-}
-
 enum class Gather { First, And, Or };
 
 Gather GatherFor(int stretchMode) {
@@ -212,10 +205,10 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
     const bool sameSize = (width < 0 ? -width : width) == (sourceWidth < 0 ? -sourceWidth : sourceWidth) &&
                           (height < 0 ? -height : height) == (sourceHeight < 0 ? -sourceHeight : sourceHeight);
     if (!mirrorX && !mirrorY && sameSize) {
-        Normalise(x, width);
-        Normalise(y, height);
-        Normalise(sourceX, sourceWidth);
-        Normalise(sourceY, sourceHeight);
+        NormaliseExtent(x, width, NegativeExtent::ThroughOrigin);
+        NormaliseExtent(y, height, NegativeExtent::ThroughOrigin);
+        NormaliseExtent(sourceX, sourceWidth, NegativeExtent::ThroughOrigin);
+        NormaliseExtent(sourceY, sourceHeight, NegativeExtent::ThroughOrigin);
         CopyBlock(destination, x, y, width, height, &source, sourceX, sourceY, operation, colours);
         return;
     }
