@@ -26,14 +26,12 @@ void ClipEnd(int64_t origin, int64_t& extent, int64_t limit) {
 bool Overlaps(int64_t a, int64_t b, int64_t extent) { return a < b + extent && b < a + extent; }
 
 // A transfer's block once clipped to both surfaces: every pixel of it lies
-// on the destination at (x, y) and on the source at (sourceX, sourceY).
+// on the destination at (x, y) and on the source at (sourceX, sourceY), and
+// it holds at least one.
 struct Block {
-    int x = 0;
-    int y = 0;
-    int sourceX = 0;
-    int sourceY = 0;
-    int width = 0;
-    int height = 0;
+    int x = 0, y = 0;
+    int sourceX = 0, sourceY = 0;
+    int width = 0, height = 0;
 };
 
 // Clips the block to the destination and, where there is one, to the
@@ -70,9 +68,10 @@ ptrdiff_t RowPitch(const Surface& surface) {
     return surface.bottomUp() ? -stride : stride;
 }
 
-// Runs kernel(source row, destination row) over the block's rows in the given
-// order, stepping from row to row rather than addressing each anew. The row
-// kernels take the block's columns from the block themselves.
+// Runs a row kernel over the block's rows in the given order, stepping from
+// row to row rather than addressing each anew. A row kernel has the form of
+// RowTransfer's and DirectRowCopy's: (source row, first source pixel,
+// destination row, first destination pixel, pixel count).
 template <typename RowKernel>
 void ForEachRow(Surface& destination, const Surface& source, const Block& block, bool bottomFirst,
                 const RowKernel& kernel) {
@@ -82,7 +81,7 @@ void ForEachRow(Surface& destination, const Surface& source, const Block& block,
     const ptrdiff_t inPitch = bottomFirst ? -RowPitch(source) : RowPitch(source);
     const ptrdiff_t outPitch = bottomFirst ? -RowPitch(destination) : RowPitch(destination);
     for (int row = 0;;) {
-        kernel(in, out);
+        kernel(in, block.sourceX, out, block.x, block.width);
         // No pointer is formed beyond the last row.
         if (++row == block.height) break;
         in += inPitch;
@@ -113,12 +112,12 @@ bool CopyRowBytes(Surface& destination, const Surface& source, const Block& bloc
     if (!operation.masks.plainCopy || !(source.format() == destination.format()) || bitsPerPixel < 8) return false;
     const size_t bytesPerPixel = static_cast<size_t>(bitsPerPixel / 8);
     if (MoveWholeRows(destination, source, block, bytesPerPixel)) return true;
-    const size_t sourceOffset = bytesPerPixel * static_cast<size_t>(block.sourceX);
-    const size_t destinationOffset = bytesPerPixel * static_cast<size_t>(block.x);
-    const size_t rowBytes = bytesPerPixel * static_cast<size_t>(block.width);
-    ForEachRow(destination, source, block, bottomFirst, [&](const uint8_t* in, uint8_t* out) {
-        std::memmove(out + destinationOffset, in + sourceOffset, rowBytes);
-    });
+    ForEachRow(destination, source, block, bottomFirst,
+               [bytesPerPixel](const uint8_t* in, int sourceX, uint8_t* out, int x, int count) {
+                   std::memmove(out + bytesPerPixel * static_cast<size_t>(x),
+                                in + bytesPerPixel * static_cast<size_t>(sourceX),
+                                bytesPerPixel * static_cast<size_t>(count));
+               });
     return true;
 }
 
@@ -129,9 +128,7 @@ bool CopyRowsDirectly(Surface& destination, const Surface& source, const Block& 
     if (!operation.masks.plainCopy || !converter.identity() || &source == &destination) return false;
     const DirectRowCopy direct = DirectRowCopyFor(source.format().bitsPerPixel, destination.format().bitsPerPixel);
     if (!direct) return false;
-    ForEachRow(destination, source, block, bottomFirst, [&](const uint8_t* in, uint8_t* out) {
-        direct(in, block.sourceX, out, block.x, block.width);
-    });
+    ForEachRow(destination, source, block, bottomFirst, direct);
     return true;
 }
 
@@ -142,9 +139,7 @@ bool TransferRowsByKernel(Surface& destination, const Surface& source, const Blo
     if (source.SharesMemoryWith(destination)) return false;
     const RowTransfer transfer(source.format(), destination.format(), converter, operation.masks);
     if (!transfer) return false;
-    ForEachRow(destination, source, block, bottomFirst, [&](const uint8_t* in, uint8_t* out) {
-        transfer(in, block.sourceX, out, block.x, block.width);
-    });
+    ForEachRow(destination, source, block, bottomFirst, transfer);
     return true;
 }
 
@@ -156,11 +151,12 @@ void TransferRowsAsValues(Surface& destination, const Surface& source, const Blo
     std::vector<uint32_t> values(static_cast<size_t>(block.width));
     const PixelAccess& reader = source.access();
     const PixelAccess& writer = destination.access();
-    ForEachRow(destination, source, block, bottomFirst, [&](const uint8_t* in, uint8_t* out) {
-        reader.readRow(in, block.sourceX, block.width, values.data());
-        converter.Convert(values.data(), values.data(), block.width);
-        writer.writeRow(out, block.x, block.width, values.data(), operation.masks);
-    });
+    ForEachRow(destination, source, block, bottomFirst,
+               [&](const uint8_t* in, int sourceX, uint8_t* out, int x, int count) {
+                   reader.readRow(in, sourceX, count, values.data());
+                   converter.Convert(values.data(), values.data(), count);
+                   writer.writeRow(out, x, count, values.data(), operation.masks);
+               });
 }
 
 // The one choice of how the rows travel, fastest first; each way gives what
