@@ -9,6 +9,7 @@
 #include <new>
 
 #include "kernel/replacing_file.h"
+#include "zova_dib_geometry.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -54,17 +55,12 @@ struct DibDescription {
 bool IsPaletteDepth(WORD bits) { return bits == 1 || bits == 4 || bits == 8; }
 bool IsKnownDepth(WORD bits) { return IsPaletteDepth(bits) || bits == 16 || bits == 24 || bits == 32; }
 
-// Rows padded to 4 bytes, times the number of rows, in size_t; 0 when the
-// header is not one we can lay out or the size does not fit a file.
+// Rows padded to 4 bytes, times the number of rows; 0 when the header is not
+// one we can lay out or the size does not fit a file.
 size_t PixelBytes(const BITMAPINFOHEADER& header) {
     if (header.biWidth <= 0 || header.biHeight == 0 || !IsKnownDepth(header.biBitCount)) return 0;
-    const size_t width = static_cast<size_t>(header.biWidth);
-    const size_t rows = static_cast<size_t>(std::llabs(static_cast<long long>(header.biHeight)));
-    constexpr size_t kLimit = std::numeric_limits<DWORD>::max();
-    if (width > (kLimit - 31) / header.biBitCount) return 0;
-    const size_t stride = (width * header.biBitCount + 31) / 32 * 4;
-    if (rows > kLimit / stride) return 0;
-    return stride * rows;
+    const int64_t rows = std::llabs(static_cast<long long>(header.biHeight));
+    return static_cast<size_t>(DibImageBytes(header.biWidth, rows, header.biBitCount, kMaxDibBytes));
 }
 
 size_t PaletteEntries(const BITMAPINFOHEADER& header) {

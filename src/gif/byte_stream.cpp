@@ -5,39 +5,19 @@
 #include <new>
 #include <vector>
 
+#include "zova_unknown_object.h"
+
 namespace zova {
 namespace {
 
-// {00000000-0000-0000-C000-000000000046}, {0C733A30-2A1C-11CE-ADE5-00AA0044773D},
-// {0000000C-0000-0000-C000-000000000046}
-constexpr IID kUnknownInterface = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {0C733A30-2A1C-11CE-ADE5-00AA0044773D}, {0000000C-0000-0000-C000-000000000046}
 constexpr IID kSequentialStreamInterface = {
     0x0C733A30, 0x2A1C, 0x11CE, {0xAD, 0xE5, 0x00, 0xAA, 0x00, 0x44, 0x77, 0x3D}};
 constexpr IID kStreamInterface = {0x0000000C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-bool SameInterface(REFIID a, const IID& b) { return std::memcmp(&a, &b, sizeof(IID)) == 0; }
-
-class ByteStream final : public IStream {
+class ByteStream final : public UnknownObject<IStream> {
 public:
     explicit ByteStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        if (!object) return E_POINTER;
-        if (SameInterface(riid, kUnknownInterface) || SameInterface(riid, kSequentialStreamInterface) ||
-            SameInterface(riid, kStreamInterface)) {
-            *object = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG count, ULONG* read) override {
         if (!buffer && count > 0) return STG_E_INVALIDPOINTER;
@@ -90,10 +70,13 @@ public:
     }
 
 private:
-    ~ByteStream() = default;
+    ~ByteStream() override = default;
+    bool Answers(REFIID riid) const override {
+        return SameInterface(riid, kSequentialStreamInterface) || SameInterface(riid, kStreamInterface);
+    }
+
     std::vector<uint8_t> bytes_;
     uint64_t position_ = 0;
-    ULONG references_ = 1;
 };
 
 }  // namespace

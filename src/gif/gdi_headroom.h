@@ -24,7 +24,7 @@ DWORD GdiHeadroom();
 
 // The objects a GIF load holds beside its frames, at most: the compositors'
 // screen context, canvases, memory contexts, mask bitmaps and brush while
-// they work (14 at the most, composing through contexts and masks), and the
+// they work (12 at the most, composing through contexts and masks), and the
 // picture's main bitmap, a copy of frame 0, after. Reserved before any frame,
 // so that every route keeps the same frames and none dips into the host's
 // reserve, even for a moment.

@@ -8,6 +8,7 @@
 #include "gif/composition_rules.h"
 #include "gif/gif_frame_composer.h"
 #include "gif/gif_frame_copy.h"
+#include "zova_colour_key_mask.h"
 #include "zova_gdi_guards.h"
 
 namespace zova::gif {
@@ -24,26 +25,14 @@ bool DrawThroughMask(HDC screenDC, HDC canvasDC, HDC imageDC, const GifImageDeco
     const int32_t imageLeft = image.left(), imageTop = image.top();
     const int32_t storedWidth = image.storedWidth(), storedHeight = image.storedHeight();
     const COLORREF maskColour = image.maskColour();
-    MemoryDC inverseDC(screenDC);
     MemoryDC maskDC(screenDC);
-    BitmapObject inverse(CreateBitmap(storedWidth, storedHeight, 1, 1, nullptr));
     BitmapObject mask(CreateBitmap(storedWidth, storedHeight, 1, 1, nullptr));
-    if (!inverseDC || !maskDC || !inverse || !mask) return false;
-    Selection inverseSelection(inverseDC.get(), inverse.get());
+    if (!maskDC || !mask) return false;
     Selection maskSelection(maskDC.get(), mask.get());
-    if (!inverseSelection || !maskSelection) return false;
-
-    {
-        // Colour to monochrome: pixels of the background colour become 1.
-        BkColourScope keyed(imageDC, maskColour);
-        BitBlt(maskDC.get(), 0, 0, storedWidth, storedHeight, imageDC, 0, 0, SRCCOPY);
-    }
-    // Monochrome to colour goes through the destination's text colour (0) and
-    // background colour (1): black and white in a new memory context.
-    BitBlt(inverseDC.get(), 0, 0, storedWidth, storedHeight, maskDC.get(), 0, 0, NOTSRCCOPY);
-    BitBlt(canvasDC, imageLeft, imageTop, storedWidth, storedHeight, maskDC.get(), 0, 0, SRCAND);
-    BitBlt(imageDC, 0, 0, storedWidth, storedHeight, inverseDC.get(), 0, 0, SRCAND);
-    BitBlt(canvasDC, imageLeft, imageTop, storedWidth, storedHeight, imageDC, 0, 0, SRCPAINT);
+    if (!maskSelection) return false;
+    // The image is a bitmap of its own, at (0, 0) of imageDC, and changed freely.
+    DrawThroughColourKeyMask(canvasDC, imageLeft, imageTop, storedWidth, storedHeight, imageDC, 0, 0, maskDC.get(),
+                             maskColour);
     return true;
 }
 

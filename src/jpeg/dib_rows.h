@@ -1,36 +1,26 @@
-// Row sizes of device-independent bitmaps: every row is padded to a multiple
-// of four bytes. Sizes are size_t; the products that make a buffer size are
-// checked before anything is allocated.
+// The JPEG bridge's row sizes: 24-, 16- and 32-bit DIB rows counted in whole
+// bytes per pixel, as the codec's record describes them. The arithmetic and
+// its overflow checks are the DIB geometry's (zova_dib_geometry.h).
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <limits>
+
+#include "zova_dib_geometry.h"
 
 namespace zova {
 
 // Pad bytes after `width` pixels of `bytesPerPixel` bytes: 0 to 3.
-constexpr size_t RowPad(size_t width, size_t bytesPerPixel) {
-    const size_t used = width * bytesPerPixel;
-    return ((used + 3) & ~size_t{3}) - used;
-}
+constexpr size_t RowPad(size_t width, size_t bytesPerPixel) { return DibRowPad(width, bytesPerPixel); }
 
 constexpr size_t RowStride(size_t width, size_t bytesPerPixel) {
-    return width * bytesPerPixel + RowPad(width, bytesPerPixel);
+    return static_cast<size_t>(DibStride(static_cast<int64_t>(width), static_cast<int>(8 * bytesPerPixel)));
 }
 
-// The largest pixel buffer the bitmap functions can describe: their image
-// sizes are 32-bit.
-constexpr size_t kMaxPixelBufferBytes = std::numeric_limits<uint32_t>::max();
-
-// stride x height, or 0 when either is 0 or the product exceeds kMaxPixelBufferBytes.
+// stride x height, or 0 when either is 0 or the product exceeds what the
+// bitmap functions can describe (kMaxDibBytes).
 constexpr size_t PixelBufferBytes(size_t width, size_t bytesPerPixel, size_t height) {
-    if (width == 0 || height == 0 || bytesPerPixel == 0) return 0;
-    // Room for the pad as well, so that the stride itself cannot wrap.
-    if (width > (kMaxPixelBufferBytes - 3) / bytesPerPixel) return 0;
-    const size_t stride = RowStride(width, bytesPerPixel);
-    if (stride > kMaxPixelBufferBytes / height) return 0;
-    return stride * height;
+    return static_cast<size_t>(
+        DibImageBytes(static_cast<int64_t>(width), static_cast<int64_t>(height), static_cast<int>(8 * bytesPerPixel)));
 }
 
 }  // namespace zova

@@ -1,13 +1,11 @@
 #include "render/transparent_blit.h"
 
 #include "render/blit_bitmap.h"
+#include "zova_colour_key_mask.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
 namespace {
-
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // Whether drawing from `image` itself finds the same key pixels as drawing
 // from a copy compatible with `dc`: both are device bitmaps of one depth.
@@ -28,14 +26,9 @@ bool SameDeviceFormat(HDC dc, HBITMAP image) {
 
 }  // namespace
 
-// Transparency with block transfers and a monochrome mask alone:
-//   mask  = (image == key) ? 1 : 0            colour to mono, key as background
-//   image = image AND (mask ? black : white)  the key pixels of the image go black
-//   dest  = dest AND (mask ? white : black)   the opaque shape is cut out, black
-//   dest  = dest OR image                     the picture fills the cut-out
-// The mask covers only the drawn rectangle and lies at (0, 0) of its bitmap;
-// the image is a copy of the whole picture, so the rectangle lies at
-// (srcX, srcY) there. Every transfer between the two keeps those origins.
+// The image is a copy of the whole picture, so the drawn rectangle lies at
+// (srcX, srcY) there, while the mask covers only that rectangle, at (0, 0) of
+// its bitmap (zova_colour_key_mask.h).
 void DrawTransparentThroughCopy(HDC dc, int destX, int destY, int destWidth, int destHeight, HBITMAP image,
                                 int width, int height, int srcX, int srcY, COLORREF key) {
     BitmapObject imageBitmap(CreateCompatibleBitmap(dc, width, height));
@@ -51,22 +44,7 @@ void DrawTransparentThroughCopy(HDC dc, int destX, int destY, int destWidth, int
     BlitBitmap(imageDC.get(), 0, 0, width, height, image, 0, 0);
     // The key defaults to the picture's top-left pixel, whatever rectangle is drawn.
     if (key == ZOVA_TOP_LEFT_COLOUR) key = GetPixel(imageDC.get(), 0, 0);
-
-    {
-        BkColourScope keyed(imageDC.get(), key);
-        BitBlt(maskDC.get(), 0, 0, destWidth, destHeight, imageDC.get(), srcX, srcY, SRCCOPY);
-    }
-    {
-        TextColourScope keepText(imageDC.get(), kWhite);
-        BkColourScope clearKey(imageDC.get(), kBlack);
-        BitBlt(imageDC.get(), srcX, srcY, destWidth, destHeight, maskDC.get(), 0, 0, SRCAND);
-    }
-    {
-        TextColourScope cutOpaque(dc, kBlack);
-        BkColourScope keepKey(dc, kWhite);
-        BitBlt(dc, destX, destY, destWidth, destHeight, maskDC.get(), 0, 0, SRCAND);
-    }
-    BitBlt(dc, destX, destY, destWidth, destHeight, imageDC.get(), srcX, srcY, SRCPAINT);
+    DrawThroughColourKeyMask(dc, destX, destY, destWidth, destHeight, imageDC.get(), srcX, srcY, maskDC.get(), key);
 }
 
 // Drawn from the image itself, which is not to be changed:
@@ -89,14 +67,11 @@ void DrawTransparent(HDC dc, int destX, int destY, int destWidth, int destHeight
     if (!imageSelected || !maskSelected) return;
 
     if (key == ZOVA_TOP_LEFT_COLOUR) key = GetPixel(imageDC.get(), 0, 0);
-    {
-        BkColourScope keyed(imageDC.get(), key);
-        BitBlt(maskDC.get(), 0, 0, destWidth, destHeight, imageDC.get(), srcX, srcY, SRCCOPY);
-    }
+    DrawColourKeyMask(maskDC.get(), destWidth, destHeight, imageDC.get(), srcX, srcY, key);
     BitBlt(dc, destX, destY, destWidth, destHeight, imageDC.get(), srcX, srcY, SRCINVERT);
     {
-        TextColourScope opaqueToZero(dc, kBlack);
-        BkColourScope keyKeeps(dc, kWhite);
+        TextColourScope opaqueToZero(dc, kMaskBlack);
+        BkColourScope keyKeeps(dc, kMaskWhite);
         BitBlt(dc, destX, destY, destWidth, destHeight, maskDC.get(), 0, 0, SRCAND);
     }
     BitBlt(dc, destX, destY, destWidth, destHeight, imageDC.get(), srcX, srcY, SRCINVERT);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform_test_support.h"
+#include "zova_file_handle.h"
 
 namespace zova::test {
 namespace {
@@ -22,22 +23,6 @@ protected:
     void Write(const std::string& name, const std::string& text) const {
         WriteFileBytes(folder_.file(name), std::vector<uint8_t>(text.begin(), text.end()));
     }
-};
-
-// A handle closed at the end of the test scope.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
 };
 
 HANDLE Open(const WideString& path, DWORD access, DWORD disposition) {

@@ -1,9 +1,9 @@
 #include "bmp_reader/bmp_decoder.h"
 
-#include "bmp_reader/byte_cursor.h"
 #include "bmp_reader/dib_header.h"
 #include "bmp_reader/pixel_rows.h"
 #include "bmp_reader/rle_expander.h"
+#include "zova_byte_cursor.h"
 
 namespace zova::platform {
 namespace {

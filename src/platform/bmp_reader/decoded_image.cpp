@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zova_dib_geometry.h"
+
 namespace zova::platform {
 
 bool ImageSizeAllowed(int64_t width, int64_t height) {
@@ -14,7 +16,7 @@ bool AllocateImage(int width, int height, RGBQUAD fill, DecodedImage& image) {
     image = DecodedImage{};
     if (!ImageSizeAllowed(width, height)) return false;
     // Within the limits these products stay far below SIZE_MAX.
-    const size_t stride = (3 * static_cast<size_t>(width) + 3) & ~size_t{3};
+    const size_t stride = static_cast<size_t>(DibStride(width, 24));
     const size_t totalBytes = stride * static_cast<size_t>(height);
     try {
         image.bgr.assign(totalBytes, 0);

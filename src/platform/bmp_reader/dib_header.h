@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "bmp_reader/byte_cursor.h"
+#include "zova_byte_cursor.h"
 #include "zova_platform.h"
 
 namespace zova::platform {

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "zova_dib_geometry.h"
+
 namespace zova::platform {
 namespace {
 
@@ -62,12 +64,10 @@ void ConvertFieldRow(const uint8_t* row, int width, int bitCount, const ChannelF
     }
 }
 
-}  // namespace
+// Bytes of one stored row. Within the header limits it fits a size_t.
+size_t StoredRowBytes(int width, int bitCount) { return static_cast<size_t>(DibStride(width, bitCount)); }
 
-size_t StoredRowBytes(int width, int bitCount) {
-    const size_t bits = static_cast<size_t>(width) * static_cast<size_t>(bitCount);
-    return ((bits + 31) / 32) * 4;
-}
+}  // namespace
 
 bool StoredRowsPresent(size_t available, const DibHeader& header) {
     return available / StoredRowBytes(header.width, header.bitCount) >= static_cast<size_t>(header.height);

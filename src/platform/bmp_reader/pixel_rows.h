@@ -9,10 +9,6 @@
 
 namespace zova::platform {
 
-// Bytes of one stored row: width x depth bits, rounded up to a multiple of 4
-// bytes. Within the header limits this cannot overflow a size_t.
-size_t StoredRowBytes(int width, int bitCount);
-
 // True when `available` bytes hold every stored row the header describes.
 bool StoredRowsPresent(size_t available, const DibHeader& header);
 

@@ -1,6 +1,6 @@
 #include "bmp_reader/rle_expander.h"
 
-#include "bmp_reader/byte_cursor.h"
+#include "zova_byte_cursor.h"
 
 namespace zova::platform {
 namespace {

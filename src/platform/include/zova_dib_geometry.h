@@ -20,8 +20,11 @@ constexpr uint64_t kMaxDibBytes = std::numeric_limits<uint32_t>::max();
 // the row itself would not fit in 64 bits.
 constexpr uint64_t AlignedRowBytes(int64_t width, int bitsPerPixel, int alignment) {
     if (width < 0 || bitsPerPixel <= 0 || alignment <= 0 || (alignment & (alignment - 1)) != 0) return 0;
-    const uint64_t bits = static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel);
     const uint64_t alignBits = static_cast<uint64_t>(alignment) * 8;
+    if (static_cast<uint64_t>(width) > (std::numeric_limits<uint64_t>::max() - alignBits) /
+                                           static_cast<uint64_t>(bitsPerPixel))
+        return 0;
+    const uint64_t bits = static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel);
     return (bits + alignBits - 1) / alignBits * static_cast<uint64_t>(alignment);
 }
 

@@ -1,31 +1,15 @@
 #include "kernel/read_file_bytes.h"
 
+#include "zova_file_handle.h"
 #include "zova_platform.h"
 
 namespace zova::platform {
-namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-}  // namespace
 
 bool ReadFileBytes(LPCWSTR name, size_t maxBytes, std::vector<uint8_t>& bytes) {
     bytes.clear();
     FileHandle file(CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) return false;
+    if (!file) return false;
     DWORD sizeHigh = 0;
     const DWORD sizeLow = GetFileSize(file.get(), &sizeHigh);
     if (sizeLow == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return false;

@@ -117,11 +117,11 @@ bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
         WriteName(temporaryName_.get() + folderUnits, serials_());
         // CREATE_NEW never opens what is there, a link included; no sharing
         // while the file is written.
-        file_ = CreateFileW(temporaryName_.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE,
-                            nullptr);
-        if (file_ != INVALID_HANDLE_VALUE || !IsNameTaken(GetLastError())) break;
+        file_.reset(CreateFileW(temporaryName_.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE,
+                                nullptr));
+        if (file_ || !IsNameTaken(GetLastError())) break;
     }
-    if (file_ == INVALID_HANDLE_VALUE) {
+    if (!file_) {
         target_.reset();
         temporaryName_.reset();
         return false;
@@ -129,7 +129,7 @@ bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
 #if !defined(_WIN32)
     // Before the first byte: a private target's contents are never readable
     // through its replacement.
-    if (!platform::TakeRightsOfFile(file_, target_.get())) {
+    if (!platform::TakeRightsOfFile(file_.get(), target_.get())) {
         Discard();
         return false;
     }
@@ -138,12 +138,12 @@ bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
 }
 
 bool ReplacingFile::Write(const void* bytes, size_t count) {
-    if (file_ == INVALID_HANDLE_VALUE) return false;
+    if (!file_) return false;
     const BYTE* at = static_cast<const BYTE*>(bytes);
     while (count > 0) {
         const DWORD piece = static_cast<DWORD>(std::min(count, kLargestWrite));
         DWORD written = 0;
-        if (!WriteFile(file_, at, piece, &written, nullptr) || written != piece) return false;
+        if (!WriteFile(file_.get(), at, piece, &written, nullptr) || written != piece) return false;
         at += piece;
         count -= piece;
     }
@@ -151,12 +151,11 @@ bool ReplacingFile::Write(const void* bytes, size_t count) {
 }
 
 bool ReplacingFile::Commit() {
-    if (file_ == INVALID_HANDLE_VALUE || committed_) return false;
+    if (!file_ || committed_) return false;
     // The bytes reach the disk before the name does, so that a crash leaves
     // the old file or the whole new one, never a named but empty file.
-    const BOOL flushed = FlushFileBuffers(file_);
-    const BOOL closed = CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
+    const BOOL flushed = FlushFileBuffers(file_.get());
+    const BOOL closed = CloseHandle(file_.release());
     if (!flushed || !closed ||
         !MoveFileExW(temporaryName_.get(), target_.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         Discard();
@@ -168,10 +167,7 @@ bool ReplacingFile::Commit() {
 }
 
 void ReplacingFile::Discard() {
-    if (file_ != INVALID_HANDLE_VALUE) {
-        CloseHandle(file_);
-        file_ = INVALID_HANDLE_VALUE;
-    }
+    file_.reset();
     if (temporaryName_) {
         DeleteFileW(temporaryName_.get());
         temporaryName_.reset();

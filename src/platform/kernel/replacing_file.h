@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "zova_file_handle.h"
 #include "zova_platform.h"
 
 namespace zova {
@@ -63,7 +64,7 @@ private:
     SerialSource serials_;
     std::unique_ptr<WCHAR[]> target_;
     std::unique_ptr<WCHAR[]> temporaryName_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    FileHandle file_;
     bool committed_ = false;
 };
 

@@ -1,11 +1,10 @@
 #include "ole/bitmap_picture.h"
 
-#include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <new>
 
 #include "zova_gdi_guards.h"
+#include "zova_unknown_object.h"
 
 namespace zova::platform {
 namespace {
@@ -14,29 +13,10 @@ constexpr int kHimetricPerInch = 2540;
 // The resolution assumed when the screen does not report one.
 constexpr int kDefaultDotsPerInch = 96;
 
-class BitmapPicture final : public IPicture {
+class BitmapPicture final : public UnknownObject<IPicture> {
 public:
     BitmapPicture(HBITMAP bitmap, LONG himetricWidth, LONG himetricHeight)
         : bitmap_(bitmap), himetricWidth_(himetricWidth), himetricHeight_(himetricHeight) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr) return E_POINTER;
-        if (IsSameInterface(riid, IID_IUnknown) || IsSameInterface(riid, IID_IPicture)) {
-            AddRef();
-            *object = static_cast<IPicture*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     // Handles of this layer's GDI fit in 32 bits; CreateBitmapPicture checks it.
     HRESULT STDMETHODCALLTYPE get_Handle(OLE_HANDLE* handle) override {
@@ -71,9 +51,9 @@ public:
     }
 
 private:
-    ~BitmapPicture() { DeleteObject(bitmap_); }
+    ~BitmapPicture() override { DeleteObject(bitmap_); }
+    bool Answers(REFIID riid) const override { return SameInterface(riid, IID_IPicture); }
 
-    std::atomic<ULONG> references_{1};
     HBITMAP bitmap_;
     LONG himetricWidth_;
     LONG himetricHeight_;
@@ -92,8 +72,6 @@ void ScreenResolution(int& horizontal, int& vertical) {
 }
 
 }  // namespace
-
-bool IsSameInterface(REFIID a, REFIID b) { return std::memcmp(&a, &b, sizeof(IID)) == 0; }
 
 LONG PixelsToHimetric(int pixels, int dotsPerInch) { return MulDiv(pixels, kHimetricPerInch, dotsPerInch); }
 

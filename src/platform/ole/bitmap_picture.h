@@ -16,6 +16,4 @@ HRESULT CreateBitmapPicture(HBITMAP bitmap, int pixelWidth, int pixelHeight, IPi
 // inch, rounded to nearest, so that MulDiv(result, dpi, 2540) gives the pixels back.
 LONG PixelsToHimetric(int pixels, int dotsPerInch);
 
-bool IsSameInterface(REFIID a, REFIID b);
-
 }  // namespace zova::platform

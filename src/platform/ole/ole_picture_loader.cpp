@@ -12,11 +12,12 @@
 #include "ole/bitmap_picture.h"
 #include "ole/gif_picture_decoder.h"
 #include "ole/jpeg_picture_decoder.h"
+#include "zova_unknown_object.h"
 
 // Exported through their declarations in the platform header.
 extern "C" {
 
-const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const IID IID_IUnknown = zova::kUnknownInterface;
 const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
 
 }  // extern "C"
@@ -86,7 +87,7 @@ HRESULT WINAPI OleLoadPicturePathEntry(LPOLESTR path, LPUNKNOWN caller, DWORD re
     if (picture == nullptr) return E_POINTER;
     *picture = nullptr;
     if (path == nullptr) return E_INVALIDARG;
-    if (!IsSameInterface(riid, IID_IPicture)) return E_NOINTERFACE;
+    if (!SameInterface(riid, IID_IPicture)) return E_NOINTERFACE;
     try {
         IPicture* loaded = nullptr;
         const HRESULT result = LoadPicture(path, &loaded);
@@ -104,7 +105,7 @@ HRESULT WINAPI OleLoadPictureEntry(LPSTREAM stream, LONG size, BOOL runMode, REF
     if (picture == nullptr) return E_POINTER;
     *picture = nullptr;
     if (stream == nullptr) return E_INVALIDARG;
-    if (!IsSameInterface(riid, IID_IPicture)) return E_NOINTERFACE;
+    if (!SameInterface(riid, IID_IPicture)) return E_NOINTERFACE;
     try {
         std::vector<uint8_t> bytes;
         const size_t limit = size > 0 ? std::min<size_t>(static_cast<size_t>(size), kMaxPictureFileBytes)

@@ -14,6 +14,7 @@
 
 #include "raster/bitmap_factory.h"
 #include "raster/exported_call.h"
+#include "zova_dib_geometry.h"
 
 using namespace zova::raster;
 
@@ -44,8 +45,8 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes
         if (!surface) return nullptr;
         if (bits) {
             // The caller's rows: top row first, each padded to a WORD.
-            const size_t sourceStride = static_cast<size_t>(RowBytes(width, depth, 2));
-            const size_t rowBytes = static_cast<size_t>(RowBytes(width, depth, 1));
+            const size_t sourceStride = static_cast<size_t>(zova::AlignedRowBytes(width, depth, 2));
+            const size_t rowBytes = static_cast<size_t>(zova::AlignedRowBytes(width, depth, 1));
             const auto* source = static_cast<const uint8_t*>(bits);
             for (int y = 0; y < height; ++y)
                 std::memcpy(surface->Row(y), source + sourceStride * static_cast<size_t>(y), rowBytes);

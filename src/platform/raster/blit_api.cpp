@@ -10,6 +10,7 @@
 // to origin - 1.
 #include "raster/dc_surface.h"
 #include "raster/exported_call.h"
+#include "raster/extent.h"
 #include "raster/transfer.h"
 
 using namespace zova::raster;
@@ -49,17 +50,9 @@ ZOVA_PLATFORM_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int heig
     return GdiCall<BOOL>(FALSE, [&]() -> BOOL {
         BlitEnds ends;
         if (!ResolveEnds(dest, src, rop, &ends)) return FALSE;
-        int64_t dx = x, dy = y, sx = srcX, sy = srcY, w = width, h = height;
-        if (w < 0) {
-            dx += w + 1;
-            sx += w + 1;
-            w = -w;
-        }
-        if (h < 0) {
-            dy += h + 1;
-            sy += h + 1;
-            h = -h;
-        }
+        int64_t dx = x, dy = y, w = width, h = height;
+        const int64_t sx = srcX + NormaliseExtent(dx, w, NegativeExtent::ThroughOrigin);
+        const int64_t sy = srcY + NormaliseExtent(dy, h, NegativeExtent::ThroughOrigin);
         CopyBlock(*ends.destination, dx, dy, w, h, ends.source, sx, sy, ends.operation, ends.colours);
         return TRUE;
     });
@@ -72,14 +65,8 @@ ZOVA_PLATFORM_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int 
         if (!ResolveEnds(dest, src, rop, &ends)) return FALSE;
         if (!ends.source) {
             int64_t dx = x, dy = y, w = width, h = height;
-            if (w < 0) {
-                dx += w;
-                w = -w;
-            }
-            if (h < 0) {
-                dy += h;
-                h = -h;
-            }
+            NormaliseExtent(dx, w, NegativeExtent::BeforeOrigin);
+            NormaliseExtent(dy, h, NegativeExtent::BeforeOrigin);
             CopyBlock(*ends.destination, dx, dy, w, h, nullptr, 0, 0, ends.operation, ends.colours);
             return TRUE;
         }

@@ -31,6 +31,7 @@
 #include "raster/dib_format.h"
 #include "raster/exported_call.h"
 #include "raster/transfer.h"
+#include "zova_dib_geometry.h"
 
 using namespace zova::raster;
 
@@ -136,7 +137,7 @@ int FetchLines(const Surface& bitmap, UINT first, UINT lines, void* bits, BITMAP
     if (width <= 0 || signedHeight == 0 || signedHeight == INT32_MIN) return 0;
     const bool topDown = signedHeight < 0;
     const int height = topDown ? -signedHeight : signedHeight;
-    const uint64_t stride = RowBytes(width, format.bitsPerPixel, 4);
+    const uint64_t stride = zova::DibStride(width, format.bitsPerPixel);
     const size_t imageBytes = CheckedBlockBytes(stride, height);
     if (imageBytes == 0) return 0;
 

@@ -5,6 +5,7 @@
 
 #include "raster/pixel_access.h"
 #include "raster/surface.h"
+#include "zova_dib_geometry.h"
 
 namespace zova::raster {
 namespace {
@@ -55,7 +56,7 @@ bool FinishDescription(int width, int64_t signedHeight, DibDescription* descript
     description->width = width;
     description->topDown = signedHeight < 0;
     description->height = static_cast<int>(signedHeight < 0 ? -signedHeight : signedHeight);
-    const uint64_t stride = RowBytes(width, description->format.bitsPerPixel, 4);
+    const uint64_t stride = DibStride(width, description->format.bitsPerPixel);
     if (CheckedBlockBytes(stride, description->height) == 0) return false;
     description->stride = static_cast<size_t>(stride);
     return true;

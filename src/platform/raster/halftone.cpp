@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "raster/extent.h"
 #include "zova_platform.h"
 
 namespace zova::raster {
@@ -45,8 +46,7 @@ SampleAxis SampleAxisFor(int64_t origin, int64_t extent, int64_t destinationLimi
         // against a source walked the other way from its far end: the
         // positions, and so the weights, count from the destination's left
         // or top edge whichever side is mirrored.
-        origin += extent + 1;
-        extent = -extent;
+        NormaliseExtent(origin, extent, NegativeExtent::ThroughOrigin);
         sourceOrigin += sourceExtent > 0 ? sourceExtent - 1 : sourceExtent + 1;
         sourceExtent = -sourceExtent;
     }

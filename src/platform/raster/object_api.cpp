@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "raster/exported_call.h"
+#include "zova_dib_geometry.h"
 
 using namespace zova::raster;
 
@@ -53,8 +54,10 @@ ZOVA_PLATFORM_API int WINAPI GetObjectW(HANDLE object, int size, LPVOID buffer) 
         description.bmType = 0;
         description.bmWidth = surface.width();
         description.bmHeight = surface.height();
-        description.bmWidthBytes =
-            static_cast<LONG>(bitmap->dibSection ? surface.stride() : RowBytes(surface.width(), bitsPerPixel, 2));
+        // Device bitmaps report rows padded to a WORD, as Windows does.
+        const uint64_t rowBytes =
+            bitmap->dibSection ? surface.stride() : zova::AlignedRowBytes(surface.width(), bitsPerPixel, 2);
+        description.bmWidthBytes = static_cast<LONG>(rowBytes);
         description.bmPlanes = 1;
         description.bmBitsPixel = static_cast<WORD>(bitsPerPixel);
         description.bmBits = bitmap->dibSection ? surface.bits() : nullptr;

@@ -225,12 +225,4 @@ const PixelAccess* PixelAccessFor(int bitsPerPixel) {
     }
 }
 
-uint64_t RowBytes(int64_t width, int bitsPerPixel, int alignment) {
-    if (width < 0 || bitsPerPixel <= 0 || alignment <= 0) return 0;
-    // width < 2^31 and bitsPerPixel <= 32: the product fits easily in 64 bits.
-    const uint64_t bits = static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel);
-    const uint64_t alignBits = static_cast<uint64_t>(alignment) * 8;
-    return (bits + alignBits - 1) / alignBits * static_cast<uint64_t>(alignment);
-}
-
 }  // namespace zova::raster

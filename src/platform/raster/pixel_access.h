@@ -54,8 +54,4 @@ DirectRowCopy DirectRowCopyFor(int sourceBitsPerPixel, int destinationBitsPerPix
 // The entry for 1, 4, 8, 16, 24 or 32 bits per pixel; null for any other depth.
 const PixelAccess* PixelAccessFor(int bitsPerPixel);
 
-// Bytes of one row of width pixels rounded up to a multiple of alignment
-// (2 for device bitmaps as Windows reports them, 4 for DIBs). 0 on overflow.
-uint64_t RowBytes(int64_t width, int bitsPerPixel, int alignment);
-
 }  // namespace zova::raster

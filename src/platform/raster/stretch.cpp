@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "raster/extent.h"
 #include "zova_platform.h"
 
 namespace zova::raster {
@@ -118,14 +119,6 @@ AxisMap MapAxis(const Walk& destination, int64_t destinationLimit, const Walk& s
     return map;
 }
 
-// The pixels a negative extent covers, as a positive extent.
-void Normalise(int64_t& origin, int64_t& extent) {
-    if (extent < 0) {
-        origin += extent + 1;
-        extent = -extent;
-    }
-}
-
 enum class Gather { First, And, Or };
 
 Gather GatherFor(int stretchMode) {
@@ -201,60 +194,64 @@ bool StretchByGathering(Surface& destination, const Surface& from, const AxisMap
     return true;
 }
 
-}  // namespace
+// Scaling within one surface reads from a copy of the source taken first:
+// the surface to read from, null when the copy cannot be made.
+const Surface* SurfaceToReadFrom(const Surface& source, const Surface& destination, const TransferColours& colours,
+                                 std::unique_ptr<Surface>& snapshot) {
+    if (&source != &destination) return &source;
+    snapshot = Surface::Allocate(source.width(), source.height(), source.format(), false);
+    if (!snapshot) return nullptr;
+    CopyBlock(*snapshot, 0, 0, source.width(), source.height(), &source, 0, 0, RasterOperation{}, colours);
+    return snapshot.get();
+}
 
-void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, const Surface& source,
-                  int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight, int stretchMode,
-                  const RasterOperation& operation, const TransferColours& colours) {
-    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return;
-    const bool mirrorX = (width < 0) != (sourceWidth < 0);
-    const bool mirrorY = (height < 0) != (sourceHeight < 0);
-    const bool sameSize = (width < 0 ? -width : width) == (sourceWidth < 0 ? -sourceWidth : sourceWidth) &&
-                          (height < 0 ? -height : height) == (sourceHeight < 0 ? -sourceHeight : sourceHeight);
-    if (!mirrorX && !mirrorY && sameSize) {
-        Normalise(x, width);
-        Normalise(y, height);
-        Normalise(sourceX, sourceWidth);
-        Normalise(sourceY, sourceHeight);
-        CopyBlock(destination, x, y, width, height, &source, sourceX, sourceY, operation, colours);
-        return;
-    }
+// The source columns [first, end) that any destination column reads.
+struct ColumnsRead {
+    int64_t first;
+    int64_t end;
+};
 
-    if (stretchMode == HALFTONE) {
-        HalftoneBlock(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, operation,
-                      colours);
-        return;
-    }
-
-    // Scaling within one surface reads from a copy of the source taken first.
-    std::unique_ptr<Surface> snapshot;
-    const Surface* from = &source;
-    if (&source == &destination) {
-        snapshot = Surface::Allocate(source.width(), source.height(), source.format(), false);
-        if (!snapshot) return;
-        RasterOperation copy;
-        CopyBlock(*snapshot, 0, 0, source.width(), source.height(), &source, 0, 0, copy, colours);
-        from = snapshot.get();
-    }
-
-    const Gather gather = GatherFor(stretchMode);
-    const AxisMap columns =
-        MapAxis(Walk(x, width), destination.width(), Walk(sourceX, sourceWidth), from->width(), true);
-    const AxisMap rows =
-        MapAxis(Walk(y, height), destination.height(), Walk(sourceY, sourceHeight), from->height(), false);
-    if (columns.spans.empty() || rows.spans.empty()) return;
-    if (StretchByGathering(destination, *from, columns, rows, gather, operation)) return;
-
-    // The source columns any destination column reads.
-    int64_t readFirst = columns.spans.front().first, readEnd = columns.spans.front().end;
+ColumnsRead ColumnsReadBy(const AxisMap& columns) {
+    ColumnsRead read{columns.spans.front().first, columns.spans.front().end};
     for (const SourceSpan& span : columns.spans) {
-        readFirst = std::min(readFirst, span.first);
-        readEnd = std::max(readEnd, span.end);
+        read.first = std::min(read.first, span.first);
+        read.end = std::max(read.end, span.end);
     }
-    const int readCount = static_cast<int>(readEnd - readFirst);
+    return read;
+}
+
+// Combines one converted source row (its columns from read.first on) into
+// the values of the destination row: each destination column takes its
+// span's kept pixel, or ANDs or ORs the span into its value.
+void GatherColumns(const uint32_t* converted, int64_t readFirst, const AxisMap& columns, Gather gather,
+                   uint32_t* values) {
+    const size_t count = columns.spans.size();
+    for (size_t i = 0; i < count; ++i) {
+        const SourceSpan& span = columns.spans[i];
+        const size_t first = static_cast<size_t>(span.first - readFirst);
+        const size_t end = static_cast<size_t>(span.end - readFirst);
+        switch (gather) {
+        case Gather::First: values[i] = converted[static_cast<size_t>(span.kept - readFirst)]; break;
+        case Gather::And:
+            for (size_t c = first; c < end; ++c) values[i] &= converted[c];
+            break;
+        case Gather::Or:
+            for (size_t c = first; c < end; ++c) values[i] |= converted[c];
+            break;
+        }
+    }
+}
+
+// Every mode and format through pixel values: each destination row gathers
+// the source rows of its span, converted, column by column, and is written
+// through the raster operation.
+void StretchThroughValues(Surface& destination, const Surface& from, const AxisMap& columns, const AxisMap& rows,
+                          Gather gather, const RasterOperation& operation, const TransferColours& colours) {
+    const ColumnsRead read = ColumnsReadBy(columns);
+    const int readCount = static_cast<int>(read.end - read.first);
     const int count = static_cast<int>(columns.spans.size());
 
-    const PixelConverter converter(from->format(), destination.format(), colours);
+    const PixelConverter converter(from.format(), destination.format(), colours);
     std::vector<uint32_t> raw(static_cast<size_t>(readCount));
     std::vector<uint32_t> converted(static_cast<size_t>(readCount));
     std::vector<uint32_t> values(static_cast<size_t>(count));
@@ -267,37 +264,59 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
         // above it combines the same values (enlarging repeats rows).
         const bool sameRowsAsAbove = r > 0 && rowSpan.first == previousRows.first && rowSpan.end == previousRows.end;
         previousRows = rowSpan;
-        if (sameRowsAsAbove) {
-            destination.access().writeRow(destination.Row(rows.destinationFirst + static_cast<int>(r)),
-                                          columns.destinationFirst, count, values.data(), operation.masks);
-            continue;
-        }
-        if (gather == Gather::And) std::fill(values.begin(), values.end(), ~0u);
-        if (gather == Gather::Or) std::fill(values.begin(), values.end(), 0u);
-        for (int64_t sourceRow = rowSpan.first; sourceRow < rowSpan.end; ++sourceRow) {
-            from->access().readRow(from->Row(static_cast<int>(sourceRow)), static_cast<int>(readFirst), readCount,
-                                   raw.data());
-            converter.Convert(raw.data(), converted.data(), readCount);
-            for (int i = 0; i < count; ++i) {
-                const SourceSpan& span = columns.spans[static_cast<size_t>(i)];
-                const size_t first = static_cast<size_t>(span.first - readFirst);
-                const size_t end = static_cast<size_t>(span.end - readFirst);
-                switch (gather) {
-                case Gather::First:
-                    values[static_cast<size_t>(i)] = converted[static_cast<size_t>(span.kept - readFirst)];
-                    break;
-                case Gather::And:
-                    for (size_t c = first; c < end; ++c) values[static_cast<size_t>(i)] &= converted[c];
-                    break;
-                case Gather::Or:
-                    for (size_t c = first; c < end; ++c) values[static_cast<size_t>(i)] |= converted[c];
-                    break;
-                }
+        if (!sameRowsAsAbove) {
+            if (gather == Gather::And) std::fill(values.begin(), values.end(), ~0u);
+            if (gather == Gather::Or) std::fill(values.begin(), values.end(), 0u);
+            for (int64_t sourceRow = rowSpan.first; sourceRow < rowSpan.end; ++sourceRow) {
+                from.access().readRow(from.Row(static_cast<int>(sourceRow)), static_cast<int>(read.first), readCount,
+                                      raw.data());
+                converter.Convert(raw.data(), converted.data(), readCount);
+                GatherColumns(converted.data(), read.first, columns, gather, values.data());
             }
         }
         destination.access().writeRow(destination.Row(rows.destinationFirst + static_cast<int>(r)),
                                       columns.destinationFirst, count, values.data(), operation.masks);
     }
+}
+
+// Equal extents of equal signs: nothing is scaled or mirrored.
+bool IsOneToOne(int64_t width, int64_t height, int64_t sourceWidth, int64_t sourceHeight) {
+    return (width < 0) == (sourceWidth < 0) && (height < 0) == (sourceHeight < 0) &&
+           (width < 0 ? -width : width) == (sourceWidth < 0 ? -sourceWidth : sourceWidth) &&
+           (height < 0 ? -height : height) == (sourceHeight < 0 ? -sourceHeight : sourceHeight);
+}
+
+}  // namespace
+
+void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, const Surface& source,
+                  int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight, int stretchMode,
+                  const RasterOperation& operation, const TransferColours& colours) {
+    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return;
+    if (IsOneToOne(width, height, sourceWidth, sourceHeight)) {
+        NormaliseExtent(x, width, NegativeExtent::ThroughOrigin);
+        NormaliseExtent(y, height, NegativeExtent::ThroughOrigin);
+        NormaliseExtent(sourceX, sourceWidth, NegativeExtent::ThroughOrigin);
+        NormaliseExtent(sourceY, sourceHeight, NegativeExtent::ThroughOrigin);
+        CopyBlock(destination, x, y, width, height, &source, sourceX, sourceY, operation, colours);
+        return;
+    }
+    if (stretchMode == HALFTONE) {
+        HalftoneBlock(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, operation,
+                      colours);
+        return;
+    }
+
+    std::unique_ptr<Surface> snapshot;
+    const Surface* from = SurfaceToReadFrom(source, destination, colours, snapshot);
+    if (!from) return;
+    const Gather gather = GatherFor(stretchMode);
+    const AxisMap columns =
+        MapAxis(Walk(x, width), destination.width(), Walk(sourceX, sourceWidth), from->width(), true);
+    const AxisMap rows =
+        MapAxis(Walk(y, height), destination.height(), Walk(sourceY, sourceHeight), from->height(), false);
+    if (columns.spans.empty() || rows.spans.empty()) return;
+    if (StretchByGathering(destination, *from, columns, rows, gather, operation)) return;
+    StretchThroughValues(destination, *from, columns, rows, gather, operation, colours);
 }
 
 }  // namespace zova::raster

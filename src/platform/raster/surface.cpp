@@ -5,19 +5,13 @@
 
 namespace zova::raster {
 
-size_t CheckedBlockBytes(uint64_t stride, int64_t height) {
-    if (stride == 0 || height <= 0) return 0;
-    if (stride > kMaxSurfaceBytes / static_cast<uint64_t>(height)) return 0;
-    return static_cast<size_t>(stride * static_cast<uint64_t>(height));
-}
-
 void Surface::FreeBlock::operator()(uint8_t* block) const { std::free(block); }
 
 std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp,
                                            Contents contents) {
     const PixelAccess* access = PixelAccessFor(format.bitsPerPixel);
     if (!access || width <= 0 || height <= 0) return nullptr;
-    const uint64_t stride = RowBytes(width, format.bitsPerPixel, 4);
+    const uint64_t stride = DibStride(width, format.bitsPerPixel);
     const size_t bytes = CheckedBlockBytes(stride, height);
     if (bytes == 0) return nullptr;
     std::unique_ptr<Surface> surface(new (std::nothrow) Surface());
@@ -40,7 +34,7 @@ std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceF
 std::unique_ptr<Surface> Surface::View(uint8_t* bits, int width, int height, size_t stride,
                                        const SurfaceFormat& format, bool bottomUp) {
     const PixelAccess* access = PixelAccessFor(format.bitsPerPixel);
-    if (!access || !bits || width <= 0 || height <= 0 || stride < RowBytes(width, format.bitsPerPixel, 1))
+    if (!access || !bits || width <= 0 || height <= 0 || stride < AlignedRowBytes(width, format.bitsPerPixel, 1))
         return nullptr;
     std::unique_ptr<Surface> surface(new (std::nothrow) Surface());
     if (!surface) return nullptr;

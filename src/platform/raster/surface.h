@@ -9,6 +9,7 @@
 
 #include "raster/colour_layout.h"
 #include "raster/pixel_access.h"
+#include "zova_dib_geometry.h"
 
 namespace zova::raster {
 
@@ -71,7 +72,9 @@ private:
     std::unique_ptr<uint8_t, FreeBlock> storage_;  // from malloc or calloc
 };
 
-// stride * height in size_t, or 0 when that overflows or exceeds kMaxSurfaceBytes.
-size_t CheckedBlockBytes(uint64_t stride, int64_t height);
+// stride * height in size_t, or 0 when that is empty or exceeds kMaxSurfaceBytes.
+inline size_t CheckedBlockBytes(uint64_t stride, int64_t height) {
+    return height <= 0 ? 0 : static_cast<size_t>(CheckedDibBytes(stride, static_cast<uint64_t>(height), kMaxSurfaceBytes));
+}
 
 }  // namespace zova::raster

@@ -10,9 +10,12 @@
 // zeros where the file ends early.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "zova_bitmap_bytes.h"
+#include "zova_byte_cursor.h"
+#include "zova_dib_geometry.h"
 
 namespace {
 
@@ -21,8 +24,8 @@ constexpr size_t kCoreHeaderBytes = 12;
 constexpr size_t kInfoHeaderBytes = 40;
 constexpr uint16_t kBitmapSignature = 0x4D42;  // "BM"
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+using zova::ReadLe16;
+using zova::ReadLe32;
 
 struct DibShape {
     size_t headerBytes = 0;
@@ -34,24 +37,25 @@ struct DibShape {
     bool core = false;
 };
 
-bool ReadShape(const uint8_t* dib, size_t available, DibShape& shape) {
-    if (available < 4) return false;
-    shape.headerBytes = Le32(dib);
-    if (shape.headerBytes > available) return false;
+// The header's fields, each read only once the header is known to hold it.
+bool ReadShape(std::span<const uint8_t> dib, DibShape& shape) {
+    if (dib.size() < 4) return false;
+    shape.headerBytes = ReadLe32(dib, 0);
+    if (shape.headerBytes > dib.size()) return false;
     if (shape.headerBytes == kCoreHeaderBytes) {
         shape.core = true;
-        shape.width = Le16(dib + 4);
-        shape.height = Le16(dib + 6);
-        shape.bitCount = Le16(dib + 10);
+        shape.width = ReadLe16(dib, 4);
+        shape.height = ReadLe16(dib, 6);
+        shape.bitCount = ReadLe16(dib, 10);
         shape.tableBytes = shape.bitCount <= 8 ? (size_t{1} << shape.bitCount) * 3 : 0;
         return true;
     }
     if (shape.headerBytes < kInfoHeaderBytes) return false;
-    shape.width = static_cast<int32_t>(Le32(dib + 4));
-    shape.height = static_cast<int32_t>(Le32(dib + 8));
-    shape.bitCount = Le16(dib + 14);
-    shape.compression = Le32(dib + 16);
-    const uint32_t coloursUsed = Le32(dib + 32);
+    shape.width = static_cast<int32_t>(ReadLe32(dib, 4));
+    shape.height = static_cast<int32_t>(ReadLe32(dib, 8));
+    shape.bitCount = ReadLe16(dib, 14);
+    shape.compression = ReadLe32(dib, 16);
+    const uint32_t coloursUsed = ReadLe32(dib, 32);
     size_t colours = 0;
     if (shape.bitCount <= 8) colours = coloursUsed != 0 && coloursUsed < (1u << shape.bitCount) ? coloursUsed : (size_t{1} << shape.bitCount);
     else colours = coloursUsed;
@@ -72,7 +76,7 @@ bool IsMonochrome(const uint8_t* table, const DibShape& shape) {
 }
 
 uint64_t UncompressedBytes(const DibShape& shape) {
-    const uint64_t stride = ((static_cast<uint64_t>(shape.width) * shape.bitCount + 31) / 32) * 4;
+    const uint64_t stride = zova::DibStride(shape.width, static_cast<int>(shape.bitCount));
     const uint64_t rows = static_cast<uint64_t>(shape.height < 0 ? -shape.height : shape.height);
     return stride * rows;
 }
@@ -81,15 +85,15 @@ uint64_t UncompressedBytes(const DibShape& shape) {
 
 extern "C" HBITMAP WINAPI ZovaLoadBitmapFileBytes(const void* bytes, DWORD size) {
     if (bytes == nullptr || size <= kFileHeaderBytes) return nullptr;
-    const auto* file = static_cast<const uint8_t*>(bytes);
-    if (Le16(file) != kBitmapSignature) return nullptr;
-    const uint8_t* dib = file + kFileHeaderBytes;
-    const size_t available = size - kFileHeaderBytes;
+    const std::span<const uint8_t> file(static_cast<const uint8_t*>(bytes), size);
+    if (ReadLe16(file, 0) != kBitmapSignature) return nullptr;
+    const std::span<const uint8_t> dib = file.subspan(kFileHeaderBytes);
+    const size_t available = dib.size();
     DibShape shape;
-    if (!ReadShape(dib, available, shape)) return nullptr;
+    if (!ReadShape(dib, shape)) return nullptr;
     const size_t infoBytes = shape.headerBytes + shape.tableBytes;
     if (infoBytes > available) return nullptr;
-    const uint32_t offBits = Le32(file + 10);
+    const uint32_t offBits = ReadLe32(file, 10);
     const size_t pixelOffset = offBits != 0 && offBits >= kFileHeaderBytes ? offBits - kFileHeaderBytes : infoBytes;
     if (pixelOffset > available) return nullptr;
 
@@ -98,13 +102,14 @@ extern "C" HBITMAP WINAPI ZovaLoadBitmapFileBytes(const void* bytes, DWORD size)
         // compressed DIB its size tells the graphics calls where the data ends.
         std::vector<uint32_t> infoWords((infoBytes + 3) / 4 + 1, 0);
         auto* info = reinterpret_cast<uint8_t*>(infoWords.data());
-        std::memcpy(info, dib, infoBytes);
+        std::memcpy(info, dib.data(), infoBytes);
         const size_t pixelsGiven = available - pixelOffset;
         const bool compressed = !shape.core && (shape.compression == BI_RLE8 || shape.compression == BI_RLE4);
         const uint64_t wanted = compressed ? pixelsGiven : UncompressedBytes(shape);
         if (wanted > 0x7FFFFFFF) return nullptr;
         std::vector<uint8_t> pixels(static_cast<size_t>(wanted) + 4, 0);
-        std::memcpy(pixels.data(), dib + pixelOffset, std::min<size_t>(pixelsGiven, static_cast<size_t>(wanted)));
+        std::memcpy(pixels.data(), dib.data() + pixelOffset,
+                    std::min<size_t>(pixelsGiven, static_cast<size_t>(wanted)));
         if (compressed) {
             const uint32_t sizeImage = static_cast<uint32_t>(pixelsGiven);
             std::memcpy(info + 20, &sizeImage, 4);

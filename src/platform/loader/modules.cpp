@@ -1,7 +1,9 @@
 // Run-time modules: LoadLibraryW, GetProcAddress, FreeLibrary and
 // GetModuleHandleW over the one library built into this layer, OLE
-// Automation ("OLEAUT32.DLL"), which exports the picture loaders.
-#include "kernel/modules.h"
+// Automation ("OLEAUT32.DLL"), which exports the picture loaders. The loader
+// stands above the libraries it knows, so that the kernel's services, which
+// those libraries read their files through, know none of them.
+#include "loader/modules.h"
 
 #include <atomic>
 #include <cstring>
