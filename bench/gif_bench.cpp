@@ -30,7 +30,7 @@
 
 #include "bitmap_pixels.h"
 #include "file_bytes.h"
-#include "gif/first_image_reader.h"
+#include "gif/first_image/first_image_reader.h"
 #include "gif/peer_frames.h"
 #include "gif/synthetic_animation.h"
 #include "giflib_reference/giflib_reference_frames.h"

@@ -4,7 +4,7 @@
 
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
-#include "gif/first_image_reader.h"
+#include "gif/first_image/first_image_reader.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "gif/composition_rules.h"
 #include "gif/gdi_headroom.h"
 #include "gif/gif_frame_composer.h"
-#include "gif/gif_size_limits.h"
+#include "gif/first_image/gif_size_limits.h"
 #include "zova_byte_cursor.h"
 #include "zova_file_handle.h"
 #include "zova_gdi_guards.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "gif/gif_image_decoder.h"
-#include "gif/lzw_prefix_decoder.h"
+#include "gif/lzw/lzw_prefix_decoder.h"
 #include "zova_dib_geometry.h"
 
 namespace zova::gif {

@@ -15,8 +15,8 @@
 
 #include "gif/gif_block_walk.h"
 #include "gif/gif_screen.h"
-#include "gif/image_area.h"
-#include "gif/lzw_string_decoder.h"
+#include "gif/lzw/image_area.h"
+#include "gif/lzw/lzw_string_decoder.h"
 #include "zova_byte_cursor.h"
 #include "zova_platform.h"
 

@@ -1,7 +1,7 @@
 #include "gif/image_data.h"
 
 #include "gif/data_sub_blocks.h"
-#include "gif/lzw_code_reader.h"
+#include "gif/lzw/lzw_code_reader.h"
 
 namespace zova::gif {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "gif/gif_size_limits.h"
+#include "gif/first_image/gif_size_limits.h"
 #include "zova_dib_geometry.h"
 
 namespace zova {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "gif/first_image_reader.h"
+#include "gif/first_image/first_image_reader.h"
 
 namespace zova {
 

@@ -2,7 +2,7 @@
 // and how damaged data ends.
 #include <gtest/gtest.h>
 
-#include "gif/first_image_reader.h"
+#include "gif/first_image/first_image_reader.h"
 #include "gif_test_helpers.h"
 
 namespace zova::test {

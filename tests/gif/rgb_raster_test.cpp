@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "gif/gif_size_limits.h"
+#include "gif/first_image/gif_size_limits.h"
 #include "gif/rgb_raster.h"
 #include "gif_test_helpers.h"
 

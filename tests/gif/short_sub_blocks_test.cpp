@@ -3,7 +3,7 @@
 // decoders must give the same pixels whatever the sub-block length.
 #include <gtest/gtest.h>
 
-#include "gif/first_image_reader.h"
+#include "gif/first_image/first_image_reader.h"
 #include "zova.h"
 #include "gif_test_helpers.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "gif/first_image_reader.h"
+#include "gif/first_image/first_image_reader.h"
 #include "gif_test_helpers.h"
 #include "pnm_image.h"
 #include "zova.h"

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gif/image_area.h"
-#include "gif/lzw_code_reader.h"
+#include "gif/lzw/image_area.h"
+#include "gif/lzw/lzw_code_reader.h"
 
 namespace zova::gif {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "gif/first_image_source.h"
-#include "gif/first_image_sub_blocks.h"
+#include "gif/first_image/first_image_source.h"
+#include "gif/first_image/first_image_sub_blocks.h"
 
 namespace zova::gif {
 

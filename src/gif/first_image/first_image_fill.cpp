@@ -1,9 +1,9 @@
-#include "gif/first_image_fill.h"
+#include "gif/first_image/first_image_fill.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "gif/interlace_order.h"
+#include "gif/lzw/interlace_order.h"
 
 namespace zova::gif {
 namespace {

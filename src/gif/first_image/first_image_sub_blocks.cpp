@@ -1,4 +1,4 @@
-#include "gif/first_image_sub_blocks.h"
+#include "gif/first_image/first_image_sub_blocks.h"
 
 namespace zova::gif {
 namespace {

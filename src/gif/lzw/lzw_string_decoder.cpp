@@ -1,8 +1,8 @@
-#include "gif/lzw_string_decoder.h"
+#include "gif/lzw/lzw_string_decoder.h"
 
 #include <cstring>
 
-#include "gif/lzw_code_reader.h"
+#include "gif/lzw/lzw_code_reader.h"
 
 namespace zova::gif {
 namespace {

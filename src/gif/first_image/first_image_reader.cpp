@@ -14,17 +14,17 @@
 //              (bit 7 local colour table, bit 6 interlaced)
 //   3 x n      local colour table
 //   1 byte     LZW minimum code size, then the data sub-blocks
-#include "gif/first_image_reader.h"
+#include "gif/first_image/first_image_reader.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "gif/first_image_bits.h"
-#include "gif/first_image_fill.h"
-#include "gif/first_image_lzw.h"
-#include "gif/first_image_source.h"
-#include "gif/first_image_sub_blocks.h"
-#include "gif/gif_size_limits.h"
+#include "gif/first_image/first_image_bits.h"
+#include "gif/first_image/first_image_fill.h"
+#include "gif/first_image/first_image_lzw.h"
+#include "gif/first_image/first_image_source.h"
+#include "gif/first_image/first_image_sub_blocks.h"
+#include "gif/first_image/gif_size_limits.h"
 #include "zova_byte_cursor.h"
 
 namespace zova {

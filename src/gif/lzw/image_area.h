@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gif/interlace_order.h"
+#include "gif/lzw/interlace_order.h"
 
 namespace zova::gif {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gif/first_image_source.h"
+#include "gif/first_image/first_image_source.h"
 
 namespace zova::gif {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "gif/first_image_bits.h"
-#include "gif/first_image_source.h"
-#include "gif/first_image_sub_blocks.h"
+#include "gif/first_image/first_image_bits.h"
+#include "gif/first_image/first_image_source.h"
+#include "gif/first_image/first_image_sub_blocks.h"
 
 namespace zova::gif {
 

@@ -1,4 +1,4 @@
-#include "gif/first_image_bits.h"
+#include "gif/first_image/first_image_bits.h"
 
 #include <cstring>
 

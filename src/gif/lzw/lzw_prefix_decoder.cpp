@@ -1,4 +1,4 @@
-#include "gif/lzw_prefix_decoder.h"
+#include "gif/lzw/lzw_prefix_decoder.h"
 
 namespace zova::gif {
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gif/lzw_code_reader.h"
+#include "gif/lzw/lzw_code_reader.h"
 
 namespace zova::gif {
 

@@ -1,4 +1,4 @@
-#include "gif/lzw_pixel_sink.h"
+#include "gif/lzw/lzw_pixel_sink.h"
 
 namespace zova::gif {
 

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <span>
 
-#include "gif/lzw_code_reader.h"
+#include "gif/lzw/lzw_code_reader.h"
 
 namespace zova::gif {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "gif/lzw_code_table.h"
-#include "gif/lzw_pixel_sink.h"
+#include "gif/lzw/lzw_code_table.h"
+#include "gif/lzw/lzw_pixel_sink.h"
 
 namespace zova::gif {
 
