@@ -24,6 +24,21 @@ const char* TypeName(int typeCode) {
     }
 }
 
+namespace {
+
+// The picture a load gave, or why there is none.
+void TakeLoadResult(LoadedPicture& loaded, HZOVA handle) {
+    if (handle == -1) {
+        loaded.error = "could not be loaded: the library's picture table is full";
+    } else if (handle <= 0) {
+        loaded.error = std::string("could not be decoded as a ") + TypeName(loaded.typeCode) + " picture";
+    } else {
+        loaded.picture = Picture(handle);
+    }
+}
+
+}  // namespace
+
 LoadedPicture LoadPicture(const std::filesystem::path& file, DWORD flags) {
     LoadedPicture loaded;
     const std::optional<WideString> wideName = WidePath(file);
@@ -54,15 +69,7 @@ LoadedPicture LoadPicture(const std::filesystem::path& file, DWORD flags) {
     }
 
     const HZOVA handle = ZOVA_LoadPictureFileEx(wideName->c_str(), flags);
-    if (handle == -1) {
-        loaded.error = "could not be loaded: the library's picture table is full";
-        return loaded;
-    }
-    if (handle <= 0) {
-        loaded.error = std::string("could not be decoded as a ") + TypeName(loaded.typeCode) + " picture";
-        return loaded;
-    }
-    loaded.picture = Picture(handle);
+    TakeLoadResult(loaded, handle);
     return loaded;
 }
 
@@ -97,15 +104,7 @@ LoadedPicture LoadPictureFromBytes(const std::vector<uint8_t>& bytes, DWORD flag
         return loaded;
     }
     const HZOVA handle = ZOVA_LoadPictureMemory(bytes.data(), static_cast<DWORD>(bytes.size()), flags);
-    if (handle == -1) {
-        loaded.error = "could not be loaded: the library's picture table is full";
-        return loaded;
-    }
-    if (handle <= 0) {
-        loaded.error = std::string("could not be decoded as a ") + TypeName(loaded.typeCode) + " picture";
-        return loaded;
-    }
-    loaded.picture = Picture(handle);
+    TakeLoadResult(loaded, handle);
     return loaded;
 }
 
