@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "caller_rows.h"
 #include "cmyk_to_bgr.h"
 #include "codec_error_trap.h"
 #include "codec_memory_limit.h"
@@ -15,7 +16,6 @@ namespace {
 
 // Rows handed to the codec per call; it fills as many as its output block holds.
 constexpr int kRowsPerRead = 16;
-constexpr int kPixelBytes = 3;
 
 // Everything one read holds, released on every path by the destructor. The
 // codec object is zero-filled, which jpeg_destroy_decompress accepts even when
@@ -38,38 +38,20 @@ struct ReadSession {
     }
 };
 
-// The caller's pixel buffer as the DIB fields describe it.
-struct DibLayout {
-    BYTE* bytes;
-    JDIMENSION width;
-    JDIMENSION height;
-    bool topRowFirst;
-    size_t stride;
+// The caller's pixel buffer, and the order of its three channels.
+struct DibLayout : CallerRows {
     ChannelOrder order;
-
-    BYTE* Row(JDIMENSION imageRow) const {
-        const size_t memoryRow = topRowFirst ? imageRow : height - 1 - imageRow;
-        return bytes + memoryRow * stride;
-    }
 };
 
 IJLERR DescribeDib(const JPEG_CORE_PROPERTIES& props, DibLayout& dib) {
-    if (!props.DIBBytes || props.DIBWidth <= 0 || props.DIBHeight == 0 || props.DIBPadBytes < 0)
-        return IJL_BAD_PARAMETER;
-    if (props.DIBChannels != kPixelBytes) return IJL_UNSUPPORTED;
+    const IJLERR described = DescribeCallerRows(props, dib);
+    if (described != IJL_OK) return described;
     switch (props.DIBColor) {
     case IJL_BGR:
     case IJL_OTHER: dib.order = ChannelOrder::BlueGreenRed; break;
     case IJL_RGB: dib.order = ChannelOrder::RedGreenBlue; break;
     default: return IJL_UNSUPPORTED;
     }
-    dib.bytes = props.DIBBytes;
-    dib.width = static_cast<JDIMENSION>(props.DIBWidth);
-    // DIBHeight is not INT_MIN here in practice, but negate in 64 bits all the same.
-    const long long height = props.DIBHeight;
-    dib.height = static_cast<JDIMENSION>(height < 0 ? -height : height);
-    dib.topRowFirst = props.DIBHeight > 0;
-    dib.stride = static_cast<size_t>(dib.width) * kPixelBytes + static_cast<size_t>(props.DIBPadBytes);
     return IJL_OK;
 }
 

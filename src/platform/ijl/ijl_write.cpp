@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "caller_rows.h"
 #include "codec_error_trap.h"
 #include "ijl.h"
 #include "ijl_record.h"
@@ -11,7 +12,6 @@
 namespace zova::ijl {
 namespace {
 
-constexpr int kPixelBytes = 3;
 constexpr int kRowsPerWrite = 16;
 constexpr int kLowestQuality = 1;
 constexpr int kHighestQuality = 100;
@@ -66,28 +66,18 @@ struct WriteSession {
 };
 
 // What the record asks for, checked before anything is taken.
-struct WritePlan {
-    const BYTE* bytes;
-    JDIMENSION width;
-    JDIMENSION height;
-    bool topRowFirst;
-    size_t stride;
+// The caller's rows, and how the file is to be made of them.
+struct WritePlan : CallerRows {
     J_COLOR_SPACE pixelSpace;
     J_COLOR_SPACE fileSpace;
     int horizontalSampling;
     int verticalSampling;
     int quality;
-
-    const BYTE* Row(JDIMENSION imageRow) const {
-        const size_t memoryRow = topRowFirst ? imageRow : height - 1 - imageRow;
-        return bytes + memoryRow * stride;
-    }
 };
 
 IJLERR PlanWrite(const JPEG_CORE_PROPERTIES& props, WritePlan& plan) {
-    if (!props.DIBBytes || props.DIBWidth <= 0 || props.DIBHeight == 0 || props.DIBPadBytes < 0)
-        return IJL_BAD_PARAMETER;
-    if (props.DIBChannels != kPixelBytes) return IJL_UNSUPPORTED;
+    const IJLERR described = DescribeCallerRows(props, plan);
+    if (described != IJL_OK) return described;
     switch (props.DIBColor) {
     case IJL_BGR:
     case IJL_OTHER: plan.pixelSpace = JCS_EXT_BGR; break;
@@ -106,12 +96,6 @@ IJLERR PlanWrite(const JPEG_CORE_PROPERTIES& props, WritePlan& plan) {
     case IJL_422: plan.horizontalSampling = 2; plan.verticalSampling = 1; break;
     default: return IJL_UNSUPPORTED;
     }
-    const long long height = props.DIBHeight;
-    plan.bytes = props.DIBBytes;
-    plan.width = static_cast<JDIMENSION>(props.DIBWidth);
-    plan.height = static_cast<JDIMENSION>(height < 0 ? -height : height);
-    plan.topRowFirst = props.DIBHeight > 0;
-    plan.stride = static_cast<size_t>(plan.width) * kPixelBytes + static_cast<size_t>(props.DIBPadBytes);
     // The file's size is the pixels' size; a record that says otherwise is inconsistent.
     if (props.JPGWidth != plan.width || props.JPGHeight != plan.height) return IJL_BAD_PARAMETER;
     plan.quality = std::clamp(props.jquality, kLowestQuality, kHighestQuality);
@@ -136,7 +120,7 @@ IJLERR EncodeTrapped(WriteSession& session, const WritePlan& plan) {
     session.trap.failure = IJL_ENCODE_ERROR;
     codec.image_width = plan.width;
     codec.image_height = plan.height;
-    codec.input_components = kPixelBytes;
+    codec.input_components = kCallerPixelBytes;
     codec.in_color_space = plan.pixelSpace;
     jpeg_set_defaults(&codec);
     jpeg_set_colorspace(&codec, plan.fileSpace);
@@ -155,8 +139,7 @@ IJLERR EncodeTrapped(WriteSession& session, const WritePlan& plan) {
     while (codec.next_scanline < codec.image_height) {
         const JDIMENSION first = codec.next_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(kRowsPerWrite, codec.image_height - first);
-        // libjpeg reads the rows only; its row type is not const.
-        for (JDIMENSION i = 0; i < count; ++i) rows[i] = const_cast<JSAMPROW>(plan.Row(first + i));
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = plan.Row(first + i);
         if (jpeg_write_scanlines(&codec, rows, count) == 0) return IJL_ENCODE_ERROR;
     }
     jpeg_finish_compress(&codec);
