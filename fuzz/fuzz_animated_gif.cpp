@@ -4,7 +4,7 @@
 
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
-#include "gif/animated_gif.h"
+#include "gif/animated/animated_gif.h"
 
 namespace {
 

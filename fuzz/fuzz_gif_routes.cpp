@@ -11,7 +11,7 @@
 #include "bitmap_pixels.h"
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
-#include "gif/animated_gif.h"
+#include "gif/animated/animated_gif.h"
 
 namespace {
 

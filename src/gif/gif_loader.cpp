@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "gif/animated_gif.h"
-#include "gif/gdi_headroom.h"
+#include "gif/animated/animated_gif.h"
+#include "gif/animated/gdi_headroom.h"
 #include "gif/ole_picture_loader.h"
 #include "gif/rgb_raster.h"
 #include "zova_gdi_guards.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "gif/animated_gif.h"
+#include "gif/animated/animated_gif.h"
 #include "gif_test_helpers.h"
 #include "route_comparison.h"
 

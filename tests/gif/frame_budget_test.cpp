@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "gif/animated_gif.h"
-#include "gif/composition_rules.h"
+#include "gif/animated/animated_gif.h"
+#include "gif/animated/composition_rules.h"
 #include "gif_test_helpers.h"
 #include "zova.h"
 

@@ -3,7 +3,7 @@
 // the background could be taken for.
 #include <gtest/gtest.h>
 
-#include "gif/mask_colour.h"
+#include "gif/animated/mask_colour.h"
 #include "gif_test_helpers.h"
 
 namespace zova::test {

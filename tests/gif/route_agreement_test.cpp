@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "gif/animated_gif.h"
+#include "gif/animated/animated_gif.h"
 #include "route_comparison.h"
 
 namespace zova::test {

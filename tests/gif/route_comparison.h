@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gif/animated_gif.h"
+#include "gif/animated/animated_gif.h"
 #include "gif_test_helpers.h"
 
 namespace zova::test {

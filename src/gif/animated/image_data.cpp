@@ -1,6 +1,6 @@
-#include "gif/image_data.h"
+#include "gif/animated/image_data.h"
 
-#include "gif/data_sub_blocks.h"
+#include "gif/animated/data_sub_blocks.h"
 #include "gif/lzw/lzw_code_reader.h"
 
 namespace zova::gif {

@@ -1,4 +1,4 @@
-#include "gif/no_pixel_colour.h"
+#include "gif/animated/no_pixel_colour.h"
 
 #include <algorithm>
 

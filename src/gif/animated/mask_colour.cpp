@@ -1,4 +1,4 @@
-#include "gif/mask_colour.h"
+#include "gif/animated/mask_colour.h"
 
 namespace zova::gif {
 namespace {

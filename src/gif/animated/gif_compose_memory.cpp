@@ -20,9 +20,9 @@
 #include <new>
 #include <vector>
 
-#include "gif/canvas_pixels.h"
-#include "gif/composition_rules.h"
-#include "gif/gif_frame_composer.h"
+#include "gif/animated/canvas_pixels.h"
+#include "gif/animated/composition_rules.h"
+#include "gif/animated/gif_frame_composer.h"
 #include "zova_gdi_guards.h"
 
 namespace zova::gif {

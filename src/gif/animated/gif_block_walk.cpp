@@ -1,9 +1,9 @@
-#include "gif/gif_block_walk.h"
+#include "gif/animated/gif_block_walk.h"
 
 #include <cstring>
 
-#include "gif/composition_rules.h"
-#include "gif/data_sub_blocks.h"
+#include "gif/animated/composition_rules.h"
+#include "gif/animated/data_sub_blocks.h"
 
 namespace zova::gif {
 namespace {

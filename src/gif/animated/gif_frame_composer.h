@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "gif/gif_block_walk.h"
-#include "gif/gif_frame_list.h"
-#include "gif/gif_image_decoder.h"
-#include "gif/gif_screen.h"
+#include "gif/animated/gif_block_walk.h"
+#include "gif/animated/gif_frame_list.h"
+#include "gif/animated/gif_image_decoder.h"
+#include "gif/animated/gif_screen.h"
 #include "zova_platform.h"
 
 namespace zova::gif {

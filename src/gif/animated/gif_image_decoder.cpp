@@ -5,10 +5,10 @@
 #include <cstring>
 #include <new>
 
-#include "gif/gif_image_decoder.h"
-#include "gif/image_data.h"
-#include "gif/image_descriptor.h"
-#include "gif/mask_colour.h"
+#include "gif/animated/gif_image_decoder.h"
+#include "gif/animated/image_data.h"
+#include "gif/animated/image_descriptor.h"
+#include "gif/animated/mask_colour.h"
 
 namespace zova::gif {
 namespace {

@@ -2,7 +2,7 @@
 #include <climits>
 #include <new>
 
-#include "gif/gif_frame_list.h"
+#include "gif/animated/gif_frame_list.h"
 
 namespace zova::gif {
 namespace {

@@ -1,4 +1,4 @@
-#include "gif/gif_frame_copy.h"
+#include "gif/animated/gif_frame_copy.h"
 
 #include "zova_gdi_guards.h"
 

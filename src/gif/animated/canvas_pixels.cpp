@@ -1,4 +1,4 @@
-#include "gif/canvas_pixels.h"
+#include "gif/animated/canvas_pixels.h"
 
 #include "zova_gdi_guards.h"
 

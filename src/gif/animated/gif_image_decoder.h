@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "gif/gif_block_walk.h"
-#include "gif/gif_screen.h"
+#include "gif/animated/gif_block_walk.h"
+#include "gif/animated/gif_screen.h"
 #include "gif/lzw/image_area.h"
 #include "gif/lzw/lzw_string_decoder.h"
 #include "zova_byte_cursor.h"

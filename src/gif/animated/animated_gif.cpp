@@ -12,15 +12,15 @@
 //   12     1    pixel aspect ratio (not used)
 // then the global colour table (3 bytes per entry, red, green, blue), then the
 // blocks (gif_block_walk.h).
-#include "gif/animated_gif.h"
+#include "gif/animated/animated_gif.h"
 
 #include <algorithm>
 #include <climits>
 #include <new>
 
-#include "gif/composition_rules.h"
-#include "gif/gdi_headroom.h"
-#include "gif/gif_frame_composer.h"
+#include "gif/animated/composition_rules.h"
+#include "gif/animated/gdi_headroom.h"
+#include "gif/animated/gif_frame_composer.h"
 #include "gif/first_image/gif_size_limits.h"
 #include "zova_byte_cursor.h"
 #include "zova_file_handle.h"

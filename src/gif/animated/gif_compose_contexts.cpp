@@ -5,9 +5,9 @@
 // opaquely or through a monochrome mask; after each image a snapshot of the
 // whole canvas becomes one frame. A backup holds the state before the latest
 // image, for the disposal methods that restore it.
-#include "gif/composition_rules.h"
-#include "gif/gif_frame_composer.h"
-#include "gif/gif_frame_copy.h"
+#include "gif/animated/composition_rules.h"
+#include "gif/animated/gif_frame_composer.h"
+#include "gif/animated/gif_frame_copy.h"
 #include "zova_colour_key_mask.h"
 #include "zova_gdi_guards.h"
 

@@ -1,4 +1,4 @@
-#include "gif/gdi_headroom.h"
+#include "gif/animated/gdi_headroom.h"
 
 namespace zova {
 

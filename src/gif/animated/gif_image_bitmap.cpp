@@ -7,7 +7,7 @@
 // The platform converts the block into a device bitmap.
 #include <cstring>
 
-#include "gif/gif_image_decoder.h"
+#include "gif/animated/gif_image_decoder.h"
 #include "gif/lzw/lzw_prefix_decoder.h"
 #include "zova_dib_geometry.h"
 

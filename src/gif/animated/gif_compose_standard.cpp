@@ -16,12 +16,12 @@
 #include <cstring>
 #include <vector>
 
-#include "gif/canvas_pixels.h"
-#include "gif/composition_rules.h"
-#include "gif/data_sub_blocks.h"
-#include "gif/gif_frame_composer.h"
-#include "gif/image_descriptor.h"
-#include "gif/no_pixel_colour.h"
+#include "gif/animated/canvas_pixels.h"
+#include "gif/animated/composition_rules.h"
+#include "gif/animated/data_sub_blocks.h"
+#include "gif/animated/gif_frame_composer.h"
+#include "gif/animated/image_descriptor.h"
+#include "gif/animated/no_pixel_colour.h"
 #include "zova_gdi_guards.h"
 
 namespace zova::gif {
