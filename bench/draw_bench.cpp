@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "zova.h"
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
 
     // The picture functions draw the main bitmap: a picture per frame stands
     // for "the same frame's bitmap" there, made once, outside the timing.
-    std::basic_string<HZOVA> framePictures;
+    std::vector<HZOVA> framePictures;
     for (int frame = 0; frame < frames; ++frame) {
         HANDLE copy = CopyImage(ZOVA_GetBitmap(picture, frame), IMAGE_BITMAP, 0, 0, 0);
         framePictures.push_back(HZOVAFromHBITMAP(static_cast<HBITMAP>(copy)));

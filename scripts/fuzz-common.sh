@@ -35,7 +35,7 @@ seed_dirs() {
   case "$target" in
     zova_fuzz_bmp_load) printf '%s\n' "${bmp[@]}" ;;
     zova_fuzz_jpeg_load) printf '%s\n' "${jpeg[@]}" ;;
-    zova_fuzz_picture_cycle) printf '%s\n' "${gif[@]}" "${bmp[@]}" "${jpeg[@]}" ;;
+    zova_fuzz_picture_cycle|zova_fuzz_memory_load) printf '%s\n' "${gif[@]}" "${bmp[@]}" "${jpeg[@]}" ;;
     *) printf '%s\n' "${gif[@]}" ;;
   esac
 }
@@ -67,8 +67,8 @@ write_seeds() {
 }
 
 # Makes a folder for the targets' input files, on the memory-backed /dev/shm where
-# there is one, exports it as ZOVA_FUZZ_SCRATCH (fuzz/support/fuzz_input_file.h)
-# and prints it. The caller removes it when the run ends: that also takes what a
+# there is one, and prints it; the caller exports it as ZOVA_FUZZ_SCRATCH
+# (fuzz/support/fuzz_input_file.h). The caller removes it when the run ends: that also takes what a
 # crashed or timed-out process could not remove itself.
 make_fuzz_scratch() {
   local base=/dev/shm

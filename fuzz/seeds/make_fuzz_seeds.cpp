@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets: the well-formed GIF and BMP
 // fixtures the tests build in code, and every case of the damaged-input table
-// (tests/robustness/bad_inputs.h), one file each.
+// (tests/support/bad_inputs.h), one file each.
 //
 //   zova_fuzz_seeds <output folder> [baseline.jpg ...]
 //

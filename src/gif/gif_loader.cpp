@@ -1,5 +1,6 @@
 // The GIF load strategy: three decoders in a fixed order, the first bitmap wins.
-//   1. CAnimatedGif: the only one that yields frames and delays (screens up to 640 x 480);
+//   1. CAnimatedGif: the only one that yields frames and delays (screens up to
+//      640 x 480 in the library composition);
 //   2. the system picture loader;
 //   3. the lenient single-image reader, through 24-bit rows made into a bitmap.
 #include "gif/gif_loader.h"
@@ -16,6 +17,10 @@
 
 namespace zova {
 namespace {
+
+// The decoder's "none" answers go into the picture as they are.
+static_assert(CAnimatedGif::kNoTransparentColour == ZOVA_NO_TRANSPARENT_COLOUR);
+static_assert(CAnimatedGif::kNoLoopCount == ZOVA_NO_LOOP_COUNT);
 
 // A GIF file by its name, or its bytes in memory (path null).
 struct GifSource {

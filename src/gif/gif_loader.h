@@ -1,4 +1,5 @@
-// The loader behind ZOVA_LoadPictureFile for ".gif" names.
+// The loader behind ZOVA_LoadPictureFile for ".gif" names, and behind
+// ZOVA_LoadPictureMemory for GIF bytes.
 #pragma once
 
 #include <cstdint>

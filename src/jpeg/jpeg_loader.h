@@ -1,4 +1,5 @@
-// The loader behind ZOVA_LoadPictureFile for ".jpg" and ".jpeg" names.
+// The loader behind ZOVA_LoadPictureFile for ".jpg" and ".jpeg" names, and
+// behind ZOVA_LoadPictureMemory for JPEG bytes.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The loader behind ZOVA_LoadPictureFile for ".bmp" names.
+// The loader behind ZOVA_LoadPictureFile for ".bmp" names, and behind
+// ZOVA_LoadPictureMemory for bitmap file bytes.
 #pragma once
 
 #include <cstdint>

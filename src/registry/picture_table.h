@@ -7,7 +7,8 @@
 
 namespace zova {
 
-// One loaded picture. Allocate with NewPictureRecord (zero-filled); the table
+// One loaded picture. Allocate with NewPictureRecord (zero-filled but for the
+// two "none" answers below); the table
 // owns it once registered. Loaders do not fill records themselves: they hand
 // a DecodedPicture to RegisterDecodedPicture (registry/picture_registration.h).
 struct PictureRecord {

@@ -4,7 +4,6 @@
 // none (a frame the animation does not have); a still picture's one bitmap
 // stands for every frame.
 #include "boundary/guarded_call.h"
-#include "registry/picture_table.h"
 #include "render/stretch_bitmap.h"
 #include "render/transparent_blit.h"
 

@@ -78,8 +78,6 @@ inline std::string BitmapDifference(HBITMAP a, HBITMAP b) {
     return "";
 }
 
-// "" when the two pictures are the same in every answer of the interface:
-// size, frames, delays, loop count, transparent colour, bitmaps and pixels.
 // A picture too large to be held and compared twice over in a 32-bit
 // process: its address space cannot hold two such bitmaps and their pixels
 // read back at once. Such pictures are compared in 64-bit processes.
@@ -90,6 +88,8 @@ inline bool TooLargeToCompareHere(HZOVA picture) {
     return static_cast<int64_t>(size.cx) * size.cy > (int64_t{1} << 24);
 }
 
+// "" when the two pictures are the same in every answer of the interface:
+// size, frames, delays, loop count, transparent colour, bitmaps and pixels.
 inline std::string PictureDifference(HZOVA a, HZOVA b) {
     std::ostringstream out;
     if ((a > 0) != (b > 0)) {

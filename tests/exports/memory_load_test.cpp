@@ -126,6 +126,46 @@ TEST_F(MemoryLoadTest, RefusesWhatIsNoPicture) {
     }
 }
 
+// A bitmap file whose header declares more than any buffer can hold: a colour
+// table of a billion entries, or rows whose size wraps 64 bits. Such sizes
+// are refused before any copy is made of them, on every platform.
+TEST_F(MemoryLoadTest, RefusesBitmapHeadersWhoseSizesCannotBeHeld) {
+    struct Case {
+        const char* what;
+        int32_t width;
+        int32_t height;
+        uint16_t bitCount;
+        uint32_t compression;
+        uint32_t coloursUsed;
+    };
+    const Case cases[] = {
+        {"a colour table of 0x3FFFFFF6 entries", 4, 4, 24, BI_RLE8, 0x3FFFFFF6},
+        {"a colour table of 0xFFFFFFFF entries", 4, 4, 32, BI_RGB, 0xFFFFFFFF},
+        {"rows of 65535 bits per pixel", 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFF, BI_RGB, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> file(14 + 40 + 16, 0);
+        const auto put16 = [&file](size_t at, uint32_t value) {
+            file[at] = static_cast<uint8_t>(value);
+            file[at + 1] = static_cast<uint8_t>(value >> 8);
+        };
+        const auto put32 = [&put16](size_t at, uint32_t value) {
+            put16(at, value & 0xFFFF);
+            put16(at + 2, value >> 16);
+        };
+        put16(0, 0x4D42);  // "BM"
+        put32(2, static_cast<uint32_t>(file.size()));
+        put32(14, 40);
+        put32(18, static_cast<uint32_t>(c.width));
+        put32(22, static_cast<uint32_t>(c.height));
+        put16(26, 1);
+        put16(28, c.bitCount);
+        put32(30, c.compression);
+        put32(46, c.coloursUsed);
+        EXPECT_EQ(ZOVA_LoadPictureMemory(file.data(), static_cast<DWORD>(file.size()), 0), 0) << c.what;
+    }
+}
+
 // Flag bits the library does not know are refused, by both loaders, before
 // anything is read; the known one is no option for BMP and JPEG pictures.
 TEST_F(MemoryLoadTest, RefusesUnknownFlags) {

@@ -2,7 +2,8 @@
 // memory, decodes every image and composes the animation frames, one snapshot
 // of the logical screen and one delay per image.
 //
-// Used as a local object by the GIF load strategy: construct, LoadFile, read
+// Used as a local object by the GIF load strategy: construct, LoadFile or
+// LoadBytes, read
 // the frames through the accessors, copy what is kept, destroy.
 //
 // The work is split into parts that each stand below the class, none of
@@ -11,12 +12,15 @@
 //   gif_compose_*.cpp         the compositors (gif_frame_composer.h)
 //   gif_image_decoder.cpp     one image: descriptor, colours, which LZW decoder
 //   gif_image_bitmap.cpp      the 8-bit bitmap of an image, the prefix walker's rows
-//   lzw_prefix_decoder.cpp    the prefix-walking LZW decoder (lzw_code_table.h,
-//                             lzw_code_reader.h, lzw_pixel_sink.cpp)
-//   lzw_string_decoder.cpp    the string-copying LZW decoder
+//   image_data.cpp            an image's data sub-blocks joined into one run
+//   ../lzw/                   both LZW decoders: the prefix walker (code table,
+//                             code reader, pixel sink) and the string copier
 //   gif_block_walk.cpp        the walk over the blocks, extensions and graphic control
 //   mask_colour.cpp           the colour that marks transparent pixels
-//   gif_frame_list.cpp        the frame list
+//   no_pixel_colour.cpp       the standard composition's colour for no pixel
+//   canvas_pixels.cpp         the in-memory canvas's pixels and snapshots
+//   gif_frame_list.cpp        the frame list; gif_frame_copy.cpp a frame's copy
+//   gdi_headroom.cpp          how many frames the process's GDI objects allow
 //
 // Two routes give the same frames, bit for bit. The plain route decodes each
 // image by walking prefix chains and composes through device contexts and
@@ -32,6 +36,7 @@
 #include <span>
 
 #include "gif/animated/gif_block_walk.h"
+#include "gif/animated/gif_frame_composer.h"
 #include "gif/animated/gif_frame_copy.h"
 #include "gif/animated/gif_frame_list.h"
 #include "gif/animated/gif_image_decoder.h"
@@ -70,7 +75,7 @@ public:
     // GetLoopCount's answer for a file without a looping application extension.
     static constexpr int32_t kNoLoopCount = gif::GifBlockWalk::kNoLoopCount;
     // GetTransparentColour's answer when the frames have no "no pixel".
-    static constexpr COLORREF kNoTransparentColour = 0xFFFFFFFF;
+    static constexpr COLORREF kNoTransparentColour = gif::kNoPixelColourChosen;
 
     enum class Route {
         kFast,   // string-copying decoder, composition in memory where the screen allows
@@ -133,10 +138,6 @@ public:
     // A new screen-compatible bitmap with the same size and content; null for
     // a null handle or when the copy cannot be made. The caller owns it.
     static HBITMAP CopyBitmap(HBITMAP source) noexcept { return gif::CopyScreenBitmap(source); }
-
-    // Appends a frame and returns the new frame count; 0 when the list cannot
-    // grow, and then the bitmap stays the caller's.
-    int32_t AddFrame(HBITMAP bitmap, int32_t frameDelay) noexcept { return frames.AddFrame(bitmap, frameDelay); }
 
 private:
     // Takes the file's bytes over: header, screen, global colour table.

@@ -1,5 +1,7 @@
-// The rules both compositors follow: frame delays, which disposal methods
-// bring the backup back, how many frames the budget allows, the first canvas.
+// The rules of the library composition, which its two compositors (contexts
+// and memory) follow: frame delays, which disposal methods bring the backup
+// back, how many frames the budget allows, the first canvas. The standard
+// composition takes the delays and the budget from here.
 #pragma once
 
 #include <algorithm>

@@ -38,7 +38,6 @@ bool IsLoopingApplication(std::span<const uint8_t> fixed) {
 
 void GifBlockWalk::Start(std::span<const uint8_t> blocks) {
     cursor_ = ByteCursor(blocks);
-    hasBlocks_ = true;
 }
 
 void GifBlockWalk::Clear() { *this = GifBlockWalk(); }
@@ -62,7 +61,7 @@ bool GifBlockWalk::NextImageRestoresBackup() {
 }
 
 bool GifBlockWalk::WalkToImage() {
-    if (!hasBlocks_) return false;
+    // A walk never started has no bytes: its first read ends it.
     for (;;) {
         uint8_t introducer = 0;
         if (!cursor_.ReadU8(introducer)) {

@@ -29,7 +29,6 @@ public:
     void Start(std::span<const uint8_t> blocks);
     // No blocks, no graphic control, no loop count.
     void Clear();
-    bool hasBlocks() const { return hasBlocks_; }
     void Rewind() { cursor_.Rewind(); }
 
     // Walks through the extensions before the next image up to the byte
@@ -54,7 +53,6 @@ private:
     bool TakeApplicationSubBlocks(bool looping);
 
     ByteCursor cursor_;  // next byte to read; it never passes the end
-    bool hasBlocks_ = false;
     GraphicControl control_;
     int32_t loopCount_ = kNoLoopCount;
 };

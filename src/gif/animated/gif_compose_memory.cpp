@@ -18,7 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "gif/animated/canvas_pixels.h"
 #include "gif/animated/composition_rules.h"

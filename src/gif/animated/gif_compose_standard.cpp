@@ -13,7 +13,6 @@
 // as the library's in-memory compositor makes them, under the same frame
 // budget and through AddFrame.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "gif/animated/canvas_pixels.h"
@@ -27,11 +26,6 @@
 namespace zova::gif {
 namespace {
 
-constexpr int kDisposalShift = 2;
-constexpr int kRestoreToBackground = 2;
-constexpr int kRestoreToPrevious = 3;
-// ComposeStandard's answer when it chose no colour.
-constexpr COLORREF kNoPixelColourChosen = 0xFFFFFFFF;
 
 // The "no pixel" colour: one that no colour table in force for an image of
 // the file has, distinct at the screen's depth. Walks the whole file and
@@ -95,7 +89,7 @@ COLORREF ComposeStandard(FrameComposer& composer) noexcept {
     COLORREF noPixelColour = kNoPixelColourChosen;
     try {
         noPixelColour = ChooseNoPixelColour(composer);
-        const uint32_t noPixel = CanvasPixel(GetRValue(noPixelColour), GetGValue(noPixelColour), GetBValue(noPixelColour));
+        const uint32_t noPixel = CanvasPixel(noPixelColour);
         std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), noPixel);
         KeptRectangle under;
 
@@ -107,8 +101,8 @@ COLORREF ComposeStandard(FrameComposer& composer) noexcept {
             // image and this one is the only one that applies to it.
             walk.control() = GraphicControl{};
             if (!composer.NextImage()) return noPixelColour;
-            const int method = walk.control().disposal >> kDisposalShift;
-            if (method == kRestoreToPrevious)
+            const int32_t disposal = walk.control().disposal;
+            if (disposal == kDisposeToPrevious)
                 under.Keep(canvas.data(), screenWidth, image.left(), image.top(), image.storedWidth(), image.storedHeight());
             DrawRows(image, walk.control(), canvas.data(), screenWidth);
 
@@ -119,13 +113,13 @@ COLORREF ComposeStandard(FrameComposer& composer) noexcept {
             snapshot.release();
 
             // The image has been shown: now its disposal.
-            if (method == kRestoreToBackground) {
+            if (disposal == kDisposeToBackground) {
                 for (int32_t y = 0; y < image.storedHeight(); ++y) {
                     uint32_t* target =
                         canvas.data() + static_cast<size_t>(image.top() + y) * screenWidth + image.left();
                     std::fill(target, target + image.storedWidth(), noPixel);
                 }
-            } else if (method == kRestoreToPrevious) {
+            } else if (disposal == kDisposeToPrevious) {
                 under.PutBack(canvas.data(), screenWidth);
             }
         }

@@ -3,8 +3,7 @@
 // Every reader of file bytes in memory goes through one of these: it asks for
 // what it needs, and a request that the remaining bytes cannot satisfy fails
 // without moving. Multi-byte fields are little-endian, as in every format the
-// library reads. ByteCursor reads constant bytes; MutableByteCursor hands out
-// writable spans for readers that must patch bytes where they lie.
+// library reads.
 #pragma once
 
 #include <cstddef>
@@ -13,25 +12,15 @@
 
 namespace zova {
 
-template <typename Byte>
-class BasicByteCursor {
+class ByteCursor {
 public:
-    BasicByteCursor() = default;
-    explicit BasicByteCursor(std::span<Byte> bytes, size_t offset = 0) : bytes_(bytes), offset_(offset) {}
+    ByteCursor() = default;
+    explicit ByteCursor(std::span<const uint8_t> bytes, size_t offset = 0) : bytes_(bytes), offset_(offset) {}
 
     size_t offset() const { return offset_; }
     size_t remaining() const { return offset_ <= bytes_.size() ? bytes_.size() - offset_ : 0; }
     void Rewind() { offset_ = 0; }
     void MoveToEnd() { offset_ = bytes_.size(); }
-    // The bytes not read yet.
-    std::span<Byte> rest() const { return remaining() ? bytes_.subspan(offset_) : std::span<Byte>{}; }
-
-    // The next byte without moving past it.
-    bool Peek(uint8_t& value) const {
-        if (remaining() < 1) return false;
-        value = bytes_[offset_];
-        return true;
-    }
 
     bool ReadU8(uint8_t& value) {
         if (remaining() < 1) return false;
@@ -61,7 +50,7 @@ public:
     }
 
     // The next count bytes, moved past; false (and no move) when fewer remain.
-    bool Take(size_t count, std::span<Byte>& taken) {
+    bool Take(size_t count, std::span<const uint8_t>& taken) {
         if (remaining() < count) return false;
         taken = bytes_.subspan(offset_, count);
         offset_ += count;
@@ -75,12 +64,9 @@ public:
     }
 
 private:
-    std::span<Byte> bytes_;
+    std::span<const uint8_t> bytes_;
     size_t offset_ = 0;
 };
-
-using ByteCursor = BasicByteCursor<const uint8_t>;
-using MutableByteCursor = BasicByteCursor<uint8_t>;
 
 // Unsigned little-endian 16-bit field at offset in a span the caller has sized.
 inline uint16_t ReadLe16(std::span<const uint8_t> bytes, size_t offset) {

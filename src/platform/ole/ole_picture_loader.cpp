@@ -1,6 +1,7 @@
-// OleLoadPicturePath of the built-in OLE Automation library: a picture file
-// (BMP, GIF or JPEG, told apart by its first bytes, whatever its name) as an
-// IPicture holding a bitmap compatible with the screen.
+// OleLoadPicturePath and OleLoadPicture of the built-in OLE Automation
+// library: a picture file or stream (BMP, GIF or JPEG, told apart by its first
+// bytes, whatever its name) as an IPicture holding a bitmap compatible with
+// the screen.
 #include "ole/ole_picture_loader.h"
 
 #include <algorithm>

@@ -63,7 +63,8 @@ struct SurfaceFormat {
 ColourLayout MaskedLayout(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 ColourLayout IndexedLayout(std::vector<COLORREF> palette);
 
-// The formats of device bitmaps that CreateBitmap makes by depth:
+// The formats of device bitmaps that CreateBitmap makes by depth, at depths
+// other than the screen's (at the screen's depth it makes the screen's format):
 //   1: black and white; 4: the 16 VGA colours (dark grey at 7, light grey
 //   at 8); 8: the system's 20 static colours around an 8 x 8 x 4 red,
 //   green and blue ramp (the table Windows' GDI gives 8-bit DIBs of device

@@ -20,8 +20,9 @@ struct RopMasks {
     uint32_t xorWhenSet = ~0u;
     uint32_t xorWhenClear = 0;
     bool plainCopy = true;  // the result is the source: no need to read the destination
-    // The two combinations masks are drawn with, recognised so that their
-    // rows run without the general form: d & s (SRCAND) and d | s (SRCPAINT).
+    // The combinations masks are drawn with, recognised so that their rows
+    // run without the general form: d & s (SRCAND), d | s (SRCPAINT) and
+    // d ^ s (SRCINVERT).
     enum class Shortcut : uint8_t { None, And, Or, Xor };
     Shortcut shortcut = Shortcut::None;
 

@@ -23,6 +23,10 @@ constexpr size_t kFileHeaderBytes = 14;
 constexpr size_t kCoreHeaderBytes = 12;
 constexpr size_t kInfoHeaderBytes = 40;
 constexpr uint16_t kBitmapSignature = 0x4D42;  // "BM"
+// Compression codes whose masks follow a 40-byte header: three or four of them.
+constexpr uint32_t kAlphaBitFields = 6;
+// The largest pixel block the graphics calls are handed.
+constexpr uint64_t kMaxPixelBytes = 0x7FFFFFFF;
 
 using zova::ReadLe16;
 using zova::ReadLe32;
@@ -33,7 +37,7 @@ struct DibShape {
     int64_t height = 0;  // negative: top row first
     unsigned bitCount = 0;
     uint32_t compression = 0;
-    size_t tableBytes = 0;  // colour table and masks after the header
+    uint64_t tableBytes = 0;  // colour table and masks after the header; 64-bit, as a file may declare billions of colours
     bool core = false;
 };
 
@@ -56,29 +60,33 @@ bool ReadShape(std::span<const uint8_t> dib, DibShape& shape) {
     shape.bitCount = ReadLe16(dib, 14);
     shape.compression = ReadLe32(dib, 16);
     const uint32_t coloursUsed = ReadLe32(dib, 32);
-    size_t colours = 0;
-    if (shape.bitCount <= 8) colours = coloursUsed != 0 && coloursUsed < (1u << shape.bitCount) ? coloursUsed : (size_t{1} << shape.bitCount);
+    uint64_t colours = 0;
+    if (shape.bitCount <= 8) colours = coloursUsed != 0 && coloursUsed < (1u << shape.bitCount) ? coloursUsed : (uint64_t{1} << shape.bitCount);
     else colours = coloursUsed;
     shape.tableBytes = colours * 4;
     // Masks follow a 40-byte header for bit fields.
-    if (shape.headerBytes == kInfoHeaderBytes && (shape.compression == BI_BITFIELDS || shape.compression == 6))
-        shape.tableBytes += shape.compression == 6 ? 16 : 12;
+    if (shape.headerBytes == kInfoHeaderBytes && (shape.compression == BI_BITFIELDS || shape.compression == kAlphaBitFields))
+        shape.tableBytes += shape.compression == kAlphaBitFields ? 16 : 12;
     return shape.width > 0 && shape.height != 0;
 }
 
-bool IsMonochrome(const uint8_t* table, const DibShape& shape) {
+// Black then white in the colour table the file gives; a table of fewer than
+// two entries is not read past its end.
+bool IsMonochrome(std::span<const uint8_t> table, const DibShape& shape) {
     if (shape.bitCount != 1) return false;
     const size_t entry = shape.core ? 3 : 4;
-    const uint8_t* first = table;
-    const uint8_t* second = table + entry;
+    if (table.size() < 2 * entry) return false;
+    const std::span<const uint8_t> first = table.subspan(0, 3);
+    const std::span<const uint8_t> second = table.subspan(entry, 3);
     return first[0] == 0 && first[1] == 0 && first[2] == 0 && second[0] == 0xFF && second[1] == 0xFF &&
            second[2] == 0xFF;
 }
 
+// The uncompressed pixel block the header describes, or 0 when it is empty
+// or larger than the graphics calls are handed.
 uint64_t UncompressedBytes(const DibShape& shape) {
-    const uint64_t stride = zova::DibStride(shape.width, static_cast<int>(shape.bitCount));
-    const uint64_t rows = static_cast<uint64_t>(shape.height < 0 ? -shape.height : shape.height);
-    return stride * rows;
+    return zova::DibImageBytes(shape.width, shape.height < 0 ? -shape.height : shape.height,
+                               static_cast<int>(shape.bitCount), kMaxPixelBytes);
 }
 
 }  // namespace
@@ -91,8 +99,8 @@ extern "C" HBITMAP WINAPI ZovaLoadBitmapFileBytes(const void* bytes, DWORD size)
     const size_t available = dib.size();
     DibShape shape;
     if (!ReadShape(dib, shape)) return nullptr;
-    const size_t infoBytes = shape.headerBytes + shape.tableBytes;
-    if (infoBytes > available) return nullptr;
+    if (shape.tableBytes > available - shape.headerBytes) return nullptr;
+    const size_t infoBytes = shape.headerBytes + static_cast<size_t>(shape.tableBytes);
     const uint32_t offBits = ReadLe32(file, 10);
     const size_t pixelOffset = offBits != 0 && offBits >= kFileHeaderBytes ? offBits - kFileHeaderBytes : infoBytes;
     if (pixelOffset > available) return nullptr;
@@ -106,7 +114,7 @@ extern "C" HBITMAP WINAPI ZovaLoadBitmapFileBytes(const void* bytes, DWORD size)
         const size_t pixelsGiven = available - pixelOffset;
         const bool compressed = !shape.core && (shape.compression == BI_RLE8 || shape.compression == BI_RLE4);
         const uint64_t wanted = compressed ? pixelsGiven : UncompressedBytes(shape);
-        if (wanted > 0x7FFFFFFF) return nullptr;
+        if (wanted > kMaxPixelBytes || (!compressed && wanted == 0)) return nullptr;
         std::vector<uint8_t> pixels(static_cast<size_t>(wanted) + 4, 0);
         std::memcpy(pixels.data(), dib.data() + pixelOffset,
                     std::min<size_t>(pixelsGiven, static_cast<size_t>(wanted)));
@@ -119,7 +127,7 @@ extern "C" HBITMAP WINAPI ZovaLoadBitmapFileBytes(const void* bytes, DWORD size)
         const int height = static_cast<int>(shape.height < 0 ? -shape.height : shape.height);
         HDC screen = GetDC(nullptr);
         if (!screen) return nullptr;
-        HBITMAP bitmap = IsMonochrome(info + shape.headerBytes, shape) ? CreateBitmap(width, height, 1, 1, nullptr)
+        HBITMAP bitmap = IsMonochrome(std::span<const uint8_t>(info + shape.headerBytes, static_cast<size_t>(shape.tableBytes)), shape) ? CreateBitmap(width, height, 1, 1, nullptr)
                                                                        : CreateCompatibleBitmap(screen, width, height);
         HDC dc = bitmap ? CreateCompatibleDC(screen) : nullptr;
         ReleaseDC(nullptr, screen);
