@@ -64,8 +64,17 @@ mkdir -p "$(dirname "$prefix")"
 output="$(mktemp "${TMPDIR:-/tmp}/zova-wine-out.XXXXXX")"
 errors="$(mktemp "${TMPDIR:-/tmp}/zova-wine-err.XXXXXX")"
 trap 'rm -f "$output" "$errors"' EXIT
-status=0
-wine "$@" >"$output" 2>"$errors" || status=$?
+# Now and then, with many programs starting at once, Wine fails to start one
+# at all ("Application could not be started ... ShellExecuteEx failed"): the
+# program never ran, so it is started again, a few times at most.
+for attempt in 1 2 3; do
+  status=0
+  wine "$@" >"$output" 2>"$errors" || status=$?
+  if [ "$status" -eq 0 ] || [ -s "$output" ] || ! grep -q "ShellExecuteEx failed" "$errors"; then
+    break
+  fi
+  sleep 1
+done
 cat "$output"
 cat "$errors" >&2
 exit $status
