@@ -9,18 +9,18 @@ constexpr int kCodePageTextSize = 7;
 // Code page identifiers are 16-bit numbers.
 constexpr UINT kLargestCodePage = 65535;
 
-LONG volatile g_codePageRule = static_cast<LONG>(CodePageRule::Undecided);
-
-CodePageRule CurrentRule() {
-    const LONG stored = g_codePageRule;
-    if (stored != static_cast<LONG>(CodePageRule::Undecided)) return static_cast<CodePageRule>(stored);
+CodePageRule RuleOfThisSystem() {
     OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof(version);
     // A failed query leaves the record zero: not NT, so the locale rule.
     GetVersionExW(&version);
-    const CodePageRule rule = ChooseCodePageRule(version);
-    // Threads deciding at once decide alike: the rule depends on the system alone.
-    InterlockedExchange(&g_codePageRule, static_cast<LONG>(rule));
+    return ChooseCodePageRule(version);
+}
+
+// Decided by the first save and kept; a local static is made exactly once,
+// also when the first saves run on several threads at once.
+CodePageRule CurrentRule() {
+    static const CodePageRule rule = RuleOfThisSystem();
     return rule;
 }
 

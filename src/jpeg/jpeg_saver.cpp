@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 
-#include "boundary/guarded_call.h"
 #include "ijl.h"
 #include "jpeg/codec_file_names.h"
 #include "jpeg/codec_session.h"
@@ -71,9 +70,8 @@ bool MakeCodecRows(SavePixels& pixels, const HeaderWithMasks& record, size_t wid
 
 }  // namespace
 
-bool SaveJpegFile(HZOVA picture, LPCWSTR fileName, int quality) {
+bool SaveJpegFile(HBITMAP bitmap, LPCWSTR fileName, int quality) {
     if (!fileName) return false;
-    HBITMAP bitmap = ZOVA_GetBitmap(picture, 0);
     BITMAP description{};
     if (!bitmap || GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) return false;
     if (description.bmHeight <= 0) return false;
@@ -126,7 +124,3 @@ bool SaveJpegFile(HZOVA picture, LPCWSTR fileName, int quality) {
 }
 
 }  // namespace zova
-
-extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveJpegFile(HZOVA picture, LPCWSTR fileName, int quality) {
-    return zova::GuardedCall(0, [&] { return zova::SaveJpegFile(picture, fileName, quality) ? 1 : 0; });
-}

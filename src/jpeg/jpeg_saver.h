@@ -5,10 +5,10 @@
 
 namespace zova {
 
-// Writes the bitmap of frame 0 of the picture as a JPEG file (YCbCr, chroma
+// Writes a bitmap (selected nowhere; the export passes frame 0's) as a JPEG file (YCbCr, chroma
 // halved both ways) at the given quality (clamped into 1 to 100 by the codec).
 // True when the file was written; on failure no file of that name is created
 // or changed.
-bool SaveJpegFile(HZOVA picture, LPCWSTR fileName, int quality);
+bool SaveJpegFile(HBITMAP bitmap, LPCWSTR fileName, int quality);
 
 }  // namespace zova

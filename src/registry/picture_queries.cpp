@@ -11,33 +11,41 @@ bool HasFrame(const zova::PictureRecord& record, int frame) {
 
 extern "C" ZOVA_EXPORT HBITMAP ZOVA_CALL ZOVA_GetBitmap(HZOVA picture, int frame) {
     return zova::GuardedCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
+        const zova::PictureRef record = zova::FindPicture(picture);
         if (!record) return nullptr;
-        // A still picture has one bitmap, whichever frame is asked for.
-        if (record->frameCount == 0) return record->bitmap;
-        return HasFrame(*record, frame) ? record->frameBitmaps[frame] : nullptr;
+        HBITMAP bitmap = zova::FrameBitmap(*record, frame);
+        // An animation has no such frame; a still picture made of a null
+        // bitmap has none at all.
+        if (!bitmap) SetLastError(record->frameCount > 0 ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return bitmap;
     });
 }
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameCount(HZOVA picture) {
     return zova::GuardedCall(0, [&] {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
+        const zova::PictureRef record = zova::FindPicture(picture);
         return record ? record->frameCount : 0;
     });
 }
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameDelayTime(HZOVA picture, int frame) {
     return zova::GuardedCall(0, [&] {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
+        const zova::PictureRef record = zova::FindPicture(picture);
         if (!record) return 0;
-        return HasFrame(*record, frame) ? record->frameDelays[frame] : -1;
+        if (HasFrame(*record, frame)) return record->frameDelays[frame];
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
     });
 }
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetPictureSize(HZOVA picture, SIZE* size) {
     return zova::GuardedCall(0, [&] {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
-        if (!record || !size) return 0;
+        const zova::PictureRef record = zova::FindPicture(picture);
+        if (!record) return 0;
+        if (!size) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
         size->cx = record->width;
         size->cy = record->height;
         // Width in the low half, height in the high half, 16 bits each: larger
@@ -54,14 +62,14 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_RefreshPicture(HZOVA) {
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetLoopCount(HZOVA picture) {
     return zova::GuardedCall(ZOVA_NO_LOOP_COUNT, [&] {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
+        const zova::PictureRef record = zova::FindPicture(picture);
         return record ? record->loopCount : ZOVA_NO_LOOP_COUNT;
     });
 }
 
 extern "C" ZOVA_EXPORT COLORREF ZOVA_CALL ZOVA_GetTransparentColour(HZOVA picture) {
     return zova::GuardedCall(ZOVA_NO_TRANSPARENT_COLOUR, [&] {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
+        const zova::PictureRef record = zova::FindPicture(picture);
         return record ? record->transparentColour : ZOVA_NO_TRANSPARENT_COLOUR;
     });
 }

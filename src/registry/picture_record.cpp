@@ -29,6 +29,12 @@ bool AllocateFrameArrays(PictureRecord& record, int32_t frameCount) {
     return true;
 }
 
+HBITMAP FrameBitmap(const PictureRecord& record, int frame) {
+    if (record.frameCount == 0) return record.bitmap;
+    const bool hasFrame = frame >= 0 && frame < record.frameCount && record.frameBitmaps;
+    return hasFrame ? record.frameBitmaps[frame] : nullptr;
+}
+
 void DestroyPictureRecord(PictureRecord* record) {
     if (!record) return;
     if (record->bitmap) DeleteObject(record->bitmap);

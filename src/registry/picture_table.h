@@ -1,7 +1,10 @@
 // The record behind every picture handle, and the process-wide table of them.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "zova.h"
 
@@ -22,6 +25,17 @@ struct PictureRecord {
     int32_t height;
     int32_t loopCount;            // a GIF's loop count, 0 forever; ZOVA_NO_LOOP_COUNT when none
     COLORREF transparentColour;   // "no pixel" of a standard composition, or ZOVA_NO_TRANSPARENT_COLOUR
+
+    // Who holds the record: the table while the handle is live, and every
+    // call that found it (PictureRef). The last to let go destroys it, so a
+    // free that races a draw never pulls the bitmaps from under the draw.
+    std::atomic<uint32_t> holders;
+    // Serialises the uses of the record's bitmaps: a bitmap can be selected
+    // into one context at a time, and reading its pixels while another
+    // thread draws into a context holding it is not safe on any GDI. Held by
+    // every draw and save of this picture (PictureUse), never by lookups, and
+    // never while the table is locked.
+    std::mutex bitmapUse;
 };
 
 // Releases a record that is not (or no longer) in the table: its bitmaps,
@@ -49,13 +63,59 @@ OwnedPictureRecord NewPictureRecord();
 // is lacking.
 bool AllocateFrameArrays(PictureRecord& record, int32_t frameCount);
 
+// The bitmap ZOVA_GetBitmap gives: a still picture's one bitmap whatever the
+// frame, an animation's frame bitmap, or null for a frame it does not have.
+HBITMAP FrameBitmap(const PictureRecord& record, int frame);
+
 // Takes ownership of the record and returns its handle (1 or greater). When the
 // table cannot grow the record is destroyed and the result is -1. A null record
 // (its allocation failed) gives 0.
 HZOVA RegisterPicture(OwnedPictureRecord record);
 
-// The record of a live handle, or null.
-PictureRecord* FindPicture(HZOVA handle);
+// A counted hold on a record: the record stays whole while any PictureRef
+// to it lives, also after its handle was freed.
+class PictureRef {
+public:
+    PictureRef() = default;
+    // Takes over a hold already counted in record->holders.
+    explicit PictureRef(PictureRecord* record) : record_(record) {}
+    ~PictureRef() { Release(); }
+    PictureRef(PictureRef&& other) noexcept : record_(other.record_) { other.record_ = nullptr; }
+    PictureRef& operator=(PictureRef&& other) noexcept;
+    PictureRef(const PictureRef&) = delete;
+    PictureRef& operator=(const PictureRef&) = delete;
+
+    explicit operator bool() const { return record_ != nullptr; }
+    PictureRecord* get() const { return record_; }
+    PictureRecord* operator->() const { return record_; }
+    PictureRecord& operator*() const { return *record_; }
+    friend bool operator==(const PictureRef& ref, const PictureRecord* record) { return ref.record_ == record; }
+
+private:
+    void Release();
+    PictureRecord* record_ = nullptr;
+};
+
+// The record of a live handle, held for the caller, or empty. An empty
+// result sets the thread's last error to ERROR_INVALID_HANDLE.
+PictureRef FindPicture(HZOVA handle);
+
+// A live picture held and locked for the use of its bitmaps (drawing,
+// saving): the lookup, then the picture's own lock, so draws and saves of one
+// picture take turns while those of different pictures run side by side.
+class PictureUse {
+public:
+    explicit PictureUse(HZOVA handle) : ref_(FindPicture(handle)) {
+        if (ref_) lock_ = std::unique_lock<std::mutex>(ref_->bitmapUse);
+    }
+    explicit operator bool() const { return static_cast<bool>(ref_); }
+    PictureRecord* operator->() const { return ref_.get(); }
+    PictureRecord& operator*() const { return *ref_; }
+
+private:
+    PictureRef ref_;                     // released after the lock below
+    std::unique_lock<std::mutex> lock_;
+};
 
 // A heap copy of a null-terminated UTF-16 string, or null (null input or no
 // memory). Release it with FreeWideString (the record's names are such copies).

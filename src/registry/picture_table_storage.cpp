@@ -24,33 +24,81 @@ bool PictureTable::Reserve(size_t needed) {
 }
 
 HZOVA PictureTable::Insert(PictureRecord* record) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    size_t index = 1;
     if (count_ == 0) {
         if (!Reserve(1)) return -1;
         slots_[0] = nullptr;
         count_ = 1;
     }
-    for (size_t index = 1; index < count_; ++index) {
-        if (!slots_[index]) {
-            slots_[index] = record;
-            return static_cast<HZOVA>(index);
-        }
+    while (index < count_ && slots_[index]) ++index;
+    if (index == count_) {
+        if (!Reserve(count_ + 1)) return -1;
+        ++count_;
     }
-    if (!Reserve(count_ + 1)) return -1;
-    slots_[count_] = record;
-    ++count_;
-    return static_cast<HZOVA>(count_ - 1);
+    record->holders.fetch_add(1, std::memory_order_relaxed);  // the table's hold
+    slots_[index] = record;
+    return static_cast<HZOVA>(index);
 }
 
-PictureRecord* PictureTable::Find(HZOVA handle) const {
+PictureRecord* PictureTable::SlotOf(HZOVA handle) const {
     const size_t index = static_cast<uint32_t>(handle);
     if (!slots_ || index == 0 || index >= count_) return nullptr;
     return slots_[index];
 }
 
-PictureRecord* PictureTable::Remove(HZOVA handle) {
-    PictureRecord* record = Find(handle);
+PictureRef PictureTable::Find(HZOVA handle) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    PictureRecord* record = SlotOf(handle);
+    if (!record) return PictureRef();
+    // Counted while the table is locked: the table's own hold keeps the
+    // count above zero until Remove, which cannot run meanwhile.
+    record->holders.fetch_add(1, std::memory_order_relaxed);
+    return PictureRef(record);
+}
+
+PictureRef PictureTable::Remove(HZOVA handle) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    PictureRecord* record = SlotOf(handle);
     if (record) slots_[static_cast<uint32_t>(handle)] = nullptr;
-    return record;
+    return PictureRef(record);
+}
+
+size_t PictureTable::slotCount() const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return count_;
+}
+
+size_t PictureTable::capacity() const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return capacity_;
+}
+
+size_t PictureTable::maxSlots() const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return maxSlots_;
+}
+
+void PictureTable::setMaxSlots(size_t maxSlots) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    maxSlots_ = maxSlots < kMaxSlots ? maxSlots : kMaxSlots;
+}
+
+PictureRef& PictureRef::operator=(PictureRef&& other) noexcept {
+    if (this != &other) {
+        Release();
+        record_ = other.record_;
+        other.record_ = nullptr;
+    }
+    return *this;
+}
+
+void PictureRef::Release() {
+    if (!record_) return;
+    // The release pairs with the acquire of the last holder, so every write
+    // made under any hold is seen by the destruction.
+    if (record_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) DestroyPictureRecord(record_);
+    record_ = nullptr;
 }
 
 namespace {
@@ -69,6 +117,10 @@ HZOVA RegisterPicture(OwnedPictureRecord record) {
     return handle;
 }
 
-PictureRecord* FindPicture(HZOVA handle) { return gPictureTable.Find(handle); }
+PictureRef FindPicture(HZOVA handle) {
+    PictureRef found = gPictureTable.Find(handle);
+    if (!found) SetLastError(ERROR_INVALID_HANDLE);
+    return found;
+}
 
 }  // namespace zova

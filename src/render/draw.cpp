@@ -7,7 +7,7 @@
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_Draw(HDC dc, int destX, int destY, int destWidth, int destHeight,
                                                HZOVA picture, int srcX, int srcY) {
     return zova::GuardedCall(0, [&] {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
+        const zova::PictureUse record(picture);
         if (record) zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, record->bitmap, srcX, srcY);
         return 0;
     });

@@ -8,7 +8,7 @@
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrame(HDC dc, int destX, int destY, int destWidth, int destHeight,
                                                     HZOVA picture, int frame, int srcX, int srcY) {
     return zova::GuardedCall(0, [&] {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
+        const zova::PictureUse record(picture);
         if (!record || !record->frameBitmaps || frame < 0 || frame >= record->frameCount) return 0;
         zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, record->frameBitmaps[frame], srcX, srcY);
         return 0;

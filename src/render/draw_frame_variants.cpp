@@ -4,6 +4,7 @@
 // none (a frame the animation does not have); a still picture's one bitmap
 // stands for every frame.
 #include "boundary/guarded_call.h"
+#include "registry/picture_table.h"
 #include "render/stretch_bitmap.h"
 #include "render/transparent_blit.h"
 
@@ -11,7 +12,9 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameTransparent(HDC dc, int destX
                                                                int destHeight, HZOVA picture, int frame, int srcX,
                                                                int srcY, COLORREF transparentColour) {
     return zova::GuardedCall(0, [&] {
-        HBITMAP bitmap = ZOVA_GetBitmap(picture, frame);
+        const zova::PictureUse record(picture);
+        if (!record) return 0;
+        HBITMAP bitmap = zova::FrameBitmap(*record, frame);
         if (!bitmap) return 0;
         BITMAP size{};
         if (GetObjectW(bitmap, sizeof(size), &size) != sizeof(size)) return 0;
@@ -25,8 +28,9 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameStretch(HDC dc, int destX, in
                                                            int destHeight, HZOVA picture, int frame, int srcX,
                                                            int srcY, int srcWidth, int srcHeight) {
     return zova::GuardedCall(0, [&] {
-        HBITMAP bitmap = ZOVA_GetBitmap(picture, frame);
-        if (bitmap)
+        const zova::PictureUse record(picture);
+        if (!record) return 0;
+        if (HBITMAP bitmap = zova::FrameBitmap(*record, frame))
             zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, srcWidth, srcHeight);
         return 0;
     });

@@ -7,7 +7,7 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawStretch(HDC dc, int destX, int des
                                                       HZOVA picture, int srcX, int srcY, int srcWidth,
                                                       int srcHeight) {
     return zova::GuardedCall(0, [&] {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
+        const zova::PictureUse record(picture);
         if (!record) return 0;
         zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, record->bitmap, srcX, srcY, srcWidth,
                             srcHeight);

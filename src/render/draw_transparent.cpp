@@ -6,7 +6,7 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawTransparent(HDC dc, int destX, int
                                                           int destHeight, HZOVA picture, int srcX, int srcY,
                                                           COLORREF transparentColour) {
     return zova::GuardedCall(0, [&] {
-        const zova::PictureRecord* record = zova::FindPicture(picture);
+        const zova::PictureUse record(picture);
         if (!record) return 0;
         zova::DrawTransparentThroughCopy(dc, destX, destY, destWidth, destHeight, record->bitmap, record->width,
                                          record->height, srcX, srcY, transparentColour);

@@ -31,6 +31,7 @@ bool SameDeviceFormat(HDC dc, HBITMAP image) {
 // its bitmap (zova_colour_key_mask.h).
 void DrawTransparentThroughCopy(HDC dc, int destX, int destY, int destWidth, int destHeight, HBITMAP image,
                                 int width, int height, int srcX, int srcY, COLORREF key) {
+    if (!image) return;
     BitmapObject imageBitmap(CreateCompatibleBitmap(dc, width, height));
     BitmapObject maskBitmap(CreateBitmap(width, height, 1, 1, nullptr));
     MemoryDC imageDC(dc);
@@ -41,7 +42,8 @@ void DrawTransparentThroughCopy(HDC dc, int destX, int destY, int destWidth, int
     Selection imageSelected(imageDC.get(), imageBitmap.get());
     Selection maskSelected(maskDC.get(), maskBitmap.get());
 
-    BlitBitmap(imageDC.get(), 0, 0, width, height, image, 0, 0);
+    // Without the picture in the copy, the copy's undefined pixels would be drawn.
+    if (!BlitBitmap(imageDC.get(), 0, 0, width, height, image, 0, 0)) return;
     // The key defaults to the picture's top-left pixel, whatever rectangle is drawn.
     if (key == ZOVA_TOP_LEFT_COLOUR) key = GetPixel(imageDC.get(), 0, 0);
     DrawThroughColourKeyMask(dc, destX, destY, destWidth, destHeight, imageDC.get(), srcX, srcY, maskDC.get(), key);

@@ -47,7 +47,7 @@ TEST_P(LoadedObjects, AreTheRecordsBitmapsAndNothingElse) {
     const HZOVA picture = ZOVA_LoadPictureMemory(bytes.data(), static_cast<DWORD>(bytes.size()), 0);
     ASSERT_GT(picture, 0);
     const int held = zova::test::GdiObjectCount() - before;
-    const zova::PictureRecord* record = zova::FindPicture(picture);
+    const zova::PictureRef record = zova::FindPicture(picture);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->frameCount, c.frameCount);
     EXPECT_NE(record->bitmap, nullptr);

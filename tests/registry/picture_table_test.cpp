@@ -10,10 +10,17 @@ namespace {
 using zova::PictureRecord;
 using zova::PictureTable;
 
-// Stand-ins: the table only stores and returns the pointers.
+// Stand-ins: the table only stores and returns the pointers. Each carries a
+// hold of the test's own, so that no release by the table destroys one.
 PictureRecord gRecords[16];
 
-class PictureTableTest : public zova::test::GdiLeakCheck {};
+class PictureTableTest : public zova::test::GdiLeakCheck {
+protected:
+    void SetUp() override {
+        GdiLeakCheck::SetUp();
+        for (PictureRecord& record : gRecords) record.holders = 1;
+    }
+};
 
 TEST_F(PictureTableTest, StartsWithoutStorageAndFindsNothing) {
     PictureTable table;

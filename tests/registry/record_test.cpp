@@ -25,7 +25,7 @@ TEST_F(Record, BitmapFileKeepsACopyOfItsPath) {
     WideString path = folder.wideFile("kept.bmp");
     const HZOVA picture = ZOVA_LoadPictureFile(path.c_str());
     ASSERT_GT(picture, 0);
-    const zova::PictureRecord* record = zova::FindPicture(picture);
+    const zova::PictureRef record = zova::FindPicture(picture);
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->fileName, nullptr);
     EXPECT_NE(record->fileName, path.c_str());
@@ -46,11 +46,11 @@ TEST_F(Record, ResourceByIdKeepsTheIdAndByNameACopyOfTheName) {
     ASSERT_GT(byId, 0);
     ASSERT_GT(byName, 0);
 
-    const zova::PictureRecord* idRecord = zova::FindPicture(byId);
+    const zova::PictureRef idRecord = zova::FindPicture(byId);
     EXPECT_EQ(idRecord->resourceName, static_cast<ULONG_PTR>(zova::test::kResourceId));
     EXPECT_EQ(idRecord->fileName, nullptr);
 
-    const zova::PictureRecord* nameRecord = zova::FindPicture(byName);
+    const zova::PictureRef nameRecord = zova::FindPicture(byName);
     ASSERT_FALSE(IS_INTRESOURCE(nameRecord->resourceName));
     const WCHAR* kept = reinterpret_cast<const WCHAR*>(nameRecord->resourceName);
     EXPECT_NE(kept, name.c_str()) << "a copy, not the caller's string";
@@ -63,14 +63,14 @@ TEST_F(Record, ResourceByIdKeepsTheIdAndByNameACopyOfTheName) {
 
 TEST_F(Record, HostBitmapKeepsNoNames) {
     const HZOVA picture = HZOVAFromHBITMAP(CreateBitmap(6, 5, 1, 1, nullptr));
-    const zova::PictureRecord* record = zova::FindPicture(picture);
+    const zova::PictureRef record = zova::FindPicture(picture);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->fileName, nullptr);
     EXPECT_EQ(record->resourceName, 0u);
     EXPECT_EQ(record->width, 6);
     EXPECT_EQ(record->height, 5);
     EXPECT_EQ(ZOVA_FreePicture(picture), 1);
-    EXPECT_EQ(zova::FindPicture(picture), nullptr);
+    EXPECT_FALSE(zova::FindPicture(picture));
 }
 
 TEST_F(Record, NewRecordIsZeroFilled) {
@@ -165,7 +165,7 @@ TEST_F(Record, RegisteredAnimationKeepsEveryAnswerItWasDecodedWith) {
     decoded.transparentColour = RGB(1, 2, 3);
     const HZOVA picture = zova::RegisterDecodedPicture(std::move(decoded), {.fileName = ZOVA_W("anim.gif")});
     ASSERT_GT(picture, 0);
-    const zova::PictureRecord* record = zova::FindPicture(picture);
+    const zova::PictureRef record = zova::FindPicture(picture);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->frameCount, 3);
     EXPECT_EQ(record->frameBitmaps[1], secondFrame);

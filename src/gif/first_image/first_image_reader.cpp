@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "gif/first_image/first_image_bits.h"
 #include "gif/first_image/first_image_fill.h"
@@ -32,7 +34,8 @@ namespace {
 
 using gif::ByteSource;
 
-// All working state of the reader, one instance for the process.
+// All working state of one read, made fresh for it: a file decodes the same
+// whatever was read before it or beside it on another thread.
 struct ReaderState {
     // The global colour table; kept as it was when a file has none.
     gif::ColourPlanes globalPlanes;
@@ -40,8 +43,6 @@ struct ReaderState {
     gif::CodeBitReader bits;
     gif::ColourIndexDecoder indices;
 };
-
-ReaderState g_reader{};
 
 bool ReadColourPlanes(const ByteSource& file, int count, gif::ColourPlanes& planes) {
     for (int i = 0; i < count; ++i) {
@@ -56,10 +57,11 @@ bool ReadColourPlanes(const ByteSource& file, int count, gif::ColourPlanes& plan
 
 // The read itself, from either source.
 HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height) {
-    // Every read starts from the state of a fresh process, so that a file
-    // decodes the same whatever was read before it: a file without any colour
-    // table is black, not coloured by an earlier file's global table.
-    g_reader = ReaderState{};
+    // A file without any colour table is black, not coloured by an earlier
+    // file's global table. The state is tens of kilobytes: from the heap.
+    const std::unique_ptr<ReaderState> state(new (std::nothrow) ReaderState{});
+    if (!state) return nullptr;
+    ReaderState& reader = *state;
     uint8_t signature[6];
     if (!file.Read(signature, 6)) return nullptr;
     if (std::memcmp(signature, "GIF", 3) != 0 ||
@@ -67,7 +69,7 @@ HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height
         return nullptr;
     uint8_t screen[7];
     if (!file.Read(screen, 7)) return nullptr;
-    if ((screen[4] & 0x80) && !ReadColourPlanes(file, 1 << ((screen[4] & 7) + 1), g_reader.globalPlanes))
+    if ((screen[4] & 0x80) && !ReadColourPlanes(file, 1 << ((screen[4] & 7) + 1), reader.globalPlanes))
         return nullptr;
 
     for (;;) {
@@ -76,7 +78,7 @@ HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height
         if (introducer == 0x21) {
             uint8_t label = 0;
             if (!file.Read(&label, 1)) return nullptr;
-            g_reader.subBlocks.SkipExtension(file, label);
+            reader.subBlocks.SkipExtension(file, label);
             continue;
         }
         if (introducer == 0x2C) break;
@@ -98,12 +100,12 @@ HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height
 
     // Entries a local table does not list are black rather than undefined.
     gif::ColourPlanes localPlanes{};
-    const gif::ColourPlanes* planes = &g_reader.globalPlanes;
+    const gif::ColourPlanes* planes = &reader.globalPlanes;
     if (localTable) {
         if (!ReadColourPlanes(file, 1 << ((descriptor[8] & 7) + 1), localPlanes)) return nullptr;
         planes = &localPlanes;
     }
-    const gif::ImageDataReaders readers{g_reader.subBlocks, g_reader.bits, g_reader.indices};
+    const gif::ImageDataReaders readers{reader.subBlocks, reader.bits, reader.indices};
     if (!gif::FillRaster(file, readers, imageWidth, imageHeight, interlaced, *planes, raster.get())) return nullptr;
 
     *width = imageWidth;

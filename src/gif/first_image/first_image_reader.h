@@ -3,10 +3,8 @@
 //
 // It has no size limit, skips bytes it does not recognise between blocks,
 // needs no trailer, and delivers whatever decoded from damaged or short image
-// data. It keeps its working state in one process-wide instance, set back to
-// a fresh state at the start of every read, so that a file decodes the same
-// whatever was read before it; the instance makes it not reentrant: one read
-// at a time in the process.
+// data. Each read has working state of its own, so reads on several threads
+// run side by side and a file decodes the same whatever was read before it.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,55 @@
+// The three saves: the picture is found and held for its bitmap's use (a
+// draw of the same picture on another thread waits), and the writers are
+// handed the bitmap alone.
+#include "bmp/bmp_writer.h"
+#include "boundary/guarded_call.h"
+#include "jpeg/jpeg_saver.h"
+#include "registry/picture_table.h"
+
+namespace {
+
+// The bitmap of a frame of a held picture to be saved under `fileName`, or
+// null with the reason set.
+HBITMAP SavedBitmap(const zova::PictureRecord& record, int frame, LPCWSTR fileName) {
+    if (!fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    HBITMAP bitmap = zova::FrameBitmap(record, frame);
+    if (!bitmap) SetLastError(record.frameCount > 0 ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return bitmap;
+}
+
+}  // namespace
+
+// The bitmap of frame 0: the picture's own, or an animation's first frame.
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SavePicture(HZOVA picture, LPCWSTR fileName) {
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureUse record(picture);
+        if (!record) return 0;
+        HBITMAP bitmap = SavedBitmap(*record, 0, fileName);
+        if (!bitmap) return 0;
+        return zova::WriteBitmapFile(bitmap, fileName);
+    });
+}
+
+// Any frame's bitmap, in the 40-byte header layout every reader opens.
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveBitmapFile(HZOVA picture, int frame, LPCWSTR fileName) {
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureUse record(picture);
+        if (!record) return 0;
+        HBITMAP bitmap = SavedBitmap(*record, frame, fileName);
+        if (!bitmap) return 0;
+        return zova::WriteBitmapFile(bitmap, fileName, zova::BmpLayout::kPlainInfoHeader);
+    });
+}
+
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveJpegFile(HZOVA picture, LPCWSTR fileName, int quality) {
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureUse record(picture);
+        if (!record) return 0;
+        HBITMAP bitmap = SavedBitmap(*record, 0, fileName);
+        if (!bitmap) return 0;
+        return zova::SaveJpegFile(bitmap, fileName, quality) ? 1 : 0;
+    });
+}
