@@ -101,16 +101,16 @@ void PictureRef::Release() {
     record_ = nullptr;
 }
 
-namespace {
-// Constant-initialised, so it exists before any other code of the module runs.
-constinit PictureTable gPictureTable;
-}  // namespace
-
-PictureTable& ThePictureTable() { return gPictureTable; }
+// Made by the first call that needs it, once, whichever thread that is (not
+// every C++ runtime can make a mutex at compile time).
+PictureTable& ThePictureTable() {
+    static PictureTable table;
+    return table;
+}
 
 HZOVA RegisterPicture(OwnedPictureRecord record) {
     if (!record) return 0;
-    const HZOVA handle = gPictureTable.Insert(record.get());
+    const HZOVA handle = ThePictureTable().Insert(record.get());
     // The table owns the record from here on; one it could not take goes
     // with `record`, bitmaps and all.
     if (handle > 0) record.release();
@@ -118,7 +118,7 @@ HZOVA RegisterPicture(OwnedPictureRecord record) {
 }
 
 PictureRef FindPicture(HZOVA handle) {
-    PictureRef found = gPictureTable.Find(handle);
+    PictureRef found = ThePictureTable().Find(handle);
     if (!found) SetLastError(ERROR_INVALID_HANDLE);
     return found;
 }

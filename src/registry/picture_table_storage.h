@@ -21,9 +21,9 @@ public:
     // fits a signed 32-bit value with room to spare.
     static constexpr size_t kMaxSlots = 0x3FFFFFFF;
 
-    constexpr PictureTable() = default;
+    PictureTable() = default;
     // A table with a lower bound, for exercising growth and its failure.
-    constexpr explicit PictureTable(size_t maxSlots) : maxSlots_(maxSlots < kMaxSlots ? maxSlots : kMaxSlots) {}
+    explicit PictureTable(size_t maxSlots) : maxSlots_(maxSlots < kMaxSlots ? maxSlots : kMaxSlots) {}
     // Releases the array only: records still registered are left as they are,
     // because at unload nothing may be assumed about the objects they hold.
     ~PictureTable();
