@@ -15,6 +15,12 @@ DecodedPicture StillPicture(BitmapObject bitmap) {
     return StillPicture(std::move(bitmap), size);
 }
 
+DecodedPicture FailedPicture(DWORD reason) {
+    DecodedPicture picture;
+    picture.failure = reason;
+    return picture;
+}
+
 DecodedPicture StillPicture(BitmapObject bitmap, SIZE size) {
     DecodedPicture picture;
     picture.bitmap = std::move(bitmap);

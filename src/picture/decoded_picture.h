@@ -31,6 +31,10 @@ struct DecodedPicture {
     // "None" unless a GIF says otherwise: 0 would mean "loop forever" and black.
     int32_t loopCount = ZOVA_NO_LOOP_COUNT;
     COLORREF transparentColour = ZOVA_NO_TRANSPARENT_COLOUR;
+    // Why an empty value is empty, as the load's last error will say: a
+    // code of the library's failure table (README), ERROR_INVALID_DATA
+    // unless the loader knows better. Not read when there is a bitmap.
+    DWORD failure = ERROR_INVALID_DATA;
 
     explicit operator bool() const { return static_cast<bool>(bitmap); }
 };
@@ -41,6 +45,9 @@ SIZE BitmapSize(HBITMAP bitmap);
 
 // A still picture of one bitmap, sized by BitmapSize.
 DecodedPicture StillPicture(BitmapObject bitmap);
+
+// No picture, for the reason given (a code of the failure table).
+DecodedPicture FailedPicture(DWORD reason);
 
 // A still picture of the size its decoder reported, which need not be the
 // bitmap's own.

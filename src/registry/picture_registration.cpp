@@ -53,8 +53,22 @@ bool KeepOrigin(PictureRecord& record, const PictureOrigin& origin) {
 
 HZOVA RegisterDecodedPicture(DecodedPicture picture, const PictureOrigin& origin) {
     OwnedPictureRecord record = RecordOf(picture);
-    if (!record || !KeepOrigin(*record, origin)) return 0;
-    return RegisterPicture(std::move(record));
+    if (!record || !KeepOrigin(*record, origin)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    const HZOVA handle = RegisterPicture(std::move(record));
+    // A full table is a table that cannot grow: memory, as for any budget.
+    SetLastError(handle > 0 ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY);
+    return handle;
+}
+
+HZOVA RegisterLoadedPicture(DecodedPicture picture, const PictureOrigin& origin) {
+    if (!picture) {
+        SetLastError(picture.failure);
+        return 0;
+    }
+    return RegisterDecodedPicture(std::move(picture), origin);
 }
 
 }  // namespace zova

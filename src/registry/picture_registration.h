@@ -27,10 +27,8 @@ struct PictureOrigin {
 HZOVA RegisterDecodedPicture(DecodedPicture picture, const PictureOrigin& origin = {});
 
 // For the loaders' entry points: 0 when the loader made no picture (an empty
-// value), otherwise RegisterDecodedPicture.
-inline HZOVA RegisterLoadedPicture(DecodedPicture picture, const PictureOrigin& origin = {}) {
-    if (!picture) return 0;
-    return RegisterDecodedPicture(std::move(picture), origin);
-}
+// value), with its failure as the thread's last error; otherwise
+// RegisterDecodedPicture, which leaves ERROR_SUCCESS when a handle came of it.
+HZOVA RegisterLoadedPicture(DecodedPicture picture, const PictureOrigin& origin = {});
 
 }  // namespace zova
