@@ -12,7 +12,7 @@ zova::DecodedPicture DecodeByType(LPCWSTR fileName, DWORD flags) {
     case ZOVA_TYPE_BITMAP: return zova::LoadBitmapFile(fileName);
     case ZOVA_TYPE_JPEG: return zova::LoadJpegFile(fileName);
     case ZOVA_TYPE_GIF: return zova::LoadGifFile(fileName, flags);
-    default: return {};  // not a type we read: the file is not touched
+    default: return zova::FailedPicture(ERROR_NOT_SUPPORTED);  // not a type we read: the file is not touched
     }
 }
 
