@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Robustness checks, in three parts; the script fails when any part finds something:
+# Robustness checks, in four parts; the script fails when any part finds something:
 #   1. fuzzing: builds the libFuzzer targets (build-fuzz/, clang with AddressSanitizer and
 #      UndefinedBehaviorSanitizer, and the fuzz builds' smaller work caps, ZOVA_FUZZ_CAPS) and
 #      runs each for ZOVA_FUZZ_SECONDS (default 60), one per processor at a time, with
@@ -7,17 +7,20 @@
 #      out-of-memory fails it; the input is kept under build-fuzz/artifacts/<target>/. The
 #      targets' input files lie in a folder of this run's own under /dev/shm.
 #   2. the whole ctest suite built with -DZOVA_SANITIZE=address,undefined (build-asan/).
-#   3. the soak program (build-soak/): 10 000 load-draw-save-free cycles, steady GDI objects
+#   3. the thread stress test and the interface's suites built with -DZOVA_SANITIZE=thread
+#      (build-tsan/): any race report fails it.
+#   4. the soak program (build-soak/): 10 000 load-draw-save-free cycles, steady GDI objects
 #      and memory.
-# Environment: ZOVA_FUZZ_SECONDS, ZOVA_ROBUSTNESS_PARTS (default "fuzz asan soak"), ZOVA_JOBS
+# Environment: ZOVA_FUZZ_SECONDS, ZOVA_ROBUSTNESS_PARTS (default "fuzz asan tsan soak"), ZOVA_JOBS
 # (build jobs and fuzz targets at a time; default: the number of processors).
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${ZOVA_FUZZ_SECONDS:-60}"
-parts="${ZOVA_ROBUSTNESS_PARTS:-fuzz asan soak}"
+parts="${ZOVA_ROBUSTNESS_PARTS:-fuzz asan tsan soak}"
 jobs="${ZOVA_JOBS:-$(nproc)}"
 fuzz_build="$top/build-fuzz"
 asan_build="$top/build-asan"
+tsan_build="$top/build-tsan"
 soak_build="$top/build-soak"
 # shellcheck source=scripts/fuzz-common.sh
 source "$top/scripts/fuzz-common.sh"
@@ -110,7 +113,24 @@ run_sanitized_tests() {
   return "${PIPESTATUS[0]}"
 }
 
-# ---- 3. the soak
+# ---- 3. threads under ThreadSanitizer
+
+run_thread_sanitized_tests() {
+  note "tsan: building and running the thread stress test and the interface's suites with -DZOVA_SANITIZE=thread in $tsan_build"
+  cmake -S "$top" --preset tsan -B "$tsan_build" >/dev/null || return 1
+  cmake --build --preset tsan --parallel "$jobs" >/dev/null || return 1
+  # A report makes the program exit with 66 when it ends, so the run fails.
+  local program status=0
+  for program in zova_tests_threads zova_tests_api zova_tests_exports; do
+    note "tsan: $program"
+    TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1" \
+      "$tsan_build/tests/$program" --gtest_brief=1 2>&1 | tail -n 60
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  done
+  return "$status"
+}
+
+# ---- 4. the soak
 
 run_soak() {
   note "soak: building zova_soak in $soak_build"
@@ -125,6 +145,7 @@ started=$SECONDS
 install_needs || { echo "robustness: cannot install what the build needs" >&2; exit 1; }
 if want fuzz; then run_fuzzing || failures+=("fuzzing"); fi
 if want asan; then run_sanitized_tests || failures+=("tests under the sanitizers"); fi
+if want tsan; then run_thread_sanitized_tests || failures+=("tests under ThreadSanitizer"); fi
 if want soak; then run_soak || failures+=("soak"); fi
 
 note "done in $((SECONDS - started)) s"
