@@ -21,7 +21,7 @@ using namespace zova::raster;
 extern "C" {
 
 ZOVA_PLATFORM_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
-    return GdiCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    return GdiCallUnlocking<HBITMAP>(nullptr, [&](auto& tableLock) -> HBITMAP {
         SurfaceFormat format;
         if (!CompatibleFormat(dc, &format) || width < 0 || height < 0) return nullptr;
         if (width == 0 || height == 0) return NewEmptyBitmap();
@@ -29,16 +29,21 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int h
         // which only such a context can draw in (device bitmaps other than
         // monochrome ones have the screen's depth), as Windows' GDI makes it.
         const DeviceContextRecord* record = dc ? FindDC(dc) : nullptr;
-        if (record && record->IsMemory() && record->bitmap->dibSection)
-            return RegisterBitmap(Surface::Allocate(width, height, format, true), true);
-        return RegisterBitmap(Surface::Allocate(width, height, format, false, Surface::Contents::Undefined), false);
+        const bool section = record && record->IsMemory() && record->bitmap->dibSection;
+        // The allocation (a section's is cleared) needs no lock.
+        tableLock.unlock();
+        auto surface = section ? Surface::Allocate(width, height, format, true)
+                               : Surface::Allocate(width, height, format, false, Surface::Contents::Undefined);
+        tableLock.lock();
+        return RegisterBitmap(std::move(surface), section);
     });
 }
 
 ZOVA_PLATFORM_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-    return GdiCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    return GdiCallUnlocking<HBITMAP>(nullptr, [&](auto& tableLock) -> HBITMAP {
         if (planes != 1 || !PixelAccessFor(static_cast<int>(bitsPerPixel)) || width < 0 || height < 0) return nullptr;
         if (width == 0 || height == 0) return NewEmptyBitmap();
+        tableLock.unlock();
         const int depth = static_cast<int>(bitsPerPixel);
         const SurfaceFormat format = depth == ScreenFormat().bitsPerPixel ? ScreenFormat() : DeviceFormat(depth);
         auto surface = Surface::Allocate(width, height, format, false);
@@ -51,6 +56,7 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes
             for (int y = 0; y < height; ++y)
                 std::memcpy(surface->Row(y), source + sourceStride * static_cast<size_t>(y), rowBytes);
         }
+        tableLock.lock();
         return RegisterBitmap(std::move(surface), false);
     });
 }

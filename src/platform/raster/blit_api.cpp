@@ -17,11 +17,14 @@ using namespace zova::raster;
 
 namespace {
 
+// What a transfer needs of its two contexts, taken under the object table's
+// lock and held after it is let go.
 struct BlitEnds {
-    Surface* destination = nullptr;
-    const Surface* source = nullptr;
+    SharedSurface destination;
+    SharedSurface source;
     TransferColours colours;
     RasterOperation operation;
+    int stretchMode = BLACKONWHITE;
 };
 
 // Resolves both contexts and the operation; false when any is unusable.
@@ -38,6 +41,7 @@ bool ResolveEnds(HDC dest, HDC src, DWORD rop, BlitEnds* ends) {
         if (!ends->source) return false;
     }
     ends->colours = ColoursFor(*destination, source);
+    ends->stretchMode = destination->stretchMode;
     return true;
 }
 
@@ -47,22 +51,26 @@ extern "C" {
 
 ZOVA_PLATFORM_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                                      DWORD rop) {
-    return GdiCall<BOOL>(FALSE, [&]() -> BOOL {
+    return GdiCallUnlocking<BOOL>(FALSE, [&](auto& tableLock) -> BOOL {
         BlitEnds ends;
         if (!ResolveEnds(dest, src, rop, &ends)) return FALSE;
+        tableLock.unlock();
+        const SurfaceLocks pixels(ends.destination.get(), ends.source.get());
         int64_t dx = x, dy = y, w = width, h = height;
         const int64_t sx = srcX + NormaliseExtent(dx, w, NegativeExtent::ThroughOrigin);
         const int64_t sy = srcY + NormaliseExtent(dy, h, NegativeExtent::ThroughOrigin);
-        CopyBlock(*ends.destination, dx, dy, w, h, ends.source, sx, sy, ends.operation, ends.colours);
+        CopyBlock(*ends.destination, dx, dy, w, h, ends.source.get(), sx, sy, ends.operation, ends.colours);
         return TRUE;
     });
 }
 
 ZOVA_PLATFORM_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                                          int srcWidth, int srcHeight, DWORD rop) {
-    return GdiCall<BOOL>(FALSE, [&]() -> BOOL {
+    return GdiCallUnlocking<BOOL>(FALSE, [&](auto& tableLock) -> BOOL {
         BlitEnds ends;
         if (!ResolveEnds(dest, src, rop, &ends)) return FALSE;
+        tableLock.unlock();
+        const SurfaceLocks pixels(ends.destination.get(), ends.source.get());
         if (!ends.source) {
             int64_t dx = x, dy = y, w = width, h = height;
             NormaliseExtent(dx, w, NegativeExtent::BeforeOrigin);
@@ -70,9 +78,8 @@ ZOVA_PLATFORM_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int 
             CopyBlock(*ends.destination, dx, dy, w, h, nullptr, 0, 0, ends.operation, ends.colours);
             return TRUE;
         }
-        const int mode = FindDC(dest)->stretchMode;
-        StretchBlock(*ends.destination, x, y, width, height, *ends.source, srcX, srcY, srcWidth, srcHeight, mode,
-                     ends.operation, ends.colours);
+        StretchBlock(*ends.destination, x, y, width, height, *ends.source, srcX, srcY, srcWidth, srcHeight,
+                     ends.stretchMode, ends.operation, ends.colours);
         return TRUE;
     });
 }

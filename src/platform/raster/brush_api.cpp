@@ -25,16 +25,19 @@ ZOVA_PLATFORM_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour) {
 }
 
 ZOVA_PLATFORM_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    return GdiCall(0, [&] {
+    return GdiCallUnlocking(0, [&](auto& tableLock) {
         DeviceContextRecord* record = FindDC(dc);
         BrushRecord* fill = FindBrush(brush);
         if (!record || !fill || !rect) return 0;
-        Surface* surface = SurfaceOf(*record);
+        const SharedSurface surface = SurfaceOf(*record);
         if (!surface) return 0;
+        const COLORREF colour = fill->colour;
+        tableLock.unlock();
+        const SurfaceLocks pixels(surface.get());
         const int64_t width = int64_t{rect->right} - rect->left;
         const int64_t height = int64_t{rect->bottom} - rect->top;
         if (width <= 0 || height <= 0) return 1;
-        const uint32_t value = surface->format().layout.PixelOf(fill->colour);
+        const uint32_t value = surface->format().layout.PixelOf(colour);
         FillBlock(*surface, rect->left, rect->top, width, height, value, RopMasks{});
         return 1;
     });

@@ -42,33 +42,43 @@ HBITMAP MoveSectionIntoDeviceBitmap(BitmapRecord& section) {
 extern "C" {
 
 ZOVA_PLATFORM_API HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, int height, UINT flags) {
-    return GdiCall<HANDLE>(nullptr, [&]() -> HANDLE {
+    return GdiCallUnlocking<HANDLE>(nullptr, [&](auto& tableLock) -> HANDLE {
         BitmapRecord* source = FindBitmap(image);
         if (type != IMAGE_BITMAP || !source || width < 0 || height < 0) return nullptr;
-        const Surface& from = *source->surface;
-        const int copyWidth = width ? width : from.width();
-        const int copyHeight = height ? height : from.height();
+        const SharedSurface from = source->surface;
+        const int copyWidth = width ? width : from->width();
+        const int copyHeight = height ? height : from->height();
         const bool section = (flags & LR_CREATEDIBSECTION) != 0;
 
-        SurfaceFormat format = from.format();
+        SurfaceFormat format = from->format();
         if (flags & LR_MONOCHROME) format = DeviceFormat(1);
-        else if (!section && source->dibSection) format = from.format().IsMonochrome() ? DeviceFormat(1) : ScreenFormat();
+        else if (!section && source->dibSection) format = from->format().IsMonochrome() ? DeviceFormat(1) : ScreenFormat();
 
-        const bool deleteSource = (flags & LR_COPYDELETEORG) != 0 && !source->stock && source->selections == 0;
+        const bool deleteSource = (flags & LR_COPYDELETEORG) != 0;
+        const auto deletable = [](const BitmapRecord& bitmap) { return !bitmap.stock && bitmap.selections == 0; };
         // Device bitmaps keep their rows top row first, as such a section does.
-        if (deleteSource && source->dibSection && !section && copyWidth == from.width() &&
-            copyHeight == from.height() && format == from.format() && !from.bottomUp())
+        if (deleteSource && deletable(*source) && source->dibSection && !section && copyWidth == from->width() &&
+            copyHeight == from->height() && format == from->format() && !from->bottomUp())
             return MoveSectionIntoDeviceBitmap(*source);
 
+        // The scaling runs without the table's lock, on the source's pixels
+        // alone; the copy is no object until it is registered.
+        tableLock.unlock();
         // The scaled copy below writes every pixel of the new surface.
         auto surface = Surface::Allocate(copyWidth, copyHeight, format, section, Surface::Contents::Undefined);
         if (!surface) return nullptr;
-        // Colour-to-monochrome as a blit from a context with a white background.
-        const TransferColours colours;
-        StretchBlock(*surface, 0, 0, copyWidth, copyHeight, from, 0, 0, from.width(), from.height(), HALFTONE,
-                     RasterOperation{}, colours);
+        {
+            const SurfaceLocks pixels(from.get());
+            // Colour-to-monochrome as a blit from a context with a white background.
+            const TransferColours colours;
+            StretchBlock(*surface, 0, 0, copyWidth, copyHeight, *from, 0, 0, from->width(), from->height(), HALFTONE,
+                         RasterOperation{}, colours);
+        }
+        tableLock.lock();
         HBITMAP copy = RegisterBitmap(std::move(surface), section);
-        if (copy && deleteSource) RemoveObject(source->handle);
+        // The source may have been deleted, or selected, meanwhile.
+        BitmapRecord* original = copy && deleteSource ? FindBitmap(image) : nullptr;
+        if (original && original->surface == from && deletable(*original)) RemoveObject(original->handle);
         return copy;
     });
 }

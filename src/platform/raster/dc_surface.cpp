@@ -7,17 +7,17 @@
 namespace zova::raster {
 namespace {
 
-Surface* ScreenSurface() {
-    // Guarded by the object table's lock, like every object.
-    static std::unique_ptr<Surface>* screen = new std::unique_ptr<Surface>();
+SharedSurface ScreenSurface() {
+    // Guarded by the object table's lock, like every object; never destroyed.
+    static SharedSurface* screen = new SharedSurface();
     if (!*screen) *screen = Surface::Allocate(Screen().width, Screen().height, ScreenFormat(), false);
-    return screen->get();
+    return *screen;
 }
 
 }  // namespace
 
-Surface* SurfaceOf(DeviceContextRecord& dc) {
-    if (dc.IsMemory()) return dc.bitmap->surface.get();
+SharedSurface SurfaceOf(DeviceContextRecord& dc) {
+    if (dc.IsMemory()) return dc.bitmap->surface;
     return ScreenSurface();
 }
 

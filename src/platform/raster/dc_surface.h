@@ -9,8 +9,9 @@
 
 namespace zova::raster {
 
-// Null only when the screen's surface cannot be allocated.
-Surface* SurfaceOf(DeviceContextRecord& dc);
+// Null only when the screen's surface cannot be allocated. Called under the
+// object table's lock; the result stays usable after it is let go.
+SharedSurface SurfaceOf(DeviceContextRecord& dc);
 
 // The monochrome rules of a transfer from source to destination (source may be null).
 TransferColours ColoursFor(const DeviceContextRecord& destination, const DeviceContextRecord* source);

@@ -182,11 +182,14 @@ extern "C" {
 ZOVA_PLATFORM_API HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                                                   HANDLE section, DWORD) {
     if (bits) *bits = nullptr;
-    return GdiCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    return GdiCallUnlocking<HBITMAP>(nullptr, [&](auto& tableLock) -> HBITMAP {
         DibDescription dib;
         if (section || !UsableContext(dc) || !DescribeDib(info, usage, &dib)) return nullptr;
+        // The new surface is no object yet: nothing else can reach it.
+        tableLock.unlock();
         auto surface = Surface::Allocate(dib.width, dib.height, dib.format, !dib.topDown);
         if (!surface) return nullptr;
+        tableLock.lock();
         uint8_t* pixels = surface->bits();
         HBITMAP bitmap = RegisterBitmap(std::move(surface), true);
         if (bitmap && bits) *bits = pixels;
@@ -196,10 +199,11 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info
 
 ZOVA_PLATFORM_API HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                                                 const BITMAPINFO* info, UINT usage) {
-    return GdiCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    return GdiCallUnlocking<HBITMAP>(nullptr, [&](auto& tableLock) -> HBITMAP {
         SurfaceFormat format;
         int width = 0, height = 0;
         if (!CompatibleFormat(dc, &format) || !DibHeaderSize(header, &width, &height)) return nullptr;
+        tableLock.unlock();
         if (height == INT32_MIN) return nullptr;
         height = height < 0 ? -height : height;
         if (width <= 0 || height == 0) return nullptr;
@@ -212,27 +216,34 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* 
                                          covered ? Surface::Contents::Undefined : Surface::Contents::Zeroed);
         if (!surface) return nullptr;
         if (initialise) StoreLines(*surface, 0, static_cast<UINT>(dib.height), bits, dib);
+        tableLock.lock();
         return RegisterBitmap(std::move(surface), false);
     });
 }
 
 ZOVA_PLATFORM_API int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT firstLine, UINT lines, const void* bits,
                                        const BITMAPINFO* info, UINT usage) {
-    return GdiCall(0, [&] {
+    return GdiCallUnlocking(0, [&](auto& tableLock) {
         BitmapRecord* record = FindBitmap(bitmap);
         DibDescription dib;
         if (!record || !bits || !UsableContext(dc) || !DescribeDib(info, usage, &dib)) return 0;
-        return StoreLines(*record->surface, firstLine, lines, bits, dib);
+        const SharedSurface surface = record->surface;
+        tableLock.unlock();
+        const SurfaceLocks pixels(surface.get());
+        return StoreLines(*surface, firstLine, lines, bits, dib);
     });
 }
 
 ZOVA_PLATFORM_API int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT firstLine, UINT lines, LPVOID bits,
                                        LPBITMAPINFO info, UINT usage) {
-    return GdiCall(0, [&] {
+    return GdiCallUnlocking(0, [&](auto& tableLock) {
         BitmapRecord* record = FindBitmap(bitmap);
         if (!record || !info || !UsableContext(dc) || !IsInfoHeaderSize(info->bmiHeader.biSize)) return 0;
         if (info->bmiHeader.biBitCount == 0) return CompleteHeader(*record->surface, info);
-        return FetchLines(*record->surface, firstLine, lines, bits, info, usage);
+        const SharedSurface surface = record->surface;
+        tableLock.unlock();
+        const SurfaceLocks pixels(surface.get());
+        return FetchLines(*surface, firstLine, lines, bits, info, usage);
     });
 }
 

@@ -25,7 +25,7 @@ struct GdiRecord {
 
 struct BitmapRecord : GdiRecord {
     BitmapRecord() : GdiRecord(ObjectKind::Bitmap) {}
-    std::unique_ptr<Surface> surface;
+    SharedSurface surface;
     bool dibSection = false;
     // Memory contexts this bitmap is selected into: at most one unless stock.
     int selections = 0;

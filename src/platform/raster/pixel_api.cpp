@@ -14,8 +14,9 @@ extern "C" {
 ZOVA_PLATFORM_API COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
     return GdiCall<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
         DeviceContextRecord* record = FindDC(dc);
-        Surface* surface = record ? SurfaceOf(*record) : nullptr;
+        const SharedSurface surface = record ? SurfaceOf(*record) : nullptr;
         if (!surface || !surface->Contains(x, y)) return CLR_INVALID;
+        const SurfaceLocks pixels(surface.get());
         return surface->format().layout.ColourOf(surface->ReadPixel(x, y));
     });
 }
@@ -23,8 +24,9 @@ ZOVA_PLATFORM_API COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
 ZOVA_PLATFORM_API COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF colour) {
     return GdiCall<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
         DeviceContextRecord* record = FindDC(dc);
-        Surface* surface = record ? SurfaceOf(*record) : nullptr;
+        const SharedSurface surface = record ? SurfaceOf(*record) : nullptr;
         if (!surface || !surface->Contains(x, y)) return CLR_INVALID;
+        const SurfaceLocks pixels(surface.get());
         const ColourLayout& layout = surface->format().layout;
         const uint32_t value = layout.PixelOf(colour & 0xFFFFFF) & surface->access().valueMask;
         surface->WritePixel(x, y, value);

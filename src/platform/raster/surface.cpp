@@ -2,10 +2,24 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace zova::raster {
 
 void Surface::FreeBlock::operator()(uint8_t* block) const { std::free(block); }
+
+SurfaceLocks::SurfaceLocks(const Surface* first, const Surface* second) {
+    if (first == second) second = nullptr;
+    if (!first) std::swap(first, second);
+    if (!first) return;
+    if (!second) {
+        first_ = std::unique_lock<std::mutex>(first->pixelLock());
+        return;
+    }
+    first_ = std::unique_lock<std::mutex>(first->pixelLock(), std::defer_lock);
+    second_ = std::unique_lock<std::mutex>(second->pixelLock(), std::defer_lock);
+    std::lock(first_, second_);
+}
 
 std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp,
                                            Contents contents) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "raster/colour_layout.h"
 #include "raster/pixel_access.h"
@@ -53,6 +54,11 @@ public:
     }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
+    // Held by whoever reads or writes the pixels (SurfaceLocks): transfers run
+    // outside the object table's lock, so that drawings into different
+    // bitmaps go on side by side, and take the locks of the surfaces they touch.
+    std::mutex& pixelLock() const { return pixelLock_; }
+
     uint32_t ReadPixel(int x, int y) const { return access_->readPixel(Row(y), x); }
     void WritePixel(int x, int y, uint32_t value) { access_->writePixel(Row(y), x, value & access_->valueMask); }
 
@@ -70,6 +76,24 @@ private:
         void operator()(uint8_t* block) const;
     };
     std::unique_ptr<uint8_t, FreeBlock> storage_;  // from malloc or calloc
+    mutable std::mutex pixelLock_;
+};
+
+// A surface held by a bitmap and, for the length of a transfer, by the
+// transfer too: a bitmap deleted meanwhile keeps its pixels until then.
+using SharedSurface = std::shared_ptr<Surface>;
+
+// The pixel locks of one or two surfaces (one surface named twice is locked
+// once), taken together in an order that cannot deadlock.
+class SurfaceLocks {
+public:
+    explicit SurfaceLocks(const Surface* first, const Surface* second = nullptr);
+    SurfaceLocks(const SurfaceLocks&) = delete;
+    SurfaceLocks& operator=(const SurfaceLocks&) = delete;
+
+private:
+    std::unique_lock<std::mutex> first_;
+    std::unique_lock<std::mutex> second_;
 };
 
 // stride * height in size_t, or 0 when that is empty or exceeds kMaxSurfaceBytes.
