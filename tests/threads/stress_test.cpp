@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -31,8 +32,14 @@ using zova::test::TempDir;
 using zova::test::WideString;
 
 constexpr int kThreads = 8;
-// Each shape runs this long; every thread finishes the round it is in.
-constexpr std::chrono::milliseconds kShapeTime(1500);
+
+// Each shape runs this long (1.5 s, or ZOVA_STRESS_SECONDS for a long run by
+// hand); every thread finishes the round it is in.
+std::chrono::milliseconds ShapeTime() {
+    const char* seconds = std::getenv("ZOVA_STRESS_SECONDS");
+    const long asked = seconds ? std::strtol(seconds, nullptr, 10) : 0;
+    return asked > 0 ? std::chrono::milliseconds(asked * 1000) : std::chrono::milliseconds(1500);
+}
 constexpr int kCanvasSize = 96;
 constexpr COLORREF kUntouched = RGB(1, 2, 3);
 
@@ -231,7 +238,7 @@ private:
 // Runs `work(thread, round)` on kThreads threads, round after round, until
 // the shape's time is up.
 void OnEveryThread(const std::function<void(int thread, int round)>& work) {
-    const auto deadline = std::chrono::steady_clock::now() + kShapeTime;
+    const auto deadline = std::chrono::steady_clock::now() + ShapeTime();
     std::vector<std::thread> threads;
     for (int thread = 0; thread < kThreads; ++thread) {
         threads.emplace_back([&, thread] {
@@ -313,7 +320,7 @@ TEST_F(ThreadStressTest, DifferentPicturesOnEveryThreadGiveWhatOneThreadGets) {
 TEST_F(ThreadStressTest, FreesRacingDrawsLeaveWholeResultsOrNone) {
     const size_t index = 0;  // an animation: frames, delays and keyed draws
     const Observation& expected = expected_[index];
-    for (auto deadline = std::chrono::steady_clock::now() + kShapeTime; std::chrono::steady_clock::now() < deadline;) {
+    for (auto deadline = std::chrono::steady_clock::now() + ShapeTime(); std::chrono::steady_clock::now() < deadline;) {
         const HZOVA picture = Load(Sources()[index], bytes_[index]);
         ASSERT_GT(picture, 0);
         std::atomic<bool> freed{false};
