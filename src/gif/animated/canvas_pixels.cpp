@@ -4,7 +4,7 @@
 
 namespace zova::gif {
 
-HBITMAP SnapshotOfCanvas(HDC screenDC, const uint32_t* canvas, int32_t width, int32_t height) {
+bool FillFromCanvas(HDC screenDC, HBITMAP bitmap, const uint32_t* canvas, int32_t width, int32_t height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -12,10 +12,12 @@ HBITMAP SnapshotOfCanvas(HDC screenDC, const uint32_t* canvas, int32_t width, in
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = kCanvasBitsPerPixel;
     info.bmiHeader.biCompression = BI_RGB;
+    return SetDIBits(screenDC, bitmap, 0, static_cast<UINT>(height), canvas, &info, DIB_RGB_COLORS) == height;
+}
+
+HBITMAP SnapshotOfCanvas(HDC screenDC, const uint32_t* canvas, int32_t width, int32_t height) {
     BitmapObject snapshot(CreateCompatibleBitmap(screenDC, width, height));
-    if (!snapshot) return nullptr;
-    if (SetDIBits(screenDC, snapshot.get(), 0, static_cast<UINT>(height), canvas, &info, DIB_RGB_COLORS) != height)
-        return nullptr;
+    if (!snapshot || !FillFromCanvas(screenDC, snapshot.get(), canvas, width, height)) return nullptr;
     return snapshot.release();
 }
 

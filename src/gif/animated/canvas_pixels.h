@@ -18,6 +18,9 @@ constexpr int kCanvasBitsPerPixel = 32;
 // A screen-compatible bitmap holding the canvas (width x height pixels): a
 // frame snapshot. Null when it cannot be made or filled; nothing is left then.
 HBITMAP SnapshotOfCanvas(HDC screenDC, const uint32_t* canvas, int32_t width, int32_t height);
+// Fills a screen-compatible bitmap of the canvas's size with the canvas, as
+// SnapshotOfCanvas fills its new one; false when not every row was stored.
+bool FillFromCanvas(HDC screenDC, HBITMAP bitmap, const uint32_t* canvas, int32_t width, int32_t height);
 
 inline uint32_t CanvasPixel(uint8_t red, uint8_t green, uint8_t blue) {
     return (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
@@ -45,6 +48,8 @@ public:
     }
     // Nothing is kept any more.
     void Forget() { kept_ = false; }
+    // What the kept pixels take.
+    uint64_t bytes() const { return pixels_.capacity() * sizeof(uint32_t); }
     // Puts back what was kept, if anything.
     void PutBack(uint32_t* canvas, int32_t canvasWidth) const {
         if (!kept_) return;

@@ -22,6 +22,12 @@ struct GraphicControl {
 
 class GifBlockWalk {
 public:
+    // Where a walk stands between two images, to come back to later.
+    struct Position {
+        size_t offset = 0;
+        GraphicControl control;
+    };
+
     // The loop count's value for a walk that met no looping application extension.
     static constexpr int32_t kNoLoopCount = -1;
 
@@ -46,6 +52,12 @@ public:
     GraphicControl& control() { return control_; }
     const GraphicControl& control() const { return control_; }
     int32_t loopCount() const { return loopCount_; }
+    Position position() const { return Position{cursor_.offset(), control_}; }
+    // Back to a position of this walk; the loop count stays as the walk found it.
+    void MoveTo(const Position& position) {
+        cursor_.MoveTo(position.offset);
+        control_ = position.control;
+    }
 
 private:
     // The sub-blocks of an application extension; those of a looping one

@@ -4,12 +4,16 @@
 // A canvas the size of the logical screen receives each image at its position,
 // opaquely or through a monochrome mask; after each image a snapshot of the
 // whole canvas becomes one frame. A backup holds the state before the latest
-// image, for the disposal methods that restore it.
+// image, for the disposal methods that restore it. The backup is copied from
+// the canvas only where the next image will ask for it.
 #include "gif/animated/composition_rules.h"
+#include "gif/animated/gif_composition.h"
 #include "gif/animated/gif_frame_composer.h"
 #include "gif/animated/gif_frame_copy.h"
 #include "zova_colour_key_mask.h"
 #include "zova_gdi_guards.h"
+
+#include <utility>
 
 namespace zova::gif {
 namespace {
@@ -36,99 +40,153 @@ bool DrawThroughMask(HDC screenDC, HDC canvasDC, HDC imageDC, const GifImageDeco
     return true;
 }
 
-// The drawing surfaces of one composition: the canvas and the background it
-// starts as, each with a memory context, and a context for the images.
-struct ContextSurfaces {
-    MemoryDC canvasDC;
+// The canvas, and the backup: the canvas as it was before the latest image
+// drawn without bringing the backup back. Each a screen-compatible bitmap
+// selected nowhere between steps; contexts are made for each step.
+struct ContextCanvas {
     BitmapObject canvas;
-    MemoryDC backupDC;
-    BitmapObject background;
-    MemoryDC imageDC;
-
-    explicit ContextSurfaces(HDC screenDC, int32_t width, int32_t height)
-        : canvasDC(screenDC),
-          canvas(CreateCompatibleBitmap(screenDC, width, height)),
-          backupDC(screenDC),
-          background(CreateCompatibleBitmap(screenDC, width, height)),
-          imageDC(screenDC) {}
-    bool made() const { return canvasDC && canvas && backupDC && background && imageDC; }
+    BitmapObject backup;
 };
 
-// The canvas filled with the background colour (black without one), and the
-// background made a copy of it; false when the surfaces cannot be prepared.
-bool PrepareCanvas(ContextSurfaces& surfaces, const GifScreen& screen) {
-    Selection canvasSelection(surfaces.canvasDC.get(), surfaces.canvas.get());
-    Selection backgroundSelection(surfaces.backupDC.get(), surfaces.background.get());
-    if (!canvasSelection || !backgroundSelection) return false;
-    const COLORREF colour = screen.BackgroundColour();
-    if (!FillCanvas(surfaces.canvasDC.get(), screen.width, screen.height,
-                    colour == kNoBackgroundColour ? kUnsetCanvasColour : colour))
-        return false;
-    BitBlt(surfaces.backupDC.get(), 0, 0, screen.width, screen.height, surfaces.canvasDC.get(), 0, 0, SRCCOPY);
-    return true;
+// Copies the whole of one screen-sized bitmap onto another.
+bool CopyCanvas(HDC screenDC, HBITMAP from, HBITMAP to, int32_t width, int32_t height) {
+    MemoryDC fromDC(screenDC);
+    MemoryDC toDC(screenDC);
+    if (!fromDC || !toDC) return false;
+    Selection fromSelection(fromDC.get(), from);
+    Selection toSelection(toDC.get(), to);
+    if (!fromSelection || !toSelection) return false;
+    return BitBlt(toDC.get(), 0, 0, width, height, fromDC.get(), 0, 0, SRCCOPY) != FALSE;
 }
 
-// Draws the decoded image onto the canvas, after putting the backup back
-// where its disposal asks for it; `backup` follows the canvas as it was
-// before the latest image. False when the image could not be drawn: no
-// frame may stand for it.
-bool DrawImage(FrameComposer& composer, ContextSurfaces& surfaces, HBITMAP imageBitmap, HBITMAP& backup) {
-    const GifScreen& screen = composer.screen;
-    const GifImageDecoder& image = composer.image;
-    Selection canvasSelection(surfaces.canvasDC.get(), surfaces.canvas.get());
-    if (!canvasSelection) return false;
-    if (RestoresBackup(composer.walk.control().disposal)) {
-        // Back to the canvas before the previous image, which stays the backup.
-        Selection backupSelection(surfaces.backupDC.get(), backup);
-        if (!backupSelection) return false;
-        BitBlt(surfaces.canvasDC.get(), 0, 0, screen.width, screen.height, surfaces.backupDC.get(), 0, 0, SRCCOPY);
-    } else {
-        // The canvas now: the latest frame, or the background before the first.
-        backup = composer.frames.count() > 0 ? composer.frames.latest() : surfaces.background.get();
+// The canvas filled with the background colour (black without one), and the
+// backup a copy of it; false when the surfaces cannot be prepared.
+bool PrepareCanvas(HDC screenDC, ContextCanvas& surfaces, const GifScreen& screen) {
+    MemoryDC canvasDC(screenDC);
+    if (!canvasDC) return false;
+    {
+        Selection canvasSelection(canvasDC.get(), surfaces.canvas.get());
+        if (!canvasSelection) return false;
+        const COLORREF colour = screen.BackgroundColour();
+        if (!FillCanvas(canvasDC.get(), screen.width, screen.height,
+                        colour == kNoBackgroundColour ? kUnsetCanvasColour : colour))
+            return false;
     }
-    Selection imageSelection(surfaces.imageDC.get(), imageBitmap);
-    if (!imageSelection) return false;
-    if (composer.walk.control().transparent == 1)
-        return DrawThroughMask(composer.screenDC, surfaces.canvasDC.get(), surfaces.imageDC.get(), image);
-    BitBlt(surfaces.canvasDC.get(), image.left(), image.top(), image.storedWidth(), image.storedHeight(),
-           surfaces.imageDC.get(), 0, 0, SRCCOPY);
-    return true;
+    return CopyCanvas(screenDC, surfaces.canvas.get(), surfaces.backup.get(), screen.width, screen.height);
 }
+
+// Canvas and backup as they were, and the walk's position.
+struct ContextsState final : CompositionCheckpoint {
+    ContextCanvas kept;
+    GifBlockWalk::Position position;
+    int32_t delay = 0;
+    uint64_t stateBytes = 0;
+    uint64_t bytes() const override { return stateBytes; }
+};
+
+class ContextsComposition final : public Composition {
+public:
+    ContextsComposition(CompositionInputs inputs, ContextCanvas surfaces)
+        : inputs_(inputs), surfaces_(std::move(surfaces)) {}
+
+    bool Step(HDC screenDC) noexcept override {
+        if (!inputs_.NextImage()) return false;
+        // An image whose bitmap cannot be made ends the animation, as one
+        // that fails to decode does.
+        BitmapObject image(inputs_.image.MakeBitmap(screenDC));
+        if (!image || !DrawImage(screenDC, image.get())) return false;
+        delay_ = FrameDelayMilliseconds(inputs_.walk.control().delay);
+        return true;
+    }
+
+    HBITMAP Snapshot(HDC) noexcept override { return CopyScreenBitmap(surfaces_.canvas.get()); }
+    HBITMAP Shown(HDC) noexcept override { return surfaces_.canvas.get(); }
+
+    std::unique_ptr<CompositionCheckpoint> Save() const noexcept override {
+        try {
+            auto state = std::make_unique<ContextsState>();
+            state->kept.canvas.reset(CopyScreenBitmap(surfaces_.canvas.get()));
+            state->kept.backup.reset(CopyScreenBitmap(surfaces_.backup.get()));
+            if (!state->kept.canvas || !state->kept.backup) return nullptr;
+            state->position = inputs_.walk.position();
+            state->delay = delay_;
+            state->stateBytes = CheckpointBytes();
+            return state;
+        } catch (...) {
+            return nullptr;
+        }
+    }
+
+    bool Restore(const CompositionCheckpoint& checkpoint) noexcept override {
+        const auto& state = static_cast<const ContextsState&>(checkpoint);
+        ScreenDC screen;
+        if (!screen) return false;
+        const int32_t width = inputs_.screen.width, height = inputs_.screen.height;
+        if (!CopyCanvas(screen.get(), state.kept.canvas.get(), surfaces_.canvas.get(), width, height) ||
+            !CopyCanvas(screen.get(), state.kept.backup.get(), surfaces_.backup.get(), width, height))
+            return false;
+        inputs_.walk.MoveTo(state.position);
+        delay_ = state.delay;
+        return true;
+    }
+
+    uint64_t CheckpointBytes() const noexcept override {
+        // Two screen bitmaps, counted at 4 bytes a pixel as snapshots are.
+        return 2 * kSnapshotBytesPerPixel * static_cast<uint64_t>(inputs_.screen.width) *
+               static_cast<uint64_t>(inputs_.screen.height);
+    }
+
+private:
+    // Draws the decoded image onto the canvas, after putting the backup back
+    // where its disposal asks for it. False when the image could not be
+    // drawn: no frame may stand for it.
+    bool DrawImage(HDC screenDC, HBITMAP imageBitmap) noexcept {
+        const GifScreen& screen = inputs_.screen;
+        const GifImageDecoder& image = inputs_.image;
+        GifBlockWalk& walk = inputs_.walk;
+        if (RestoresBackup(walk.control().disposal)) {
+            // Back to the canvas before the previous image, which stays the backup.
+            if (!CopyCanvas(screenDC, surfaces_.backup.get(), surfaces_.canvas.get(), screen.width, screen.height))
+                return false;
+        } else if (walk.NextImageRestoresBackup()) {
+            // Only the next image can ask for the canvas as it is now.
+            if (!CopyCanvas(screenDC, surfaces_.canvas.get(), surfaces_.backup.get(), screen.width, screen.height))
+                return false;
+        }
+        MemoryDC canvasDC(screenDC);
+        MemoryDC imageDC(screenDC);
+        if (!canvasDC || !imageDC) return false;
+        Selection canvasSelection(canvasDC.get(), surfaces_.canvas.get());
+        Selection imageSelection(imageDC.get(), imageBitmap);
+        if (!canvasSelection || !imageSelection) return false;
+        if (walk.control().transparent == 1) return DrawThroughMask(screenDC, canvasDC.get(), imageDC.get(), image);
+        BitBlt(canvasDC.get(), image.left(), image.top(), image.storedWidth(), image.storedHeight(), imageDC.get(), 0,
+               0, SRCCOPY);
+        return true;
+    }
+
+    CompositionInputs inputs_;
+    ContextCanvas surfaces_;
+};
 
 }  // namespace
 
-void ComposeThroughContexts(FrameComposer& composer) noexcept {
-    ContextSurfaces surfaces(composer.screenDC, composer.screen.width, composer.screen.height);
-    if (!surfaces.made() || !PrepareCanvas(surfaces, composer.screen)) return;
-
-    // The backup, the canvas as it was before the latest image, is never a
-    // copy of its own: it is always the filled background or the snapshot of
-    // an earlier frame (the canvas is not touched between a snapshot and the
-    // next image), so it is kept as a reference to that bitmap. Frames are
-    // not changed once made, and stay the decoder's while it composes.
-    HBITMAP backup = surfaces.background.get();
-
-    composer.walk.Rewind();
-    composer.walk.control().disposal = 0;
-    for (;;) {
-        // Named limit, FrameBudget: once the snapshots would outgrow the
-        // budget the animation ends, as it does where a file is cut short,
-        // with the frames composed so far.
-        if (composer.FrameLimitReached()) return;
-        if (!composer.NextImage()) return;
-        {
-            // An image whose bitmap cannot be made ends the animation, as one
-            // that fails to decode does.
-            BitmapObject image(composer.image.MakeBitmap(composer.screenDC));
-            if (!image || !DrawImage(composer, surfaces, image.get(), backup)) return;
-        }
-
-        BitmapObject snapshot(CopyScreenBitmap(surfaces.canvas.get()));
-        if (!snapshot) return;
-        if (composer.frames.AddFrame(snapshot.get(), FrameDelayMilliseconds(composer.walk.control().delay)) == 0)
-            return;
-        snapshot.release();
+std::unique_ptr<Composition> MakeContextsComposition(HDC screenDC, CompositionInputs inputs) noexcept {
+    try {
+        ContextCanvas surfaces{BitmapObject(CreateCompatibleBitmap(screenDC, inputs.screen.width, inputs.screen.height)),
+                               BitmapObject(CreateCompatibleBitmap(screenDC, inputs.screen.width, inputs.screen.height))};
+        if (!surfaces.canvas || !surfaces.backup || !PrepareCanvas(screenDC, surfaces, inputs.screen)) return nullptr;
+        inputs.walk.Rewind();
+        inputs.walk.control().disposal = 0;
+        return std::make_unique<ContextsComposition>(inputs, std::move(surfaces));
+    } catch (...) {
+        return nullptr;
     }
+}
+
+void ComposeThroughContexts(FrameComposer& composer) noexcept {
+    std::unique_ptr<Composition> composition = MakeContextsComposition(composer.screenDC, composer.inputs());
+    if (composition) ComposeEveryFrame(composer, *composition);
 }
 
 }  // namespace zova::gif

@@ -14,13 +14,20 @@
 //   taken, and only that image changed the canvas since: bringing the backup
 //   back is putting back what lay under that image, kept before drawing it.
 // - A snapshot is a screen-compatible bitmap holding the canvas.
+//
+// A checkpoint is a copy of the canvas, of the rectangle kept under the
+// latest image and of the walk's position; the device colours are worked
+// out again after a restore.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "gif/animated/canvas_pixels.h"
 #include "gif/animated/composition_rules.h"
+#include "gif/animated/gif_composition.h"
 #include "gif/animated/gif_frame_composer.h"
 #include "zova_gdi_guards.h"
 
@@ -77,56 +84,124 @@ void DrawRows(const GifImageDecoder& image, const DevicePalette& palette, uint32
     }
 }
 
-}  // namespace
-
-bool ComposeInMemory(FrameComposer& composer) noexcept {
-    const int32_t screenWidth = composer.screen.width;
-    const int32_t screenHeight = composer.screen.height;
-    const HDC screenDC = composer.screenDC;
-    GifBlockWalk& walk = composer.walk;
-    const GifImageDecoder& image = composer.image;
-    if (screenWidth == 0 || screenHeight == 0) return false;
-    if (GetDeviceCaps(screenDC, BITSPIXEL) != kCanvasBitsPerPixel || GetDeviceCaps(screenDC, PLANES) != 1)
-        return false;
-
-    const size_t canvasPixels = static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight);
-    // Not cleared first: the fill writes every pixel.
-    std::unique_ptr<uint32_t[]> canvasPixelsBlock(new (std::nothrow) uint32_t[canvasPixels]);
-    if (!canvasPixelsBlock) return false;
-    uint32_t* const canvas = canvasPixelsBlock.get();
+// The canvas, what is kept of it to be put back, and the walk's position.
+struct MemoryState final : CompositionCheckpoint {
+    std::vector<uint32_t> canvas;
     KeptRectangle under;
-    const COLORREF background = composer.screen.BackgroundColour();
-    std::fill(canvas, canvas + canvasPixels,
-              CanvasPixel(background == kNoBackgroundColour ? kUnsetCanvasColour : background));
+    GifBlockWalk::Position position;
+    int32_t delay = 0;
+    uint64_t bytes() const override { return canvas.size() * sizeof(uint32_t) + under.bytes(); }
+};
 
-    walk.Rewind();
-    walk.control().disposal = 0;
-    DevicePalette palette;
-    try {
-        for (;;) {
-            // Named limit, FrameBudget: as in composition through contexts.
-            if (composer.FrameLimitReached()) return true;
-            if (!composer.NextImage()) return true;
-            if (RestoresBackup(walk.control().disposal)) under.PutBack(canvas, screenWidth);
+class MemoryComposition final : public Composition {
+public:
+    MemoryComposition(CompositionInputs inputs, std::vector<uint32_t> canvas)
+        : inputs_(inputs), canvas_(std::move(canvas)) {}
+
+    bool Step(HDC) noexcept override {
+        GifBlockWalk& walk = inputs_.walk;
+        const GifImageDecoder& image = inputs_.image;
+        const int32_t screenWidth = inputs_.screen.width;
+        try {
+            if (!inputs_.NextImage()) return false;
+            if (RestoresBackup(walk.control().disposal)) under_.PutBack(canvas_.data(), screenWidth);
             // Only the next image can ask for what lies under this one.
             if (walk.NextImageRestoresBackup()) {
-                under.Keep(canvas, screenWidth, image.left(), image.top(), image.storedWidth(), image.storedHeight());
+                under_.Keep(canvas_.data(), screenWidth, image.left(), image.top(), image.storedWidth(),
+                            image.storedHeight());
             } else {
-                under.Forget();
+                under_.Forget();
             }
-            palette.Update(image.colours(), walk.control().transparent == 1, image.maskColour());
-            DrawRows(image, palette, canvas, screenWidth);
-
-            BitmapObject snapshot(SnapshotOfCanvas(screenDC, canvas, screenWidth, screenHeight));
-            if (!snapshot) return true;
-            if (composer.frames.AddFrame(snapshot.get(), FrameDelayMilliseconds(walk.control().delay)) == 0)
-                return true;
-            snapshot.release();
+            palette_.Update(image.colours(), walk.control().transparent == 1, image.maskColour());
+            DrawRows(image, palette_, canvas_.data(), screenWidth);
+            delay_ = FrameDelayMilliseconds(walk.control().delay);
+            shownIsCurrent_ = false;
+            return true;
+        } catch (...) {
+            // Scratch that cannot grow ends the animation with the frames so far.
+            return false;
         }
-    } catch (...) {
-        // Scratch that cannot grow ends the animation with the frames so far.
+    }
+
+    HBITMAP Snapshot(HDC screenDC) noexcept override {
+        return SnapshotOfCanvas(screenDC, canvas_.data(), inputs_.screen.width, inputs_.screen.height);
+    }
+
+    HBITMAP Shown(HDC screenDC) noexcept override {
+        if (!shown_) shown_.reset(CreateCompatibleBitmap(screenDC, inputs_.screen.width, inputs_.screen.height));
+        if (!shown_) return nullptr;
+        if (!shownIsCurrent_ &&
+            !FillFromCanvas(screenDC, shown_.get(), canvas_.data(), inputs_.screen.width, inputs_.screen.height))
+            return nullptr;
+        shownIsCurrent_ = true;
+        return shown_.get();
+    }
+
+    std::unique_ptr<CompositionCheckpoint> Save() const noexcept override {
+        try {
+            auto state = std::make_unique<MemoryState>();
+            state->canvas = canvas_;
+            state->under = under_;
+            state->position = inputs_.walk.position();
+            state->delay = delay_;
+            return state;
+        } catch (...) {
+            return nullptr;
+        }
+    }
+
+    bool Restore(const CompositionCheckpoint& checkpoint) noexcept override {
+        const auto& state = static_cast<const MemoryState&>(checkpoint);
+        try {
+            under_ = state.under;
+        } catch (...) {
+            return false;
+        }
+        std::copy(state.canvas.begin(), state.canvas.end(), canvas_.begin());
+        inputs_.walk.MoveTo(state.position);
+        delay_ = state.delay;
+        shownIsCurrent_ = false;
         return true;
     }
+
+    uint64_t CheckpointBytes() const noexcept override {
+        return canvas_.size() * sizeof(uint32_t) + under_.bytes();
+    }
+
+private:
+    CompositionInputs inputs_;
+    std::vector<uint32_t> canvas_;
+    KeptRectangle under_;
+    DevicePalette palette_;
+    BitmapObject shown_;
+    bool shownIsCurrent_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Composition> MakeMemoryComposition(HDC screenDC, CompositionInputs inputs) noexcept {
+    const int32_t screenWidth = inputs.screen.width;
+    const int32_t screenHeight = inputs.screen.height;
+    if (screenWidth == 0 || screenHeight == 0) return nullptr;
+    if (GetDeviceCaps(screenDC, BITSPIXEL) != kCanvasBitsPerPixel || GetDeviceCaps(screenDC, PLANES) != 1)
+        return nullptr;
+    try {
+        const COLORREF background = inputs.screen.BackgroundColour();
+        std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight),
+                                     CanvasPixel(background == kNoBackgroundColour ? kUnsetCanvasColour : background));
+        inputs.walk.Rewind();
+        inputs.walk.control().disposal = 0;
+        return std::make_unique<MemoryComposition>(inputs, std::move(canvas));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+bool ComposeInMemory(FrameComposer& composer) noexcept {
+    std::unique_ptr<Composition> composition = MakeMemoryComposition(composer.screenDC, composer.inputs());
+    if (!composition) return false;
+    ComposeEveryFrame(composer, *composition);
+    return true;
 }
 
 }  // namespace zova::gif

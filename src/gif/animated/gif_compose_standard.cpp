@@ -13,11 +13,13 @@
 // as the library's in-memory compositor makes them, under the same frame
 // budget and through AddFrame.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "gif/animated/canvas_pixels.h"
 #include "gif/animated/composition_rules.h"
 #include "gif/animated/data_sub_blocks.h"
+#include "gif/animated/gif_composition.h"
 #include "gif/animated/gif_frame_composer.h"
 #include "gif/animated/image_descriptor.h"
 #include "gif/animated/no_pixel_colour.h"
@@ -30,9 +32,9 @@ namespace {
 // The "no pixel" colour: one that no colour table in force for an image of
 // the file has, distinct at the screen's depth. Walks the whole file and
 // leaves the walk rewound.
-COLORREF ChooseNoPixelColour(FrameComposer& composer) {
-    UsedColours used(GetDeviceCaps(composer.screenDC, BITSPIXEL));
-    GifBlockWalk& walk = composer.walk;
+COLORREF ChooseNoPixelColour(HDC screenDC, CompositionInputs& inputs) {
+    UsedColours used(GetDeviceCaps(screenDC, BITSPIXEL));
+    GifBlockWalk& walk = inputs.walk;
     ByteCursor& cursor = walk.cursor();
     bool globalInForce = false;
     walk.Rewind();
@@ -51,7 +53,7 @@ COLORREF ChooseNoPixelColour(FrameComposer& composer) {
         std::span<const uint8_t> codeSize;
         if (!cursor.Take(1, codeSize) || !SkipSubBlocks(cursor)) break;
     }
-    if (globalInForce && !composer.screen.globalColourTable.empty()) used.AddTable(composer.screen.globalColourTable);
+    if (globalInForce && !inputs.screen.globalColourTable.empty()) used.AddTable(inputs.screen.globalColourTable);
     walk.Rewind();
     return used.ChooseFree();
 }
@@ -78,54 +80,156 @@ void DrawRows(const GifImageDecoder& image, const GraphicControl& control, uint3
     }
 }
 
-}  // namespace
+// The canvas, what is kept of it, the disposal still to be applied for the
+// image shown, and the walk's position.
+struct StandardState final : CompositionCheckpoint {
+    std::vector<uint32_t> canvas;
+    KeptRectangle under;
+    int32_t pendingDisposal = 0;
+    int32_t pendingLeft = 0, pendingTop = 0, pendingWidth = 0, pendingHeight = 0;
+    GifBlockWalk::Position position;
+    int32_t delay = 0;
+    uint64_t bytes() const override { return canvas.size() * sizeof(uint32_t) + under.bytes(); }
+};
 
-COLORREF ComposeStandard(FrameComposer& composer) noexcept {
-    const int32_t screenWidth = composer.screen.width;
-    const int32_t screenHeight = composer.screen.height;
-    if (screenWidth == 0 || screenHeight == 0) return kNoPixelColourChosen;
-    GifBlockWalk& walk = composer.walk;
-    const GifImageDecoder& image = composer.image;
-    COLORREF noPixelColour = kNoPixelColourChosen;
-    try {
-        noPixelColour = ChooseNoPixelColour(composer);
-        const uint32_t noPixel = CanvasPixel(noPixelColour);
-        std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), noPixel);
-        KeptRectangle under;
+class StandardComposition final : public Composition {
+public:
+    StandardComposition(CompositionInputs inputs, std::vector<uint32_t> canvas, uint32_t noPixel)
+        : inputs_(inputs), canvas_(std::move(canvas)), noPixel_(noPixel) {}
 
-        walk.Rewind();
-        for (;;) {
-            // Named limit, FrameBudget: as in the library's composition.
-            if (composer.FrameLimitReached()) return noPixelColour;
+    bool Step(HDC) noexcept override {
+        GifBlockWalk& walk = inputs_.walk;
+        const GifImageDecoder& image = inputs_.image;
+        const int32_t screenWidth = inputs_.screen.width;
+        try {
+            // The image shown before has had its time: now its disposal.
+            ApplyPendingDisposal();
             // The graphic control extension, if any, between the previous
             // image and this one is the only one that applies to it.
             walk.control() = GraphicControl{};
-            if (!composer.NextImage()) return noPixelColour;
+            if (!inputs_.NextImage()) return false;
             const int32_t disposal = walk.control().disposal;
             if (disposal == kDisposeToPrevious)
-                under.Keep(canvas.data(), screenWidth, image.left(), image.top(), image.storedWidth(), image.storedHeight());
-            DrawRows(image, walk.control(), canvas.data(), screenWidth);
-
-            BitmapObject snapshot(SnapshotOfCanvas(composer.screenDC, canvas.data(), screenWidth, screenHeight));
-            if (!snapshot) return noPixelColour;
-            if (composer.frames.AddFrame(snapshot.get(), FrameDelayMilliseconds(walk.control().delay)) == 0)
-                return noPixelColour;
-            snapshot.release();
-
-            // The image has been shown: now its disposal.
-            if (disposal == kDisposeToBackground) {
-                for (int32_t y = 0; y < image.storedHeight(); ++y) {
-                    uint32_t* target =
-                        canvas.data() + static_cast<size_t>(image.top() + y) * screenWidth + image.left();
-                    std::fill(target, target + image.storedWidth(), noPixel);
-                }
-            } else if (disposal == kDisposeToPrevious) {
-                under.PutBack(canvas.data(), screenWidth);
-            }
+                under_.Keep(canvas_.data(), screenWidth, image.left(), image.top(), image.storedWidth(),
+                            image.storedHeight());
+            DrawRows(image, walk.control(), canvas_.data(), screenWidth);
+            pending_ = Pending{disposal, image.left(), image.top(), image.storedWidth(), image.storedHeight()};
+            delay_ = FrameDelayMilliseconds(walk.control().delay);
+            shownIsCurrent_ = false;
+            return true;
+        } catch (...) {
+            // Scratch that cannot grow ends the animation with the frames so far.
+            return false;
         }
-    } catch (...) {
-        // Scratch that cannot grow ends the animation with the frames so far.
     }
+
+    HBITMAP Snapshot(HDC screenDC) noexcept override {
+        return SnapshotOfCanvas(screenDC, canvas_.data(), inputs_.screen.width, inputs_.screen.height);
+    }
+
+    HBITMAP Shown(HDC screenDC) noexcept override {
+        if (!shown_) shown_.reset(CreateCompatibleBitmap(screenDC, inputs_.screen.width, inputs_.screen.height));
+        if (!shown_) return nullptr;
+        if (!shownIsCurrent_ &&
+            !FillFromCanvas(screenDC, shown_.get(), canvas_.data(), inputs_.screen.width, inputs_.screen.height))
+            return nullptr;
+        shownIsCurrent_ = true;
+        return shown_.get();
+    }
+
+    std::unique_ptr<CompositionCheckpoint> Save() const noexcept override {
+        try {
+            auto state = std::make_unique<StandardState>();
+            state->canvas = canvas_;
+            state->under = under_;
+            state->pendingDisposal = pending_.disposal;
+            state->pendingLeft = pending_.left;
+            state->pendingTop = pending_.top;
+            state->pendingWidth = pending_.width;
+            state->pendingHeight = pending_.height;
+            state->position = inputs_.walk.position();
+            state->delay = delay_;
+            return state;
+        } catch (...) {
+            return nullptr;
+        }
+    }
+
+    bool Restore(const CompositionCheckpoint& checkpoint) noexcept override {
+        const auto& state = static_cast<const StandardState&>(checkpoint);
+        try {
+            under_ = state.under;
+        } catch (...) {
+            return false;
+        }
+        std::copy(state.canvas.begin(), state.canvas.end(), canvas_.begin());
+        pending_ = Pending{state.pendingDisposal, state.pendingLeft, state.pendingTop, state.pendingWidth,
+                           state.pendingHeight};
+        inputs_.walk.MoveTo(state.position);
+        delay_ = state.delay;
+        shownIsCurrent_ = false;
+        return true;
+    }
+
+    uint64_t CheckpointBytes() const noexcept override {
+        return canvas_.size() * sizeof(uint32_t) + under_.bytes();
+    }
+
+private:
+    // The disposal of the image on the canvas, applied before the next one.
+    struct Pending {
+        int32_t disposal = 0;
+        int32_t left = 0, top = 0, width = 0, height = 0;
+    };
+
+    void ApplyPendingDisposal() {
+        const int32_t screenWidth = inputs_.screen.width;
+        if (pending_.disposal == kDisposeToBackground) {
+            for (int32_t y = 0; y < pending_.height; ++y) {
+                uint32_t* target = canvas_.data() + static_cast<size_t>(pending_.top + y) * screenWidth + pending_.left;
+                std::fill(target, target + pending_.width, noPixel_);
+            }
+        } else if (pending_.disposal == kDisposeToPrevious) {
+            under_.PutBack(canvas_.data(), screenWidth);
+        }
+        pending_ = Pending{};
+    }
+
+    CompositionInputs inputs_;
+    std::vector<uint32_t> canvas_;
+    const uint32_t noPixel_;
+    KeptRectangle under_;
+    Pending pending_;
+    BitmapObject shown_;
+    bool shownIsCurrent_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Composition> MakeStandardComposition(HDC screenDC, CompositionInputs inputs,
+                                                     COLORREF& noPixelColour) noexcept {
+    noPixelColour = kNoPixelColourChosen;
+    const int32_t screenWidth = inputs.screen.width;
+    const int32_t screenHeight = inputs.screen.height;
+    if (screenWidth == 0 || screenHeight == 0) return nullptr;
+    try {
+        noPixelColour = ChooseNoPixelColour(screenDC, inputs);
+        const uint32_t noPixel = CanvasPixel(noPixelColour);
+        std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), noPixel);
+        inputs.walk.Rewind();
+        return std::make_unique<StandardComposition>(inputs, std::move(canvas), noPixel);
+    } catch (...) {
+        // The colour stays as chosen: the eager composition gave it even
+        // when its canvas could not be made.
+        return nullptr;
+    }
+}
+
+COLORREF ComposeStandard(FrameComposer& composer) noexcept {
+    COLORREF noPixelColour = kNoPixelColourChosen;
+    std::unique_ptr<Composition> composition =
+        MakeStandardComposition(composer.screenDC, composer.inputs(), noPixelColour);
+    if (composition) ComposeEveryFrame(composer, *composition);
     return noPixelColour;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "gif/animated/gif_block_walk.h"
+#include "gif/animated/gif_composition.h"
 #include "gif/animated/gif_frame_list.h"
 #include "gif/animated/gif_image_decoder.h"
 #include "gif/animated/gif_screen.h"
@@ -31,7 +32,13 @@ struct FrameComposer {
         return walk.WalkToImage() && image.Decode(walk.cursor(), walk.control(), screen, fastDecoding);
     }
     bool FrameLimitReached() const { return static_cast<uint64_t>(frames.count()) >= frameLimit; }
+    CompositionInputs inputs() { return CompositionInputs{screen, walk, image, fastDecoding}; }
 };
+
+// Steps the composition to the end of the animation (or the frame limit),
+// keeping a snapshot and the delay of every frame in the frame list; a
+// snapshot that cannot be made or kept ends the animation.
+void ComposeEveryFrame(FrameComposer& composer, Composition& composition) noexcept;
 
 // The library's composition through device contexts and monochrome masks.
 void ComposeThroughContexts(FrameComposer& composer) noexcept;

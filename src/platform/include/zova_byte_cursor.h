@@ -21,6 +21,8 @@ public:
     size_t remaining() const { return offset_ <= bytes_.size() ? bytes_.size() - offset_ : 0; }
     void Rewind() { offset_ = 0; }
     void MoveToEnd() { offset_ = bytes_.size(); }
+    // Back (or on) to a position this cursor was at; never past the end.
+    void MoveTo(size_t offset) { offset_ = offset <= bytes_.size() ? offset : bytes_.size(); }
 
     bool ReadU8(uint8_t& value) {
         if (remaining() < 1) return false;
