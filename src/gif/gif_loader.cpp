@@ -1,16 +1,22 @@
 // The GIF load strategy: three decoders in a fixed order, the first bitmap wins.
-//   1. CAnimatedGif: the only one that yields frames and delays (screens up to
-//      640 x 480 in the library composition);
+//   1. the animated decoder, the only one that yields frames and delays
+//      (screens up to 640 x 480 in the library composition), its frames
+//      composed on demand (gif_frame_source.h) as CAnimatedGif composes them
+//      all at once;
 //   2. the system picture loader;
 //   3. the lenient single-image reader, through 24-bit rows made into a bitmap.
 #include "gif/gif_loader.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "gif/animated/animated_gif.h"
 #include "gif/animated/gdi_headroom.h"
+#include "gif/animated/gif_file_bytes.h"
+#include "gif/animated/gif_frame_source.h"
 #include "gif/ole_picture_loader.h"
 #include "gif/rgb_raster.h"
 #include "zova_gdi_guards.h"
@@ -28,50 +34,62 @@ struct GifSource {
     std::span<const uint8_t> bytes;
 };
 
-// A copy of a decoder-owned bitmap in its own size and device format.
-HBITMAP CopyFrameBitmap(HBITMAP frame) {
-    if (!frame) return nullptr;
-    return static_cast<HBITMAP>(CopyImage(frame, IMAGE_BITMAP, 0, 0, 0));
+// The file's bytes, for the frames that are composed from them: read whole
+// from the file, or copied from the caller's block, which is not kept.
+bool TakeBytes(const GifSource& source, std::unique_ptr<uint8_t[]>& bytes, size_t& size) noexcept {
+    if (source.path) return gif::ReadGifFile(source.path, bytes, size);
+    if (source.bytes.size() > gif::kMaxGifFileBytes) return false;
+    bytes.reset(new (std::nothrow) uint8_t[source.bytes.size()]);
+    if (!bytes) return false;
+    std::copy(source.bytes.begin(), source.bytes.end(), bytes.get());
+    size = source.bytes.size();
+    return true;
 }
 
-// Room for every frame of the animation, taken before any bitmap changes
-// hands, so that moving the frames over cannot fail half way.
-bool ReserveFrames(std::vector<DecodedFrame>& frames, int32_t frameCount) noexcept {
-    try {
-        frames.reserve(static_cast<size_t>(frameCount));
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
+// The animated decoder's picture: an animation of two frames or more, its
+// frames composed on demand from what the decoder keeps, or a still picture
+// of a single image. Empty when the decoder made no frame 0; then the other
+// decoders are tried. `outOfMemory` is set when memory ran out on the way:
+// the load then fails rather than give another picture.
+DecodedPicture LoadAnimation(const GifSource& source, DWORD flags, bool& outOfMemory) {
+    outOfMemory = false;
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    if (!TakeBytes(source, bytes, size)) return {};
+    const auto kind = (flags & ZOVA_LOAD_STANDARD_ANIMATION) ? gif::GifFrameSource::Kind::kStandard
+                                                             : gif::GifFrameSource::Kind::kLibrary;
+    std::unique_ptr<gif::GifFrameSource> frames(new (std::nothrow)
+                                                    gif::GifFrameSource(std::move(bytes), size, kind, true));
+    ScreenDC screen;
+    if (!frames || !screen) {
+        outOfMemory = !frames;
+        return {};
     }
-}
+    if (!frames->Load(screen.get())) {
+        outOfMemory = GetLastError() == ERROR_NOT_ENOUGH_MEMORY;
+        return {};
+    }
+    const int32_t frameCount = frames->frameCount();
+    if (frameCount == 0) return {};
 
-// What the animated decoder composed, as a picture. Empty when it has no
-// frame 0 or memory for the frame list is lacking; then the other decoders
-// are tried.
-//
-// The decoder is destroyed right after, so the picture takes the decoder's own
-// frame bitmaps over rather than copies of them: each frame is a device
-// bitmap of the screen's format either way, and the main bitmap is still a
-// copy of its own. Only a single image's frame becomes the main bitmap itself.
-DecodedPicture TakeComposedPicture(CAnimatedGif& decoder) {
-    const int32_t frameCount = decoder.GetFrameCount();
     DecodedPicture picture;
-    // A single image is a still picture: no frames.
-    const bool animation = frameCount >= 2;
-    if (animation && !ReserveFrames(picture.frames, frameCount)) return {};
-    picture.bitmap.reset(animation ? CopyFrameBitmap(decoder.GetFrameBitmap(0)) : decoder.ReleaseFrameBitmap(0));
+    picture.bitmap.reset(frames->ReleaseFirstFrame());
     if (!picture.bitmap) return {};
-    if (animation) {
-        for (int32_t i = 0; i < frameCount; ++i) {
-            BitmapObject frame(decoder.ReleaseFrameBitmap(i));
-            picture.frames.push_back(DecodedFrame{std::move(frame), decoder.GetFrameDelay(i)});
-        }
+    picture.loopCount = frames->loopCount();
+    picture.transparentColour = frames->transparentColour();
+    const SIZE pictureSize = BitmapSize(picture.bitmap.get());
+    picture.width = pictureSize.cx;
+    picture.height = pictureSize.cy;
+    // A single image is a still picture: no frames.
+    if (frameCount == 1) return picture;
+    try {
+        picture.frames.reserve(static_cast<size_t>(frameCount));
+        for (const int32_t delay : frames->delays()) picture.frames.push_back(DecodedFrame{BitmapObject(), delay});
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+        return {};
     }
-    picture.loopCount = decoder.GetLoopCount();
-    picture.transparentColour = decoder.GetTransparentColour();
-    const SIZE size = BitmapSize(picture.bitmap.get());
-    picture.width = size.cx;
-    picture.height = size.cy;
+    picture.frameSource = std::move(frames);
     return picture;
 }
 
@@ -102,16 +120,12 @@ DecodedPicture LoadGif(const GifSource& source, DWORD flags) {
     // A picture that cannot keep even one frame within the process's GDI
     // objects is refused, by every route: the host keeps its reserve.
     if (GifFramesWithinHeadroom() == 0) return {};
-    const CAnimatedGif::Composition composition = (flags & ZOVA_LOAD_STANDARD_ANIMATION)
-                                                      ? CAnimatedGif::Composition::kStandard
-                                                      : CAnimatedGif::Composition::kLibrary;
-    CAnimatedGif decoder(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kFast, composition);
-    if (source.path ? decoder.LoadFile(source.path) : decoder.LoadBytes(source.bytes)) {
-        DecodedPicture composed = TakeComposedPicture(decoder);
+    {
+        bool outOfMemory = false;
+        DecodedPicture composed = LoadAnimation(source, flags, outOfMemory);
         if (composed) return composed;
+        if (outOfMemory) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     }
-    // The decoder's frames are not needed by the fallbacks.
-    decoder.Reset();
 
     int32_t width = 0;
     int32_t height = 0;

@@ -6,14 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "picture/frame_source.h"
 #include "zova.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
 
-// One frame of an animation, as its decoder composed it.
+// One frame of an animation: its delay, and its bitmap where the decoder
+// made one (with a frame source, none: the frames are composed on demand).
 struct DecodedFrame {
     BitmapObject bitmap;
     int32_t delay = 0;  // milliseconds
@@ -25,6 +28,9 @@ struct DecodedPicture {
     // Empty for a still picture, otherwise 2 or more in display order: a
     // single image is a still picture.
     std::vector<DecodedFrame> frames;
+    // What composes the frames when they are asked for; null when every
+    // frame came with its bitmap.
+    std::unique_ptr<FrameSource> frameSource;
     // As the route that made the picture measured it (see StillPicture).
     int32_t width = 0;
     int32_t height = 0;

@@ -11,12 +11,13 @@ bool HasFrame(const zova::PictureRecord& record, int frame) {
 
 extern "C" ZOVA_EXPORT HBITMAP ZOVA_CALL ZOVA_GetBitmap(HZOVA picture, int frame) {
     return zova::GuardedCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
-        const zova::PictureRef record = zova::FindPicture(picture);
+        // Under the picture's lock: the frame's bitmap may be made now.
+        const zova::PictureUse record(picture);
         if (!record) return nullptr;
         HBITMAP bitmap = zova::FrameBitmap(*record, frame);
-        // An animation has no such frame; a still picture made of a null
-        // bitmap has none at all.
-        if (!bitmap) SetLastError(record->frameCount > 0 ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        // A still picture made of a null bitmap has none at all; for an
+        // animation FrameBitmap said why.
+        if (!bitmap && record->frameCount == 0) SetLastError(ERROR_INVALID_HANDLE);
         return bitmap;
     });
 }

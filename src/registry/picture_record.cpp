@@ -29,10 +29,35 @@ bool AllocateFrameArrays(PictureRecord& record, int32_t frameCount) {
     return true;
 }
 
-HBITMAP FrameBitmap(const PictureRecord& record, int frame) {
+namespace {
+
+bool HasFrame(const PictureRecord& record, int frame) {
+    return frame >= 0 && frame < record.frameCount && record.frameBitmaps;
+}
+
+}  // namespace
+
+HBITMAP FrameBitmap(PictureRecord& record, int frame) {
     if (record.frameCount == 0) return record.bitmap;
-    const bool hasFrame = frame >= 0 && frame < record.frameCount && record.frameBitmaps;
-    return hasFrame ? record.frameBitmaps[frame] : nullptr;
+    if (!HasFrame(record, frame)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    HBITMAP& bitmap = record.frameBitmaps[frame];
+    if (!bitmap && record.frameSource) bitmap = record.frameSource->MakeFrameBitmap(frame);
+    return bitmap;
+}
+
+HBITMAP DrawnBitmap(PictureRecord& record, int frame) {
+    if (record.frameCount == 0) return record.bitmap;
+    if (!HasFrame(record, frame)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (HBITMAP made = record.frameBitmaps[frame]) return made;
+    // Frame 0 is the main bitmap's twin: no composition needed.
+    if (frame == 0 && record.bitmap) return record.bitmap;
+    return record.frameSource ? record.frameSource->ComposeFrame(frame) : nullptr;
 }
 
 void DestroyPictureRecord(PictureRecord* record) {
@@ -43,6 +68,7 @@ void DestroyPictureRecord(PictureRecord* record) {
             if (record->frameBitmaps[frame]) DeleteObject(record->frameBitmaps[frame]);
         }
     }
+    delete record->frameSource;
     delete[] record->frameBitmaps;
     delete[] record->frameDelays;
     FreeWideString(record->fileName);

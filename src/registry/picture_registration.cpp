@@ -23,6 +23,7 @@ OwnedPictureRecord RecordOf(DecodedPicture& picture) {
         }
     }
     record->bitmap = picture.bitmap.release();
+    record->frameSource = picture.frameSource.release();
     record->width = picture.width;
     record->height = picture.height;
     record->loopCount = picture.loopCount;

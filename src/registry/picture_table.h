@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "picture/frame_source.h"
 #include "zova.h"
 
 namespace zova {
@@ -16,7 +17,7 @@ namespace zova {
 // a DecodedPicture to RegisterDecodedPicture (registry/picture_registration.h).
 struct PictureRecord {
     HBITMAP bitmap;               // main bitmap; for an animation a copy of frame 0
-    HBITMAP* frameBitmaps;        // frameCount entries, or null
+    HBITMAP* frameBitmaps;        // frameCount entries (null until made, with a frame source), or null
     int32_t frameCount;           // 0 for still pictures, otherwise 2 or more
     int32_t* frameDelays;         // frameCount entries in milliseconds, or null
     WCHAR* fileName;              // heap copy of the source path, or null
@@ -25,6 +26,9 @@ struct PictureRecord {
     int32_t height;
     int32_t loopCount;            // a GIF's loop count, 0 forever; ZOVA_NO_LOOP_COUNT when none
     COLORREF transparentColour;   // "no pixel" of a standard composition, or ZOVA_NO_TRANSPARENT_COLOUR
+    // Composes an animation's frames on demand; null for stills and for
+    // animations whose frame bitmaps were all made at the load. Owned.
+    FrameSource* frameSource;
 
     // Who holds the record: the table while the handle is live, and every
     // call that found it (PictureRef). The last to let go destroys it, so a
@@ -64,8 +68,17 @@ OwnedPictureRecord NewPictureRecord();
 bool AllocateFrameArrays(PictureRecord& record, int32_t frameCount);
 
 // The bitmap ZOVA_GetBitmap gives: a still picture's one bitmap whatever the
-// frame, an animation's frame bitmap, or null for a frame it does not have.
-HBITMAP FrameBitmap(const PictureRecord& record, int frame);
+// frame, an animation's frame bitmap (made from the frame source the first
+// time it is asked for, and kept), or null for a frame it does not have or
+// whose bitmap cannot be made (the last error says why). Under the picture's
+// lock (PictureUse).
+HBITMAP FrameBitmap(PictureRecord& record, int frame);
+
+// The bitmap a draw or save of the frame uses: as FrameBitmap, but without
+// making a bitmap of the frame's own: one already made, else the frame
+// composed on the frame source's working canvas, valid until the next use of
+// the picture. Under the picture's lock.
+HBITMAP DrawnBitmap(PictureRecord& record, int frame);
 
 // Takes ownership of the record and returns its handle (1 or greater). When the
 // table cannot grow the record is destroyed and the result is -1. A null record

@@ -10,13 +10,13 @@ namespace {
 
 // The bitmap of a frame of a held picture to be saved under `fileName`, or
 // null with the reason set.
-HBITMAP SavedBitmap(const zova::PictureRecord& record, int frame, LPCWSTR fileName) {
+HBITMAP SavedBitmap(zova::PictureRecord& record, int frame, LPCWSTR fileName) {
     if (!fileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    HBITMAP bitmap = zova::FrameBitmap(record, frame);
-    if (!bitmap) SetLastError(record.frameCount > 0 ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    HBITMAP bitmap = zova::DrawnBitmap(record, frame);
+    if (!bitmap && record.frameCount == 0) SetLastError(ERROR_INVALID_HANDLE);
     return bitmap;
 }
 

@@ -4,13 +4,16 @@
 
 // Only a frame the picture has is drawn. A still picture has no frames, and an
 // index outside 0..frameCount-1 names none: both draw nothing and create
-// nothing, so no entry outside the frame array is ever read.
+// nothing.
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrame(HDC dc, int destX, int destY, int destWidth, int destHeight,
                                                     HZOVA picture, int frame, int srcX, int srcY) {
     return zova::GuardedCall(0, [&] {
         const zova::PictureUse record(picture);
-        if (!record || !record->frameBitmaps || frame < 0 || frame >= record->frameCount) return 0;
-        zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, record->frameBitmaps[frame], srcX, srcY);
+        if (!record || frame < 0 || frame >= record->frameCount) return 0;
+        // The frame's own bitmap where a host asked for one, else the frame
+        // composed on the picture's working canvas.
+        if (HBITMAP bitmap = zova::DrawnBitmap(*record, frame))
+            zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY);
         return 0;
     });
 }

@@ -14,7 +14,7 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameTransparent(HDC dc, int destX
     return zova::GuardedCall(0, [&] {
         const zova::PictureUse record(picture);
         if (!record) return 0;
-        HBITMAP bitmap = zova::FrameBitmap(*record, frame);
+        HBITMAP bitmap = zova::DrawnBitmap(*record, frame);
         if (!bitmap) return 0;
         BITMAP size{};
         if (GetObjectW(bitmap, sizeof(size), &size) != sizeof(size)) return 0;
@@ -30,7 +30,7 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameStretch(HDC dc, int destX, in
     return zova::GuardedCall(0, [&] {
         const zova::PictureUse record(picture);
         if (!record) return 0;
-        if (HBITMAP bitmap = zova::FrameBitmap(*record, frame))
+        if (HBITMAP bitmap = zova::DrawnBitmap(*record, frame))
             zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, srcWidth, srcHeight);
         return 0;
     });

@@ -90,6 +90,19 @@ inline bool TooLargeToCompareHere(HZOVA picture) {
 
 // "" when the two pictures are the same in every answer of the interface:
 // size, frames, delays, loop count, transparent colour, bitmaps and pixels.
+// Frame `frame` of a picture as ZOVA_DrawFrame draws it onto a
+// screen-compatible canvas of the picture's size, read back. Drawing rather
+// than asking for each frame's bitmap keeps a comparison of long animations
+// within the process's GDI objects.
+inline std::vector<COLORREF> DrawnFrame(HZOVA picture, int frame, SIZE size) {
+    Canvas canvas(size.cx, size.cy, RGB(1, 2, 3));
+    ZOVA_DrawFrame(canvas.dc(), 0, 0, size.cx, size.cy, picture, frame, 0, 0);
+    HBITMAP bitmap = canvas.Release();
+    std::vector<COLORREF> pixels = BitmapPixels(bitmap, size.cx, size.cy);
+    DeleteObject(bitmap);
+    return pixels;
+}
+
 inline std::string PictureDifference(HZOVA a, HZOVA b) {
     std::ostringstream out;
     if ((a > 0) != (b > 0)) {
@@ -125,8 +138,7 @@ inline std::string PictureDifference(HZOVA a, HZOVA b) {
                 << ZOVA_GetFrameDelayTime(b, frame);
             return out.str();
         }
-        if (const std::string d = BitmapDifference(ZOVA_GetBitmap(a, frame), ZOVA_GetBitmap(b, frame)); !d.empty())
-            return "frame " + std::to_string(frame) + ": " + d;
+        if (DrawnFrame(a, frame, sa) != DrawnFrame(b, frame, sb)) return "frame " + std::to_string(frame) + ": pixels";
     }
     return "";
 }

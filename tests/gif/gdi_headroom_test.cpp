@@ -75,12 +75,10 @@ std::filesystem::path QuotaFile() {
 }
 
 TEST_F(GdiHeadroomTest, AHostCanStillMakeTwoThousandObjectsWhileATwelveThousandFramePictureIsLoaded) {
-    const DWORD framesAllowed = GifFramesWithinHeadroom();
     const HZOVA picture = ZOVA_LoadPictureFile(WidePath(QuotaFile()).c_str());
     ASSERT_GT(picture, 0);
-    // The animation ends with the frames the reserve leaves room for, as a
-    // file cut short there would.
-    EXPECT_EQ(ZOVA_GetFrameCount(picture), static_cast<int>(framesAllowed));
+    // Frames cost no object each: every one of them is there.
+    EXPECT_EQ(ZOVA_GetFrameCount(picture), 12000);
     EXPECT_NE(ZOVA_GetBitmap(picture, ZOVA_GetFrameCount(picture) - 1), nullptr);
     if (!RunningUnderWine()) {
         EXPECT_LE(GdiObjectCount(), static_cast<int>(kGdiProcessQuota - kGdiReserve));
@@ -99,12 +97,14 @@ TEST_F(GdiHeadroomTest, AGifThatCannotKeepOneFrameWithinTheReserveIsRefusedAndTa
     const int before = GdiObjectCount();
     EXPECT_EQ(ZOVA_LoadPictureFile(WidePath(QuotaFile()).c_str()), 0);
     EXPECT_EQ(GdiObjectCount(), before);
-    // One object more room: one frame, a still picture.
+    // One object more room: the whole animation, which holds one bitmap.
     held.DropOne();
     ASSERT_EQ(GifFramesWithinHeadroom(), 1u);
+    const int beforeLoad = GdiObjectCount();
     const HZOVA picture = ZOVA_LoadPictureFile(WidePath(QuotaFile()).c_str());
     ASSERT_GT(picture, 0);
-    EXPECT_EQ(ZOVA_GetFrameCount(picture), 0) << "a single frame is a still picture";
+    EXPECT_EQ(ZOVA_GetFrameCount(picture), 12000);
+    EXPECT_EQ(GdiObjectCount(), beforeLoad + 1);
     EXPECT_EQ(ZOVA_FreePicture(picture), 1);
 }
 

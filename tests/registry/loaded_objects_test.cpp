@@ -1,7 +1,9 @@
-// The GDI objects a loaded GIF keeps, and that they are the record's: an
-// animation holds its frames and one main bitmap, a copy of frame 0; a single
-// image's composed frame becomes the main bitmap itself, so it holds one.
-// Freeing the picture gives every one of them back.
+// The GDI objects a loaded GIF keeps, and that they are the record's: a
+// picture holds one main bitmap, frame 0 (a single image's composed frame is
+// the main bitmap itself). An animation holds no frame bitmap until a host
+// asks for one through ZOVA_GetBitmap, which then makes it once and keeps it,
+// a bitmap of its own beside the main one. Freeing the picture gives every
+// one of them back.
 #include <string>
 #include <vector>
 
@@ -35,7 +37,7 @@ struct KeptCase {
     const char* what;
     int images;
     int frameCount;     // what ZOVA_GetFrameCount answers
-    int objectsKept;    // GDI objects the picture holds while loaded
+    int objectsKept;    // GDI objects the picture holds once loaded
 };
 
 class LoadedObjects : public zova::test::GdiLeakCheck, public ::testing::WithParamInterface<KeptCase> {};
@@ -52,18 +54,28 @@ TEST_P(LoadedObjects, AreTheRecordsBitmapsAndNothingElse) {
     EXPECT_EQ(record->frameCount, c.frameCount);
     EXPECT_NE(record->bitmap, nullptr);
     for (int i = 0; i < record->frameCount; ++i) {
-        EXPECT_NE(record->frameBitmaps[i], nullptr) << "frame " << i;
-        EXPECT_NE(record->frameBitmaps[i], record->bitmap) << "frame " << i << ": the main bitmap is a copy";
+        EXPECT_EQ(record->frameBitmaps[i], nullptr) << "frame " << i << ": made before it was asked for";
         EXPECT_EQ(record->frameDelays[i], 10 * (5 + i)) << "frame " << i;
     }
+    // Each frame's bitmap is made when first asked for, then kept: the same
+    // handle every time, never the main bitmap.
+    for (int i = 0; i < record->frameCount; ++i) {
+        HBITMAP made = ZOVA_GetBitmap(picture, i);
+        ASSERT_NE(made, nullptr) << "frame " << i;
+        EXPECT_NE(made, record->bitmap) << "frame " << i << ": the main bitmap is a copy";
+        EXPECT_EQ(ZOVA_GetBitmap(picture, i), made) << "frame " << i;
+        EXPECT_EQ(record->frameBitmaps[i], made) << "frame " << i;
+    }
+    const int heldWithFrames = zova::test::GdiObjectCount() - before;
     EXPECT_EQ(ZOVA_GetLoopCount(picture), c.images > 1 ? 0 : ZOVA_NO_LOOP_COUNT);
     EXPECT_EQ(ZOVA_FreePicture(picture), 1);
     if (zova::test::RunningUnderWine()) GTEST_SKIP() << zova::test::wine::kCountsNoGdiObjects;
     EXPECT_EQ(held, c.objectsKept);
+    EXPECT_EQ(heldWithFrames, c.objectsKept + c.frameCount) << "one bitmap per frame asked for";
 }
 
 INSTANTIATE_TEST_SUITE_P(Gifs, LoadedObjects,
-                         ::testing::Values(KeptCase{"OneImage", 1, 0, 1}, KeptCase{"ThreeImages", 3, 3, 4}),
+                         ::testing::Values(KeptCase{"OneImage", 1, 0, 1}, KeptCase{"ThreeImages", 3, 3, 1}),
                          [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

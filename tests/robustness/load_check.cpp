@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_support.h"
 #include "zova.h"
 
@@ -29,13 +31,20 @@ void CheckPicture(HZOVA picture, const Expected& expected, const std::string& wh
     EXPECT_NE(frames, 1) << what << ": a single image is a still picture";
     EXPECT_TRUE(ReadableAtSize(ZOVA_GetBitmap(picture, 0), size.cx, size.cy))
         << what << ": the bitmap of a " << size.cx << "x" << size.cy << " picture";
+    // Every frame is drawn; the first frames and the last are also asked for
+    // as bitmaps of their own, which a picture keeps once made (all of a
+    // long animation's would outgrow the process's GDI objects).
+    constexpr int kFramesAskedFor = 32;
+    Canvas canvas(std::max<int>(1, std::min<int>(size.cx, 640)), std::max<int>(1, std::min<int>(size.cy, 480)));
     for (int frame = 0; frame < frames; ++frame) {
+        EXPECT_GE(ZOVA_GetFrameDelayTime(picture, frame), 0) << what << ": delay of frame " << frame;
+        ZOVA_DrawFrame(canvas.dc(), 0, 0, canvas.width(), canvas.height(), picture, frame, 0, 0);
+        if (frame >= kFramesAskedFor && frame != frames - 1) continue;
         HBITMAP bitmap = ZOVA_GetBitmap(picture, frame);
         ASSERT_NE(bitmap, nullptr) << what << ": frame " << frame;
         const SIZE frameSize = BitmapSize(bitmap);
         EXPECT_EQ(frameSize.cx, size.cx) << what << ": width of frame " << frame;
         EXPECT_EQ(frameSize.cy, size.cy) << what << ": height of frame " << frame;
-        EXPECT_GE(ZOVA_GetFrameDelayTime(picture, frame), 0) << what << ": delay of frame " << frame;
     }
 }
 

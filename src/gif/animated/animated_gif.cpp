@@ -1,17 +1,6 @@
-// CAnimatedGif: loading a GIF file into memory, and the composition of its
-// frames by the compositor the route and composition ask for.
-//
-// Header and logical screen descriptor, 13 bytes (little-endian):
-//   offset size field
-//   0      3    signature "GIF"
-//   3      3    version "87a" or "89a"
-//   6      2    logical screen width  (at most kMaxScreenWidth)
-//   8      2    logical screen height (at most kMaxScreenHeight)
-//   10     1    packed: bit 7 global colour table, bits 0-2 its size N (2^(N+1) entries)
-//   11     1    background colour index
-//   12     1    pixel aspect ratio (not used)
-// then the global colour table (3 bytes per entry, red, green, blue), then the
-// blocks (gif_block_walk.h).
+// CAnimatedGif: loading a GIF file into memory (its head: gif_head.h), and
+// the composition of its frames by the compositor the route and composition
+// ask for.
 #include "gif/animated/animated_gif.h"
 
 #include <algorithm>
@@ -21,23 +10,13 @@
 #include "gif/animated/composition_rules.h"
 #include "gif/animated/gdi_headroom.h"
 #include "gif/animated/gif_frame_composer.h"
+#include "gif/animated/gif_file_bytes.h"
+#include "gif/animated/gif_head.h"
 #include "gif/first_image/gif_size_limits.h"
 #include "zova_byte_cursor.h"
-#include "zova_file_handle.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
-namespace {
-
-constexpr size_t kHeaderSize = 13;
-
-bool IsGifSignature(const uint8_t* header) {
-    return header[0] == 'G' && header[1] == 'I' && header[2] == 'F' && header[3] == '8' &&
-           (header[4] == '7' || header[4] == '9') && header[5] == 'a';
-}
-
-}  // namespace
-
 CAnimatedGif::~CAnimatedGif() { Reset(); }
 
 void CAnimatedGif::Reset() noexcept {
@@ -54,31 +33,15 @@ void CAnimatedGif::Reset() noexcept {
 
 int32_t CAnimatedGif::LoadFile(LPCWSTR path) noexcept {
     Reset();
-    if (!path) return 0;
-
-    FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) return 0;
-
-    DWORD sizeHigh = 0;
-    const DWORD fileSize = GetFileSize(file.get(), &sizeHigh);
-    // Files of 2 GiB or more are refused, as LoadBytes refuses such blocks:
-    // no GIF within the screen limit comes near them.
-    if (fileSize == INVALID_FILE_SIZE || sizeHigh != 0 || fileSize > static_cast<DWORD>(INT32_MAX)) return 0;
-    if (fileSize < kHeaderSize) return 0;
-
-    // The whole file in one read. Only the bytes that actually arrive count:
-    // a file that turns out shorter than its size said (it was truncated
-    // meanwhile) must not leave unread memory inside the walk.
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[fileSize]);
-    if (!bytes) return 0;
-    const DWORD got = file.Read(bytes.get(), fileSize);
-    return LoadOwnedBytes(std::move(bytes), got);
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    if (!gif::ReadGifFile(path, bytes, size)) return 0;
+    return LoadOwnedBytes(std::move(bytes), size);
 }
 
 int32_t CAnimatedGif::LoadBytes(std::span<const uint8_t> bytes) noexcept {
     Reset();
-    if (bytes.size() < kHeaderSize || bytes.size() > static_cast<size_t>(INT32_MAX)) return 0;
+    if (bytes.size() < gif::kGifHeadSize || bytes.size() > static_cast<size_t>(INT32_MAX)) return 0;
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes.size()]);
     if (!copy) return 0;
     std::copy(bytes.begin(), bytes.end(), copy.get());
@@ -86,37 +49,24 @@ int32_t CAnimatedGif::LoadBytes(std::span<const uint8_t> bytes) noexcept {
 }
 
 int32_t CAnimatedGif::LoadOwnedBytes(std::unique_ptr<uint8_t[]> bytes, size_t size) noexcept {
-    if (size < kHeaderSize) return 0;
-    const uint8_t* header = bytes.get();
-    if (!IsGifSignature(header)) return 0;
+    if (!bytes) return 0;
+    gif::GifHead head;
+    const gif::ScreenBound bound =
+        composition == Composition::kLibrary ? gif::ScreenBound::kLibrary : gif::ScreenBound::kStandard;
+    if (!gif::ReadGifHead(std::span<const uint8_t>(bytes.get(), size), bound, head)) return 0;
 
-    const std::span<const uint8_t> fields(header, kHeaderSize);
-    const int32_t screenWidth = ReadLe16(fields, 6);
-    const int32_t screenHeight = ReadLe16(fields, 8);
-    if (composition == Composition::kLibrary) {
-        if (screenWidth > kMaxScreenWidth || screenHeight > kMaxScreenHeight) return 0;
-    } else if (static_cast<uint64_t>(screenWidth) * static_cast<uint64_t>(screenHeight) > gif::kMaxPicturePixels) {
-        // Named limit, StandardScreenBound: larger screens are taken up to
-        // the single-image reader's bound, which keeps one canvas and one
-        // snapshot within what a bitmap can hold.
-        return 0;
-    }
-
-    size_t headBytes = kHeaderSize;
     std::span<const uint8_t> tableInFile;
-    if (header[10] & 0x80) {
-        const size_t tableBytes = 3 * (size_t{1} << ((header[10] & 7) + 1));
-        if (size - kHeaderSize < tableBytes) return 0;
+    if (!head.globalColourTable.empty()) {
+        const size_t tableBytes = head.globalColourTable.size();
         globalColourTable.reset(new (std::nothrow) uint8_t[tableBytes]);
         if (!globalColourTable) return 0;
-        std::copy(header + kHeaderSize, header + kHeaderSize + tableBytes, globalColourTable.get());
+        std::copy(head.globalColourTable.begin(), head.globalColourTable.end(), globalColourTable.get());
         tableInFile = std::span<const uint8_t>(globalColourTable.get(), tableBytes);
-        headBytes += tableBytes;
     }
-    screen = gif::GifScreen{screenWidth, screenHeight, tableInFile, header[11]};
+    screen = gif::GifScreen{head.screenWidth, head.screenHeight, tableInFile, head.backgroundIndex};
 
     fileBytes = std::move(bytes);
-    walk.Start(std::span<const uint8_t>(fileBytes.get() + headBytes, size - headBytes));
+    walk.Start(std::span<const uint8_t>(fileBytes.get() + head.blocksOffset, size - head.blocksOffset));
 
     ComposeFrames();
     return 1;

@@ -39,6 +39,7 @@
 #include "gif/animated/gif_frame_composer.h"
 #include "gif/animated/gif_frame_copy.h"
 #include "gif/animated/gif_frame_list.h"
+#include "gif/animated/gif_head.h"
 #include "gif/animated/gif_image_decoder.h"
 #include "gif/animated/gif_screen.h"
 #include "limits/work_caps.h"
@@ -49,8 +50,8 @@ namespace zova {
 class CAnimatedGif {
 public:
     // The largest logical screen accepted; the limit bounds the memory of a frame.
-    static constexpr int32_t kMaxScreenWidth = 640;
-    static constexpr int32_t kMaxScreenHeight = 480;
+    static constexpr int32_t kMaxScreenWidth = gif::kMaxLibraryScreenWidth;
+    static constexpr int32_t kMaxScreenHeight = gif::kMaxLibraryScreenHeight;
     // GetBackgroundColour's answer when the screen has no background colour.
     static constexpr COLORREF kNoBackground = gif::kNoBackgroundColour;
     // What the frame snapshots of one file may take together, counted at 4

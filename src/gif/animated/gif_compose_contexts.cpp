@@ -131,10 +131,15 @@ public:
     }
 
     uint64_t CheckpointBytes() const noexcept override {
-        // Two screen bitmaps, counted at 4 bytes a pixel as snapshots are.
-        return 2 * kSnapshotBytesPerPixel * static_cast<uint64_t>(inputs_.screen.width) *
-               static_cast<uint64_t>(inputs_.screen.height);
+        // Two screen bitmaps, counted at 4 bytes a pixel as snapshots are, and
+        // at least kLeastStateBytes: a state here is two GDI objects, so a
+        // small screen must not keep thousands of them.
+        const uint64_t pixels = 2 * kSnapshotBytesPerPixel * static_cast<uint64_t>(inputs_.screen.width) *
+                                static_cast<uint64_t>(inputs_.screen.height);
+        return pixels > kLeastStateBytes ? pixels : kLeastStateBytes;
     }
+
+    static constexpr uint64_t kLeastStateBytes = uint64_t{512} << 10;
 
 private:
     // Draws the decoded image onto the canvas, after putting the backup back

@@ -16,6 +16,9 @@
 
 namespace zova::gif {
 
+// The standard composition's answer when its frames have no "no pixel" colour.
+inline constexpr COLORREF kNoPixelColourChosen = 0xFFFFFFFF;
+
 // What a composition works on: the file's screen, the walk over its blocks
 // and the image decoder, all outliving the composition.
 struct CompositionInputs {

@@ -45,9 +45,6 @@ void ComposeThroughContexts(FrameComposer& composer) noexcept;
 // The same frames on a canvas in memory; false when the screen's format
 // does not allow it, and then nothing was composed.
 bool ComposeInMemory(FrameComposer& composer) noexcept;
-// ComposeStandard's answer when its frames have no "no pixel" colour.
-inline constexpr COLORREF kNoPixelColourChosen = 0xFFFFFFFF;
-
 // Composition by the GIF89a rules; the colour that stands for "no pixel" on
 // its frames, or kNoPixelColourChosen.
 COLORREF ComposeStandard(FrameComposer& composer) noexcept;

@@ -1,0 +1,169 @@
+#include "gif/animated/gif_frame_source.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "gif/animated/gdi_headroom.h"
+#include "gif/animated/gif_head.h"
+
+namespace zova::gif {
+namespace {
+
+// What keeping a state costs beyond its pixels (the record, the walk's
+// position, the allocations' own overhead): counted, so that a tiny screen
+// does not keep a state for each of thousands of frames.
+constexpr uint64_t kStateOverheadBytes = 256;
+
+// Why a bitmap could not be made: the process is at its GDI quota, or memory
+// is lacking.
+DWORD BitmapFailure() {
+    return GdiHeadroom() == 0 ? ERROR_NO_SYSTEM_RESOURCES : ERROR_NOT_ENOUGH_MEMORY;
+}
+
+}  // namespace
+
+GifFrameSource::GifFrameSource(std::unique_ptr<uint8_t[]> fileBytes, size_t size, Kind kind,
+                               bool fastDecoding) noexcept
+    : fileBytes_(std::move(fileBytes)),
+      fileSize_(fileBytes_ ? size : 0),
+      kind_(kind),
+      fastDecoding_(fastDecoding),
+      noPixelColour_(kNoPixelColourChosen) {}
+
+GifFrameSource::~GifFrameSource() {
+    // The composition refers to the walk, the screen and the decoder: it goes first.
+    composition_.reset();
+    kept_.clear();
+}
+
+bool GifFrameSource::Load(HDC screenDC) noexcept {
+    GifHead head;
+    const ScreenBound bound = kind_ == Kind::kLibrary ? ScreenBound::kLibrary : ScreenBound::kStandard;
+    if (!ReadGifHead(std::span<const uint8_t>(fileBytes_.get(), fileSize_), bound, head)) return false;
+    screen_ = GifScreen{head.screenWidth, head.screenHeight, head.globalColourTable, head.backgroundIndex};
+    walk_.Start(std::span<const uint8_t>(fileBytes_.get() + head.blocksOffset, fileSize_ - head.blocksOffset));
+    // A composition that cannot even be made gives no frame, as the eager
+    // composition does; the load strategy then tries the other decoders.
+    if (!Start(screenDC)) return true;
+    try {
+        while (frameCount() < kMaxFrames && composition_->Step(screenDC)) {
+            ++current_;
+            if (current_ == 0) {
+                // Frame 0 is shown first, so its snapshot is made now; where
+                // it cannot be, the animation ends before it, as eagerly.
+                firstFrame_.reset(composition_->Snapshot(screenDC));
+                if (!firstFrame_) break;
+            }
+            delays_.push_back(composition_->delay());
+            KeepState(current_);
+        }
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    return true;
+}
+
+bool GifFrameSource::Start(HDC screenDC) noexcept {
+    composition_.reset();
+    current_ = -1;
+    const CompositionInputs inputs{screen_, walk_, image_, fastDecoding_};
+    if (kind_ == Kind::kStandard) {
+        composition_ = MakeStandardComposition(screenDC, inputs, noPixelColour_);
+        return composition_ != nullptr;
+    }
+    // The route is chosen once, at the load: the kept states are of its kind,
+    // and its frames are the ones the load counted.
+    if (route_ != Route::kContexts && fastDecoding_) composition_ = MakeMemoryComposition(screenDC, inputs);
+    if (route_ == Route::kUndecided && composition_) route_ = Route::kMemory;
+    if (route_ != Route::kMemory && !composition_) {
+        composition_ = MakeContextsComposition(screenDC, inputs);
+        if (route_ == Route::kUndecided && composition_) route_ = Route::kContexts;
+    }
+    return composition_ != nullptr;
+}
+
+void GifFrameSource::KeepState(int32_t frame) noexcept {
+    // The start costs no state: frame 0 is one image from it.
+    if (frame == 0 || frame % spacing_ != 0) return;
+    // A state larger than the whole budget is never kept: frames are then
+    // composed from the start.
+    if (composition_->CheckpointBytes() > kKeptStateBudget) return;
+    std::unique_ptr<CompositionCheckpoint> state = composition_->Save();
+    if (!state) return;
+    const uint64_t bytes = state->bytes() + kStateOverheadBytes;
+    try {
+        kept_.push_back(KeptState{frame, std::move(state)});
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    keptBytes_ += bytes;
+    while (keptBytes_ > kKeptStateBudget && !kept_.empty()) {
+        spacing_ *= 2;
+        const int32_t spacing = spacing_;
+        kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
+                                   [spacing](const KeptState& kept) { return kept.frame % spacing != 0; }),
+                    kept_.end());
+        keptBytes_ = 0;
+        for (const KeptState& kept : kept_) keptBytes_ += kept.state->bytes() + kStateOverheadBytes;
+    }
+}
+
+bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
+    if (composition_ && current_ == frame) return true;
+    // The nearest kept state at or before the frame.
+    const KeptState* nearest = nullptr;
+    for (const KeptState& kept : kept_) {
+        if (kept.frame > frame) break;
+        nearest = &kept;
+    }
+    // The working state serves when the frame lies ahead of it (also from
+    // the start, current_ -1), unless a kept state lies nearer.
+    const bool ahead = composition_ && current_ < frame;
+    if (nearest && (!ahead || nearest->frame > current_)) {
+        if (!composition_ && !Start(screenDC)) return false;
+        if (composition_->Restore(*nearest->state)) {
+            current_ = nearest->frame;
+        } else if (!Start(screenDC)) {
+            return false;
+        }
+    } else if (!ahead && !Start(screenDC)) {
+        return false;
+    }
+    while (current_ < frame) {
+        if (!composition_->Step(screenDC)) {
+            // It composed at the load: what fails now is memory or objects.
+            // The state is unknown; the next frame asked for starts afresh.
+            composition_.reset();
+            current_ = -1;
+            return false;
+        }
+        ++current_;
+    }
+    return true;
+}
+
+HBITMAP GifFrameSource::ComposeFrame(int32_t frame) noexcept {
+    if (frame < 0 || frame >= frameCount()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    ScreenDC screen;
+    HBITMAP shown = screen && BringTo(screen.get(), frame) ? composition_->Shown(screen.get()) : nullptr;
+    if (!shown) SetLastError(BitmapFailure());
+    return shown;
+}
+
+HBITMAP GifFrameSource::MakeFrameBitmap(int32_t frame) noexcept {
+    if (frame < 0 || frame >= frameCount()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    ScreenDC screen;
+    HBITMAP bitmap = screen && BringTo(screen.get(), frame) ? composition_->Snapshot(screen.get()) : nullptr;
+    if (!bitmap) SetLastError(BitmapFailure());
+    return bitmap;
+}
+
+}  // namespace zova::gif

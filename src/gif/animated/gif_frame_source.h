@@ -1,0 +1,99 @@
+// An animated GIF whose frames are composed when they are asked for: it keeps
+// the file's bytes, one working composition (gif_composition.h) and a few
+// saved states of it, not a bitmap per frame.
+//
+// The load walks the whole animation once, composing every image as the
+// eager composition does, so the frame count, the delays and where a damaged
+// file's animation ends are the same; on the way it keeps the frames' delays,
+// frame 0's snapshot, and a state every `spacing` frames within
+// kKeptStateBudget. A frame asked for later is composed from the working
+// state when it lies ahead of it, else from the nearest kept state at or
+// before it, else from the start.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "gif/animated/gif_block_walk.h"
+#include "gif/animated/gif_composition.h"
+#include "gif/animated/gif_image_decoder.h"
+#include "gif/animated/gif_screen.h"
+#include "picture/frame_source.h"
+#include "zova_gdi_guards.h"
+
+namespace zova::gif {
+
+class GifFrameSource final : public FrameSource {
+public:
+    // Named limit, FrameRecordCap: the frames one animation holds at most,
+    // for its per-frame records (a delay, and a bitmap when a host asks for
+    // one). A file of more images ends its animation there, as a cut file does.
+    static constexpr int32_t kMaxFrames = 1 << 20;
+    // Named limit, KeptStateBudget: what the kept states of one animation may
+    // take together. Random access costs at most `spacing` images; the
+    // spacing doubles whenever the states would outgrow the budget.
+    static constexpr uint64_t kKeptStateBudget = uint64_t{4} << 20;
+
+    enum class Kind { kLibrary, kStandard };
+
+    // Takes the file's bytes over; nothing is composed yet.
+    GifFrameSource(std::unique_ptr<uint8_t[]> fileBytes, size_t size, Kind kind, bool fastDecoding) noexcept;
+    ~GifFrameSource() override;
+    GifFrameSource(const GifFrameSource&) = delete;
+    GifFrameSource& operator=(const GifFrameSource&) = delete;
+
+    // Reads the head and walks the whole animation. False when the file is
+    // refused or memory is lacking; an animation of no frame is accepted.
+    bool Load(HDC screenDC) noexcept;
+
+    int32_t frameCount() const { return static_cast<int32_t>(delays_.size()); }
+    const std::vector<int32_t>& delays() const { return delays_; }
+    int32_t loopCount() const { return walk_.loopCount(); }
+    // The standard composition's "no pixel" colour, else kNoPixelColourChosen.
+    COLORREF transparentColour() const { return noPixelColour_; }
+    // Frame 0's snapshot, made by Load, handed over once.
+    HBITMAP ReleaseFirstFrame() { return firstFrame_.release(); }
+
+    HBITMAP ComposeFrame(int32_t frame) noexcept override;
+    HBITMAP MakeFrameBitmap(int32_t frame) noexcept override;
+
+    // The spacing of the kept states after Load, and how many there are (tests).
+    int32_t keptSpacing() const { return spacing_; }
+    size_t keptStates() const { return kept_.size(); }
+
+private:
+    struct KeptState {
+        int32_t frame;
+        std::unique_ptr<CompositionCheckpoint> state;
+    };
+
+    // A fresh composition, before the first image; false when it cannot be made.
+    bool Start(HDC screenDC) noexcept;
+    // Keeps the working state as that of frame `frame` when the spacing says so.
+    void KeepState(int32_t frame) noexcept;
+    // The working composition brought to frame `frame`; false when it cannot be.
+    bool BringTo(HDC screenDC, int32_t frame) noexcept;
+
+    std::unique_ptr<uint8_t[]> fileBytes_;
+    size_t fileSize_ = 0;
+    const Kind kind_;
+    const bool fastDecoding_;
+    GifScreen screen_;
+    GifBlockWalk walk_;
+    GifImageDecoder image_;
+    enum class Route { kUndecided, kMemory, kContexts };
+    Route route_ = Route::kUndecided;
+    std::unique_ptr<Composition> composition_;
+    // The frame the working canvas holds; -1 before the first image.
+    int32_t current_ = -1;
+    std::vector<int32_t> delays_;
+    std::vector<KeptState> kept_;
+    int32_t spacing_ = 1;
+    uint64_t keptBytes_ = 0;
+    COLORREF noPixelColour_;
+    BitmapObject firstFrame_;
+};
+
+}  // namespace zova::gif

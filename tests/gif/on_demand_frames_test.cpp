@@ -1,0 +1,172 @@
+// Frames composed on demand against the eager composition, the model: every
+// frame the model keeps, asked for in order, in reverse and in a random
+// order, must be the model's frame pixel for pixel, with the same delays and
+// the same frame count (where the model's own frame budget did not cut it
+// short). On the shared corpus, the project's GIF data and samples and the
+// regression files, for the library composition and the standard one. The
+// suite runs again on 16- and 24-bit screens, where the library composition
+// goes through device contexts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "gif/animated/animated_gif.h"
+#include "gif/animated/composition_rules.h"
+#include "gif/animated/gdi_headroom.h"
+#include "gif/animated/gif_file_bytes.h"
+#include "gif/animated/gif_frame_source.h"
+#include "route_comparison.h"
+#include "zova_gdi_guards.h"
+
+namespace zova::test {
+namespace {
+
+using gif::GifFrameSource;
+
+std::vector<std::filesystem::path> GifsIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".gif") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+uint64_t Digest(HBITMAP bitmap) {
+    const std::vector<COLORREF> pixels = BitmapPixels(bitmap);
+    if (pixels.empty()) return 0;
+    uint64_t digest = 1469598103934665603ull;
+    for (COLORREF pixel : pixels) digest = (digest ^ pixel) * 1099511628211ull;
+    return digest;
+}
+
+struct Model {
+    std::vector<int32_t> delays;
+    std::vector<uint64_t> digests;
+    // The model stopped at its budget of snapshots, or of GDI objects.
+    bool cutShort = false;
+};
+
+Model EagerModel(LPCWSTR path, CAnimatedGif::Composition composition) {
+    Model model;
+    const uint64_t gdiFrames = GifFramesWithinHeadroom();
+    CAnimatedGif eager(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kFast, composition);
+    if (!eager.LoadFile(path)) return model;
+    const RouteSnapshot snapshot = SnapshotOf(1, eager);
+    for (const FrameFacts& frame : snapshot.frames) {
+        model.delays.push_back(frame.delay);
+        model.digests.push_back(frame.digest);
+    }
+    if (!snapshot.frames.empty()) {
+        // Where the model met its budget of snapshots or of GDI objects, the
+        // frames on demand go on.
+        const uint64_t allowed = gif::FramesAllowed(CAnimatedGif::kMaxFrameBytes, snapshot.frames[0].width,
+                                                    snapshot.frames[0].height, gdiFrames);
+        model.cutShort = snapshot.frames.size() >= allowed;
+    }
+    return model;
+}
+
+std::unique_ptr<GifFrameSource> OnDemand(LPCWSTR path, GifFrameSource::Kind kind) {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    if (!gif::ReadGifFile(path, bytes, size)) return nullptr;
+    auto source = std::make_unique<GifFrameSource>(std::move(bytes), size, kind, true);
+    ScreenDC screen;
+    if (!screen || !source->Load(screen.get())) return nullptr;
+    BitmapObject first(source->ReleaseFirstFrame());
+    return source;
+}
+
+class OnDemandFrames : public GdiLeakCheck {
+protected:
+    void ExpectModelFrames(const std::vector<std::filesystem::path>& files) {
+        for (const auto& file : files) {
+            const WideString path = WidePath(file);
+            for (const bool standard : {false, true}) {
+                SCOPED_TRACE(file.filename().string() + (standard ? " (standard)" : " (library)"));
+                const Model model = EagerModel(path.c_str(), standard ? CAnimatedGif::Composition::kStandard
+                                                                      : CAnimatedGif::Composition::kLibrary);
+                const auto source =
+                    OnDemand(path.c_str(), standard ? GifFrameSource::Kind::kStandard : GifFrameSource::Kind::kLibrary);
+                if (model.digests.empty()) {
+                    EXPECT_TRUE(!source || source->frameCount() == 0) << "frames where the model has none";
+                    continue;
+                }
+                ASSERT_NE(source, nullptr);
+                const int32_t modelFrames = static_cast<int32_t>(model.digests.size());
+                if (model.cutShort) {
+                    EXPECT_GE(source->frameCount(), modelFrames);
+                } else {
+                    EXPECT_EQ(source->frameCount(), modelFrames);
+                }
+                const int32_t frames = std::min(source->frameCount(), modelFrames);
+                for (int32_t i = 0; i < frames; ++i) EXPECT_EQ(source->delays()[static_cast<size_t>(i)], model.delays[static_cast<size_t>(i)]) << "delay of frame " << i;
+                ExpectOrder(*source, model, Ascending(frames), "in order");
+                std::vector<int32_t> reverse = Ascending(frames);
+                std::reverse(reverse.begin(), reverse.end());
+                ExpectOrder(*source, model, reverse, "in reverse");
+                std::vector<int32_t> shuffled = Ascending(frames);
+                std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(static_cast<uint32_t>(frames)));
+                ExpectOrder(*source, model, shuffled, "in a random order");
+                // A frame's own bitmap holds what the working canvas showed.
+                for (const int32_t frame : {0, frames / 2, frames - 1}) {
+                    BitmapObject made(source->MakeFrameBitmap(frame));
+                    EXPECT_EQ(Digest(made.get()), model.digests[static_cast<size_t>(frame)]) << "bitmap of frame " << frame;
+                }
+            }
+        }
+    }
+
+    static std::vector<int32_t> Ascending(int32_t count) {
+        std::vector<int32_t> frames(static_cast<size_t>(count));
+        std::iota(frames.begin(), frames.end(), 0);
+        return frames;
+    }
+
+    static void ExpectOrder(GifFrameSource& source, const Model& model, const std::vector<int32_t>& order,
+                            const char* how) {
+        int differing = 0;
+        for (const int32_t frame : order) {
+            if (Digest(source.ComposeFrame(frame)) != model.digests[static_cast<size_t>(frame)] && ++differing <= 3)
+                ADD_FAILURE() << how << ": frame " << frame << " differs from the model's";
+        }
+    }
+};
+
+TEST_F(OnDemandFrames, SharedCorpus) {
+    const std::vector<std::filesystem::path> files = GifsIn(SharedCorpusDir());
+    if (files.empty()) GTEST_SKIP() << "no corpus folder";
+    ExpectModelFrames(files);
+}
+
+TEST_F(OnDemandFrames, TestDataSamplesAndRegressionFiles) {
+    const std::filesystem::path data = TestDataDir();
+    std::vector<std::filesystem::path> files = GifsIn(data / "gif");
+    for (const auto& folder : {data.parent_path() / "regressions", data.parent_path().parent_path() / "samples"}) {
+        const std::vector<std::filesystem::path> more = GifsIn(folder);
+        files.insert(files.end(), more.begin(), more.end());
+    }
+    ASSERT_GE(files.size(), 5u);
+    ExpectModelFrames(files);
+}
+
+// The kept states of a long animation stay within their budget, and random
+// access then starts from the nearest of them.
+TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {
+    const std::filesystem::path file = SharedCorpusDir() / "wuffs_gifplayer-muybridge.gif";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no corpus folder";
+    const auto source = OnDemand(WidePath(file).c_str(), GifFrameSource::Kind::kLibrary);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->frameCount(), 380);
+    EXPECT_GT(source->keptStates(), 0u);
+    EXPECT_LE(source->keptStates() * 472u * 298u * 4u, GifFrameSource::kKeptStateBudget);
+}
+
+}  // namespace
+}  // namespace zova::test
