@@ -40,11 +40,15 @@ COLORREF CaseColour(size_t index, int x, int y) {
 // another name's file would show in the size and the colours.
 TEST_F(JpegFileNames, SavedAndLoadedBackUnderEveryName) {
     TempDir dir;
+    std::vector<Image> held;
     for (size_t i = 0; i < std::size(kNames); ++i) {
         const NameCase& name = kNames[i];
         const int width = 8 + 3 * static_cast<int>(i), height = 6 + 2 * static_cast<int>(i);
-        const HZOVA picture =
-            HZOVAFromHBITMAP(MakeBitmap(width, height, [i](int x, int y) { return CaseColour(i, x, y); }));
+        HBITMAP bitmap = MakeBitmap(width, height, [i](int x, int y) { return CaseColour(i, x, y); });
+        ASSERT_NE(bitmap, nullptr) << name.what;
+        // What the bitmap holds in the screen's format: the picture the file must give back.
+        held.push_back(ReadBitmapPixels(bitmap));
+        const HZOVA picture = HZOVAFromHBITMAP(bitmap);
         ASSERT_GT(picture, 0) << name.what;
         EXPECT_EQ(ZOVA_SaveJpegFile(picture, dir.wideFile(name.utf8).c_str(), 95), 1) << name.what;
         ZOVA_FreePicture(picture);
@@ -60,14 +64,9 @@ TEST_F(JpegFileNames, SavedAndLoadedBackUnderEveryName) {
         ZOVA_FreePicture(picture);
         ASSERT_EQ(have.width, 8 + 3 * static_cast<int>(i)) << name.what;
         ASSERT_EQ(have.height, 6 + 2 * static_cast<int>(i)) << name.what;
-        Image want{have.width, have.height, 3, {}};
-        for (int y = 0; y < have.height; ++y)
-            for (int x = 0; x < have.width; ++x) {
-                const COLORREF colour = CaseColour(i, x, y);
-                want.bytes.insert(want.bytes.end(), {GetRValue(colour), GetGValue(colour), GetBValue(colour)});
-            }
-        const ImageDifference difference = CompareImages(have, want);
-        EXPECT_LE(difference.mean, 4.0) << name.what;
+        // The codec's error, and the screen format's once more on the way back.
+        const ImageDifference difference = CompareImages(have, held[i]);
+        EXPECT_LE(difference.mean, 4.0 + ScreenChannelTolerance() / 2.0) << name.what;
         EXPECT_LE(difference.largest, 24 + ScreenChannelTolerance())
             << name.what << " at " << difference.worstX << "," << difference.worstY;
     }
