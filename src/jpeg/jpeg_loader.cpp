@@ -7,9 +7,10 @@
 #include <utility>
 
 #include "ijl.h"
-#include "jpeg/codec_file_names.h"
 #include "jpeg/codec_session.h"
 #include "jpeg/dib_rows.h"
+#include "jpeg/failure_reasons.h"
+#include "jpeg/jpeg_file_bytes.h"
 #include "jpeg/rows_within_section.h"
 #include "zova_gdi_guards.h"
 
@@ -58,30 +59,35 @@ int ScreenBitsPerPixel() {
     return GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
 }
 
-// True when the platform can make a screen-compatible bitmap of this size.
-// A header of a few bytes may declare a picture no bitmap can hold; asking
-// first costs one bitmap made and deleted, and spares decoding gigabytes of
-// rows that could never be shown.
-bool ScreenBitmapPossible(LONG width, LONG height) {
+// ERROR_SUCCESS when the platform can make a screen-compatible bitmap of this
+// size, else why not. A header of a few bytes may declare a picture no bitmap
+// can hold; asking first costs one bitmap made and deleted, and spares
+// decoding gigabytes of rows that could never be shown.
+DWORD ScreenBitmapPossible(LONG width, LONG height) {
     const ScreenDC screen;
-    if (!screen) return false;
+    if (!screen) return ReasonGdiObjectRefused();
     const BitmapObject probe(CreateCompatibleBitmap(screen.get(), width, height));
-    return static_cast<bool>(probe);
+    return probe ? ERROR_SUCCESS : ReasonGdiObjectRefused();
 }
 
 // The decoded rows in a heap buffer, turned into a screen bitmap by
 // CreateDIBitmap: the way for screens whose pixels are not blue, green, red.
-HBITMAP DecodeThroughBuffer(JPEG_CORE_PROPERTIES& props, IJLIOTYPE readMode, LONG width, LONG height,
-                            size_t bufferBytes) {
+DecodedPicture DecodeThroughBuffer(JPEG_CORE_PROPERTIES& props, LONG width, LONG height, size_t bufferBytes) {
     std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[bufferBytes]);
-    if (!pixels) return nullptr;
+    if (!pixels) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     props.DIBBytes = pixels.get();
     // A failed read leaves rows unwritten: no bitmap is made of them.
-    if (ijlRead(&props, readMode) != IJL_OK) return nullptr;
+    const IJLERR read = ijlRead(&props, IJL_JBUFF_READWHOLEIMAGE);
+    if (read != IJL_OK) return FailedPicture(ReasonDecodeFailed(read));
     const BITMAPINFO info = DescribeRows(width, height, 24);
-    const ScreenDC screen;
-    if (!screen) return nullptr;
-    return CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, pixels.get(), &info, DIB_RGB_COLORS);
+    BitmapObject bitmap;
+    {
+        const ScreenDC screen;
+        if (screen)
+            bitmap.reset(CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, pixels.get(), &info, DIB_RGB_COLORS));
+    }
+    if (!bitmap) return FailedPicture(ReasonGdiObjectRefused());
+    return StillPicture(std::move(bitmap));
 }
 
 // The decoded rows in a DIB section of the screen's depth (24 or 32 bits,
@@ -91,88 +97,71 @@ HBITMAP DecodeThroughBuffer(JPEG_CORE_PROPERTIES& props, IJLIOTYPE readMode, LON
 // without LR_CREATEDIBSECTION is a device bitmap, and LR_COPYDELETEORG lets
 // the system hand the section's pixels to it rather than copy them, so the
 // picture takes one block of its size, not a buffer and a bitmap.
-HBITMAP DecodeThroughSection(JPEG_CORE_PROPERTIES& props, IJLIOTYPE readMode, LONG width, LONG height,
-                             WORD bitCount) {
+DecodedPicture DecodeThroughSection(JPEG_CORE_PROPERTIES& props, LONG width, LONG height, WORD bitCount) {
     const BITMAPINFO info = DescribeRows(width, height, bitCount);
     void* bits = nullptr;
     BitmapObject section;
     {
         const ScreenDC screen;
-        if (!screen) return nullptr;
-        section.reset(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (screen) section.reset(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     }
-    if (!section || !bits) return nullptr;
+    if (!section || !bits) return FailedPicture(ReasonGdiObjectRefused());
     const size_t columns = static_cast<size_t>(width), rows = static_cast<size_t>(height);
     const std::span<BYTE> block(static_cast<BYTE*>(bits), RowStride(columns, bitCount / 8u) * rows);
     const bool widen = bitCount == 32;
     props.DIBBytes = block.data() + (widen ? OffsetOfRowsWithinSection(columns, rows) : 0);
-    if (ijlRead(&props, readMode) != IJL_OK) return nullptr;
-    if (widen && !WidenRowsWithinSection(block, columns, rows)) return nullptr;
-    HBITMAP bitmap = static_cast<HBITMAP>(CopyImage(section.get(), IMAGE_BITMAP, 0, 0, LR_COPYDELETEORG));
+    const IJLERR read = ijlRead(&props, IJL_JBUFF_READWHOLEIMAGE);
+    if (read != IJL_OK) return FailedPicture(ReasonDecodeFailed(read));
+    if (widen && !WidenRowsWithinSection(block, columns, rows)) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
+    BitmapObject bitmap(static_cast<HBITMAP>(CopyImage(section.get(), IMAGE_BITMAP, 0, 0, LR_COPYDELETEORG)));
+    if (!bitmap) return FailedPicture(ReasonGdiObjectRefused());
     // The section is gone once the copy is made; without a copy it is still ours.
-    if (bitmap) section.release();
-    return bitmap;
+    section.release();
+    return StillPicture(std::move(bitmap));
 }
 
-// Where the codec reads the file: by its narrow name, or its bytes in memory.
-struct JpegSource {
-    const char* narrowName;
-    std::span<const uint8_t> bytes;
-};
+}  // namespace
 
-// Decodes the file into a screen-compatible bitmap; null when the file cannot
-// be opened, is not a JPEG, does not decode whole, or declares a size no
-// bitmap can have.
-HBITMAP DecodeToBitmap(const JpegSource& source) {
+// The codec reads the bytes in place: its reads from memory only read, though
+// the record's field, as the codec publishes it, is not const.
+DecodedPicture LoadJpegBytes(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return FailedPicture(ERROR_INVALID_DATA);
+    if (bytes.size() > UINT32_MAX) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     CodecSession codec;
-    if (!codec.ready()) return nullptr;
+    if (!codec.ready()) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     JPEG_CORE_PROPERTIES& props = codec.props();
-    const bool fromBuffer = source.narrowName == nullptr;
-    if (fromBuffer) {
-        props.JPGBytes = source.bytes.data();
-        props.JPGSizeBytes = static_cast<DWORD>(source.bytes.size());
-    } else {
-        props.JPGFile = source.narrowName;
-    }
-    if (ijlRead(&props, fromBuffer ? IJL_JBUFF_READPARAMS : IJL_JFILE_READPARAMS) != IJL_OK) return nullptr;
+    props.JPGBytes = const_cast<BYTE*>(bytes.data());
+    props.JPGSizeBytes = static_cast<DWORD>(bytes.size());
+    const IJLERR header = ijlRead(&props, IJL_JBUFF_READPARAMS);
+    if (header != IJL_OK) return FailedPicture(ReasonDecodeFailed(header));
     ChooseColourSettings(props);
 
     // JPEG sizes are at most 65535, so both fit a LONG; a buffer larger than
     // a bitmap can hold is refused before anything is taken.
     const size_t bufferBytes = PixelBufferBytes(props.JPGWidth, kBytesPerPixel, props.JPGHeight);
+    if (props.JPGWidth == 0 || props.JPGHeight == 0) return FailedPicture(ERROR_INVALID_DATA);
     if (bufferBytes == 0 || bufferBytes > kMaxDecodedPixelBytes || props.JPGWidth > 0xFFFF ||
         props.JPGHeight > 0xFFFF)
-        return nullptr;
+        return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     const LONG width = static_cast<LONG>(props.JPGWidth);
     const LONG height = static_cast<LONG>(props.JPGHeight);
-    if (!ScreenBitmapPossible(width, height)) return nullptr;
+    const DWORD possible = ScreenBitmapPossible(width, height);
+    if (possible != ERROR_SUCCESS) return FailedPicture(possible);
 
     props.DIBChannels = static_cast<int>(kBytesPerPixel);
     props.DIBWidth = width;
     props.DIBHeight = height;  // positive: the codec writes the top row first
     props.DIBPadBytes = static_cast<int>(RowPad(props.JPGWidth, kBytesPerPixel));
-    const IJLIOTYPE readMode = fromBuffer ? IJL_JBUFF_READWHOLEIMAGE : IJL_JFILE_READWHOLEIMAGE;
     const int screenBits = ScreenBitsPerPixel();
     if (screenBits == 24 || screenBits == 32)
-        return DecodeThroughSection(props, readMode, width, height, static_cast<WORD>(screenBits));
-    return DecodeThroughBuffer(props, readMode, width, height, bufferBytes);
+        return DecodeThroughSection(props, width, height, static_cast<WORD>(screenBits));
+    return DecodeThroughBuffer(props, width, height, bufferBytes);
 }
-
-}  // namespace
 
 DecodedPicture LoadJpegFile(LPCWSTR path) {
-    char narrowName[kLoadNameBytes];
-    if (!NarrowNameForLoad(path, narrowName)) return {};
-    BitmapObject bitmap(DecodeToBitmap(JpegSource{narrowName, {}}));
-    if (!bitmap) return {};
-    return StillPicture(std::move(bitmap));
-}
-
-DecodedPicture LoadJpegBytes(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > UINT32_MAX) return {};
-    BitmapObject bitmap(DecodeToBitmap(JpegSource{nullptr, bytes}));
-    if (!bitmap) return {};
-    return StillPicture(std::move(bitmap));
+    const JpegFileBytes file = ReadJpegFileBytes(path);
+    if (file.failure != ERROR_SUCCESS) return FailedPicture(file.failure);
+    return LoadJpegBytes(file.span());
 }
 
 }  // namespace zova

@@ -4,17 +4,22 @@
 #include <memory>
 #include <new>
 
+#include <span>
+
 #include "ijl.h"
-#include "jpeg/codec_file_names.h"
 #include "jpeg/codec_session.h"
 #include "jpeg/dib_rows.h"
+#include "jpeg/failure_reasons.h"
+#include "jpeg/memory_encoding.h"
 #include "jpeg/pixel_converters.h"
+#include "kernel/replacing_file.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
 namespace {
 
 constexpr size_t kCodecPixelBytes = 3;
+constexpr size_t kMaxJpegSide = 0xFFFF;
 
 // A BITMAPINFOHEADER with room for the three colour masks that follow it for
 // bit-field pixels: 52 bytes, no colour table. Never handed to a fetch of a
@@ -68,44 +73,70 @@ bool MakeCodecRows(SavePixels& pixels, const HeaderWithMasks& record, size_t wid
     return true;
 }
 
-}  // namespace
-
-bool SaveJpegFile(HBITMAP bitmap, LPCWSTR fileName, int quality) {
-    if (!fileName) return false;
+// The pixels of the bitmap encoded as a JPEG file in memory. The pixel
+// buffers are gone when this returns: the file is written from the encoded
+// bytes alone, which are far fewer.
+EncodedJpeg EncodeBitmap(HBITMAP bitmap, int quality) {
+    EncodedJpeg failed;
     BITMAP description{};
-    if (!bitmap || GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) return false;
-    if (description.bmHeight <= 0) return false;
+    if (!bitmap || GetObjectW(bitmap, sizeof(description), &description) != sizeof(description) ||
+        description.bmHeight <= 0) {
+        failed.failure = ERROR_INVALID_HANDLE;
+        return failed;
+    }
     const UINT lines = static_cast<UINT>(description.bmHeight);
 
     HeaderWithMasks record{};
     record.header.biSize = sizeof(HeaderWithMasks);
     const ScreenDC screen;
-    if (!screen) return false;
-    if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, AsBitmapInfo(record), DIB_RGB_COLORS) == 0) return false;
+    if (!screen) {
+        failed.failure = ReasonGdiObjectRefused();
+        return failed;
+    }
+    if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, AsBitmapInfo(record), DIB_RGB_COLORS) == 0) {
+        failed.failure = ERROR_INVALID_HANDLE;
+        return failed;
+    }
     const WORD bitCount = record.header.biBitCount;
-    if (!IsSavedDepth(bitCount)) return false;
+    if (!IsSavedDepth(bitCount)) {
+        failed.failure = ERROR_NOT_SUPPORTED;
+        return failed;
+    }
 
     // The sizes come from the completed header; the buffer is what the fetch
     // writes for them (stride x rows), which biSizeImage may understate.
     const long long signedHeight = record.header.biHeight;
     const size_t height = static_cast<size_t>(std::llabs(signedHeight));
     const size_t width = record.header.biWidth > 0 ? static_cast<size_t>(record.header.biWidth) : 0;
-    if (height != lines) return false;
+    if (height != lines || width == 0) {
+        failed.failure = ERROR_INVALID_HANDLE;
+        return failed;
+    }
+    // A JPEG file counts its width and height in 16 bits.
+    if (width > kMaxJpegSide || height > kMaxJpegSide) {
+        failed.failure = ERROR_NOT_SUPPORTED;
+        return failed;
+    }
     const size_t fetchedBytes = PixelBufferBytes(width, bitCount / 8u, height);
-    if (fetchedBytes == 0 || width > 0xFFFF || height > 0xFFFF) return false;
     SavePixels pixels;
-    pixels.fetched.reset(new (std::nothrow) BYTE[fetchedBytes]);
-    if (!pixels.fetched) return false;
+    if (fetchedBytes != 0) pixels.fetched.reset(new (std::nothrow) BYTE[fetchedBytes]);
+    if (!pixels.fetched) {
+        failed.failure = ERROR_NOT_ENOUGH_MEMORY;
+        return failed;
+    }
+    // A partial fetch would leave rows undefined.
     if (GetDIBits(screen.get(), bitmap, 0, lines, pixels.fetched.get(), AsBitmapInfo(record), DIB_RGB_COLORS) !=
-        static_cast<int>(lines))
-        return false;  // a partial fetch would leave rows undefined
+            static_cast<int>(lines) ||
+        !MakeCodecRows(pixels, record, width, height, fetchedBytes)) {
+        failed.failure = ERROR_NOT_ENOUGH_MEMORY;
+        return failed;
+    }
 
     CodecSession codec;
-    if (!codec.ready()) return false;
-    const std::unique_ptr<char[]> narrowName = NarrowNameForSave(fileName);
-    if (!narrowName) return false;
-    if (!MakeCodecRows(pixels, record, width, height, fetchedBytes)) return false;
-
+    if (!codec.ready()) {
+        failed.failure = ERROR_NOT_ENOUGH_MEMORY;
+        return failed;
+    }
     JPEG_CORE_PROPERTIES& props = codec.props();
     props.DIBBytes = pixels.codecRows;
     props.DIBWidth = static_cast<int>(width);
@@ -113,14 +144,48 @@ bool SaveJpegFile(HBITMAP bitmap, LPCWSTR fileName, int quality) {
     props.DIBPadBytes = static_cast<int>(RowPad(width, kCodecPixelBytes));
     props.DIBChannels = static_cast<int>(kCodecPixelBytes);
     props.DIBColor = IJL_BGR;
-    props.JPGFile = narrowName.get();
     props.JPGWidth = static_cast<DWORD>(width);
     props.JPGHeight = static_cast<DWORD>(height);
     props.JPGChannels = 3;
     props.JPGColor = IJL_YCBCR;
     props.JPGSubsampling = IJL_411;
     props.jquality = quality;
-    return ijlWrite(&props, IJL_JFILE_WRITEWHOLEIMAGE) == IJL_OK;
+    return EncodeIntoMemory(props, FirstEncodingCapacity(PixelBufferBytes(width, kCodecPixelBytes, height)));
+}
+
+// Writes the bytes as the file `fileName`, whole or not at all; ERROR_SUCCESS
+// or why not. The reason is read from each failed call before the temporary
+// file's removal could touch the last error.
+DWORD WriteWholeFile(LPCWSTR fileName, std::span<const BYTE> bytes) {
+    ReplacingFile file;
+    // Create gives no last error of its own for a name that ends in a folder
+    // separator; without one the name is the bad argument.
+    SetLastError(ERROR_SUCCESS);
+    if (!file.Create(fileName)) {
+        const DWORD error = GetLastError();
+        return error == ERROR_SUCCESS ? ERROR_INVALID_PARAMETER : ReasonFileFailed(error, FileStep::Open);
+    }
+    if (!file.Write(bytes.data(), bytes.size())) return ReasonFileFailed(GetLastError(), FileStep::Write);
+    if (!file.Commit()) return ReasonFileFailed(GetLastError(), FileStep::Replace);
+    return ERROR_SUCCESS;
+}
+
+DWORD SaveOrReason(HBITMAP bitmap, LPCWSTR fileName, int quality) {
+    if (!fileName || !fileName[0]) return ERROR_INVALID_PARAMETER;
+    const EncodedJpeg encoded = EncodeBitmap(bitmap, quality);
+    if (encoded.failure != ERROR_SUCCESS) return encoded.failure;
+    return WriteWholeFile(fileName, encoded.span());
+}
+
+}  // namespace
+
+bool SaveJpegFile(HBITMAP bitmap, LPCWSTR fileName, int quality) {
+    // Every guard of the save is gone by now: nothing after this changes the
+    // last error.
+    const DWORD failure = SaveOrReason(bitmap, fileName, quality);
+    if (failure == ERROR_SUCCESS) return true;
+    SetLastError(failure);
+    return false;
 }
 
 }  // namespace zova

@@ -11,13 +11,20 @@
 // Writing: set the DIB fields to describe the pixels, the JPG fields to describe
 // the file, then ijlWrite(&props, IJL_JFILE_WRITEWHOLEIMAGE).
 //
+// Memory in place of a file: IJL_JBUFF_READPARAMS and IJL_JBUFF_READWHOLEIMAGE
+// read the JPGSizeBytes bytes at JPGBytes; IJL_JBUFF_WRITEWHOLEIMAGE writes the
+// file into the JPGSizeBytes bytes at JPGBytes and leaves in JPGSizeBytes the
+// number it wrote. A caller that names its files in UTF-16 opens them itself
+// and hands the codec their bytes.
+//
 // The "DIB" is the caller's pixel buffer: DIBWidth pixels of DIBChannels bytes,
 // then DIBPadBytes unwritten bytes, per row. A positive DIBHeight means the
 // first row in memory is the image's top row, a negative one its bottom row.
 //
-// File names are narrow strings in the system's ANSI code page (CP_ACP); each
-// call converts the name to UTF-16 and opens the file by that name. Nothing is
-// kept between calls, so every read opens the file afresh.
+// File names (JPGFile) are narrow strings in the system's ANSI code page
+// (CP_ACP); each call converts the name to UTF-16 and opens the file by that
+// name, so a name outside that code page cannot be given. Nothing is kept
+// between calls, so every read opens the file afresh.
 //
 // Every call traps the codec's own error exits and returns an IJLERR; nothing
 // is printed. Built on libjpeg-turbo, linked into the library itself.
@@ -42,6 +49,7 @@ enum IJLERR : int {
     IJL_FILE_WRITE_ERROR = -7,    // writing, closing or renaming the new file failed
     IJL_UNSUPPORTED = -8,         // an I/O mode or colour layout this layer does not offer
     IJL_MEMORY_ERROR = -9,        // the codec could not get working memory
+    IJL_BUFFER_TOO_SMALL = -10,   // writing to memory: the file does not fit JPGSizeBytes
 };
 
 enum IJLIOTYPE : int {
@@ -50,6 +58,7 @@ enum IJLIOTYPE : int {
     IJL_JFILE_READWHOLEIMAGE = 2,
     IJL_JBUFF_READWHOLEIMAGE = 3,
     IJL_JFILE_WRITEWHOLEIMAGE = 8,
+    IJL_JBUFF_WRITEWHOLEIMAGE = 9, // the same into JPGBytes / JPGSizeBytes
 };
 
 enum IJL_COLOR : int {
@@ -77,8 +86,8 @@ struct JPEG_CORE_PROPERTIES {
 
     // The file.
     LPCSTR JPGFile;          // narrow name in the ANSI code page
-    const BYTE* JPGBytes;    // reading from memory: the file's bytes, JPGSizeBytes of them
-    DWORD JPGSizeBytes;
+    BYTE* JPGBytes;          // reading from memory: the file's bytes (only read); writing: room for them
+    DWORD JPGSizeBytes;      // the bytes at JPGBytes; after a write to memory, the bytes written
     DWORD JPGWidth;
     DWORD JPGHeight;
     DWORD JPGChannels;       // 1 grey, 3 colour, 4 CMYK or YCCK
@@ -114,4 +123,11 @@ IJLERR ijlRead(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType);
 // IJL_JFILE_WRITEWHOLEIMAGE: encodes the DIB into JPGFile. The file is written
 // under a temporary name beside it and renamed into place only when complete,
 // so a failed write leaves no partial file and any earlier file untouched.
+// IJL_JBUFF_WRITEWHOLEIMAGE: encodes the DIB into the JPGSizeBytes bytes at
+// JPGBytes and sets JPGSizeBytes to the bytes written (IJL_OK). When the file
+// needs more room, nothing beyond the buffer is touched, the call gives
+// IJL_BUFFER_TOO_SMALL and JPGSizeBytes says how many bytes the whole file
+// takes (0 when that is more than a DWORD counts), so that the caller can
+// give a buffer of that size and write again: the same pixels and settings
+// give the same bytes. The bytes in the buffer are then not a file.
 IJLERR ijlWrite(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType);

@@ -1,9 +1,13 @@
-// ijlWrite: the caller's pixels encoded into a new JPEG file.
+// ijlWrite: the caller's pixels encoded into a new JPEG file, or into the caller's buffer.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <new>
 
+#include "buffer_destination.h"
 #include "caller_rows.h"
 #include "codec_error_trap.h"
+#include "file_destination.h"
 #include "ijl.h"
 #include "ijl_record.h"
 #include "kernel/replacing_file.h"
@@ -15,54 +19,18 @@ namespace {
 constexpr int kRowsPerWrite = 16;
 constexpr int kLowestQuality = 1;
 constexpr int kHighestQuality = 100;
-// Encoded bytes are gathered into pieces of this size before each file write.
-constexpr size_t kOutputPieceBytes = 64 * 1024;
 
-// libjpeg's destination: the codec fills `buffer`, each full piece goes to the file.
-struct FileDestination {
-    jpeg_destination_mgr manager;  // first member: libjpeg hands back a pointer to it
-    ReplacingFile* file;
-    JOCTET buffer[kOutputPieceBytes];
-};
-
-FileDestination& DestinationOf(j_compress_ptr codec) {
-    return *reinterpret_cast<FileDestination*>(codec->dest);
-}
-
-void StartDestination(j_compress_ptr codec) {
-    FileDestination& destination = DestinationOf(codec);
-    destination.manager.next_output_byte = destination.buffer;
-    destination.manager.free_in_buffer = kOutputPieceBytes;
-}
-
-boolean EmptyDestination(j_compress_ptr codec) {
-    FileDestination& destination = DestinationOf(codec);
-    // libjpeg calls this with the whole piece full, whatever free_in_buffer says.
-    if (!destination.file->Write(destination.buffer, kOutputPieceBytes))
-        FailCodecCall(reinterpret_cast<j_common_ptr>(codec), IJL_FILE_WRITE_ERROR);
-    StartDestination(codec);
-    return TRUE;
-}
-
-void FinishDestination(j_compress_ptr codec) {
-    FileDestination& destination = DestinationOf(codec);
-    const size_t used = kOutputPieceBytes - destination.manager.free_in_buffer;
-    if (!destination.file->Write(destination.buffer, used))
-        FailCodecCall(reinterpret_cast<j_common_ptr>(codec), IJL_FILE_WRITE_ERROR);
-}
-
-// Everything one write holds. Members are destroyed in reverse order: the
-// codec first, then the file, which is removed unless it was committed.
-struct WriteSession {
-    ReplacingFile file;
-    FileDestination destination{};
+// The codec of one write and its error trap, whatever the destination.
+// Destroying a zero-filled compress object is allowed, so this is safe also
+// when creation never ran or failed.
+struct EncodeSession {
     CodecErrorTrap trap{};
     jpeg_compress_struct codec{};
 
-    WriteSession() = default;
-    WriteSession(const WriteSession&) = delete;
-    WriteSession& operator=(const WriteSession&) = delete;
-    ~WriteSession() { jpeg_destroy_compress(&codec); }
+    EncodeSession() = default;
+    EncodeSession(const EncodeSession&) = delete;
+    EncodeSession& operator=(const EncodeSession&) = delete;
+    ~EncodeSession() { jpeg_destroy_compress(&codec); }
 };
 
 // What the record asks for, checked before anything is taken.
@@ -104,18 +72,13 @@ IJLERR PlanWrite(const JPEG_CORE_PROPERTIES& props, WritePlan& plan) {
 
 // Holds setjmp: keeps what must survive a jump in the session, and no local
 // with a destructor.
-IJLERR EncodeTrapped(WriteSession& session, const WritePlan& plan) {
+IJLERR EncodeTrapped(EncodeSession& session, const WritePlan& plan, jpeg_destination_mgr& destination) {
     session.codec.err = InstallErrorTrap(session.trap);
     if (setjmp(session.trap.jump)) return session.trap.failure;
     session.trap.failure = IJL_MEMORY_ERROR;
     jpeg_create_compress(&session.codec);
     jpeg_compress_struct& codec = session.codec;
-
-    session.destination.file = &session.file;
-    session.destination.manager.init_destination = StartDestination;
-    session.destination.manager.empty_output_buffer = EmptyDestination;
-    session.destination.manager.term_destination = FinishDestination;
-    codec.dest = &session.destination.manager;
+    codec.dest = &destination;
 
     session.trap.failure = IJL_ENCODE_ERROR;
     codec.image_width = plan.width;
@@ -146,20 +109,56 @@ IJLERR EncodeTrapped(WriteSession& session, const WritePlan& plan) {
     return IJL_OK;
 }
 
-IJLERR WriteWholeImage(const JPEG_CORE_PROPERTIES& props) {
+// A write into a file. The members are destroyed in reverse order: the codec
+// first, then the file, which is removed unless it was committed. The piece
+// buffer makes it 64 KiB: from the heap, not the stack.
+struct FileWrite {
+    ReplacingFile file;
+    FileDestination destination{};
+    EncodeSession encode;
+};
+
+IJLERR WriteWholeImageToFile(const JPEG_CORE_PROPERTIES& props, const WritePlan& plan) {
+    const WideFileName name(props.JPGFile);
+    if (!name.ok()) return IJL_INVALID_FILENAME;
+    std::unique_ptr<FileWrite> write(new (std::nothrow) FileWrite);
+    if (!write) return IJL_MEMORY_ERROR;
+    if (!write->file.Create(name.get(), name.length())) return IJL_FILE_OPEN_ERROR;
+    PrepareFileDestination(write->destination, write->file);
+    const IJLERR encoded = EncodeTrapped(write->encode, plan, write->destination.manager);
+    if (encoded != IJL_OK) return encoded;
+    return write->file.Commit() ? IJL_OK : IJL_FILE_WRITE_ERROR;
+}
+
+// A write into the caller's buffer; its scratch piece is small enough for the stack.
+struct BufferWrite {
+    BufferDestination destination{};
+    EncodeSession encode;
+};
+
+IJLERR WriteWholeImageToBuffer(JPEG_CORE_PROPERTIES& props, const WritePlan& plan) {
+    if (!props.JPGBytes || props.JPGSizeBytes == 0) return IJL_BAD_PARAMETER;
+    BufferWrite write;
+    PrepareBufferDestination(write.destination, props.JPGBytes, props.JPGSizeBytes);
+    const IJLERR encoded = EncodeTrapped(write.encode, plan, write.destination.manager);
+    if (encoded == IJL_BUFFER_TOO_SMALL) {
+        // Stopped beyond what a DWORD counts: no buffer the record describes holds the file.
+        props.JPGSizeBytes = 0;
+        return IJL_BUFFER_TOO_SMALL;
+    }
+    if (encoded != IJL_OK) return encoded;
+    const uint64_t written = EncodedBytes(write.destination);
+    const bool fits = written <= props.JPGSizeBytes;
+    // The destination stops the codec before the count passes UINT32_MAX.
+    props.JPGSizeBytes = static_cast<DWORD>(written);
+    return fits ? IJL_OK : IJL_BUFFER_TOO_SMALL;
+}
+
+IJLERR WriteWholeImage(JPEG_CORE_PROPERTIES& props, bool toBuffer) {
     WritePlan plan{};
     const IJLERR planned = PlanWrite(props, plan);
     if (planned != IJL_OK) return planned;
-    const WideFileName name(props.JPGFile);
-    if (!name.ok()) return IJL_INVALID_FILENAME;
-
-    // The session holds a 64 KiB piece buffer: from the heap, not the stack.
-    std::unique_ptr<WriteSession> session(new (std::nothrow) WriteSession);
-    if (!session) return IJL_MEMORY_ERROR;
-    if (!session->file.Create(name.get(), name.length())) return IJL_FILE_OPEN_ERROR;
-    const IJLERR encoded = EncodeTrapped(*session, plan);
-    if (encoded != IJL_OK) return encoded;
-    return session->file.Commit() ? IJL_OK : IJL_FILE_WRITE_ERROR;
+    return toBuffer ? WriteWholeImageToBuffer(props, plan) : WriteWholeImageToFile(props, plan);
 }
 
 }  // namespace
@@ -167,6 +166,9 @@ IJLERR WriteWholeImage(const JPEG_CORE_PROPERTIES& props) {
 
 IJLERR ijlWrite(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType) {
     if (!zova::ijl::IsReadyRecord(props)) return IJL_BAD_PARAMETER;
-    if (ioType != IJL_JFILE_WRITEWHOLEIMAGE) return IJL_UNSUPPORTED;
-    return zova::ijl::WriteWholeImage(*props);
+    switch (ioType) {
+    case IJL_JFILE_WRITEWHOLEIMAGE: return zova::ijl::WriteWholeImage(*props, false);
+    case IJL_JBUFF_WRITEWHOLEIMAGE: return zova::ijl::WriteWholeImage(*props, true);
+    default: return IJL_UNSUPPORTED;
+    }
 }
