@@ -182,10 +182,15 @@ void PlayerWindow::Paint(HDC target) {
 }
 
 bool PlayerWindow::BackBufferShowsFrame() const {
-    HBITMAP frame = ZOVA_GetBitmap(picture_, frame_);
+    // The frame as ZOVA_DrawFrame draws it one to one (a still picture as
+    // ZOVA_Draw does): no bitmap of the frame's own is asked for, so a long
+    // smoke run holds no more objects than a short one.
+    HBITMAP frame = CreateCompatibleBitmap(buffer_, size_.cx, size_.cy);
     if (!frame) return false;
     HDC source = CreateCompatibleDC(buffer_);
     HGDIOBJ previous = SelectObject(source, frame);
+    if (frames_ >= 2) ZOVA_DrawFrame(source, 0, 0, size_.cx, size_.cy, picture_, frame_, 0, 0);
+    else ZOVA_Draw(source, 0, 0, size_.cx, size_.cy, picture_, 0, 0);
     const int scale = options_.scale;
     const int smallCell = options_.transparent && scale > 1 ? std::max(1, kCheckerCell / scale) : kCheckerCell;
     bool right = true;
@@ -199,6 +204,7 @@ bool PlayerWindow::BackBufferShowsFrame() const {
     }
     SelectObject(source, previous);
     DeleteDC(source);
+    DeleteObject(frame);
     return right;
 }
 
