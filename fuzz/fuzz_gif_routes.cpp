@@ -4,14 +4,21 @@
 // contexts and masks): the same count, delays, bitmap formats and pixels.
 // The plain route is loaded and its frames summed up first, then released,
 // so that the fast route's frames have the same GDI objects to use.
+// Then the frames composed on demand, asked for in an order drawn from the
+// input, must be the fast route's: at least as many frames (the eager
+// composition stops at its budget), the same delays and pixels.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "bitmap_pixels.h"
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
 #include "gif/animated/animated_gif.h"
+#include "gif/animated/gif_file_bytes.h"
+#include "gif/animated/gif_frame_source.h"
+#include "zova_gdi_guards.h"
 
 namespace {
 
@@ -53,6 +60,29 @@ std::vector<Frame> Compose(const WCHAR* path, zova::CAnimatedGif::Route route, i
     return frames;
 }
 
+// The frames on demand in an order of the input's own, against the eager ones.
+void CompareOnDemand(const WCHAR* path, const std::vector<Frame>& eager, const uint8_t* data, size_t size) {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t fileSize = 0;
+    if (!zova::gif::ReadGifFile(path, bytes, fileSize)) return;
+    zova::gif::GifFrameSource source(std::move(bytes), fileSize, zova::gif::GifFrameSource::Kind::kLibrary, true);
+    zova::ScreenDC screen;
+    if (!screen || !source.Load(screen.get())) return;
+    zova::BitmapObject first(source.ReleaseFirstFrame());
+    const size_t frames = static_cast<size_t>(source.frameCount());
+    if (frames < eager.size()) Broken("fewer frames on demand", frames);
+    uint64_t state = 1469598103934665603ull;
+    for (size_t i = 0; i < size; ++i) state = (state ^ data[i]) * 1099511628211ull;
+    for (size_t step = 0; step < 2 * eager.size(); ++step) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const size_t frame = step < eager.size() ? step : static_cast<size_t>(state >> 33) % eager.size();
+        if (source.delays()[frame] != eager[frame].delay) Broken("delays differ on demand", frame);
+        HBITMAP shown = source.ComposeFrame(static_cast<int32_t>(frame));
+        if (!shown) Broken("a frame on demand was not composed", frame);
+        if (PixelDigest(shown, eager[frame].format) != eager[frame].digest) Broken("pixels differ on demand", frame);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,5 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Broken("bitmap formats differ", i);
         if (plain[i].digest != fast[i].digest) Broken("pixels differ", i);
     }
+    if (!fast.empty()) CompareOnDemand(path.c_str(), fast, data, size);
     return 0;
 }
