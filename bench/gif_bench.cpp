@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
     std::printf("GIF load, every frame composed: megapixels per second, best of >= 5 runs and >= 1 s\n");
     std::printf("memory mode: %s\n", MemoryMode().c_str());
     if (!zova::bench::SourcePeersAvailable()) std::printf("Wuffs and libnsgif: no sources beside the project, not measured\n");
-    std::printf("ours: ZOVA_LoadPictureFile (file, decode, compose, frame bitmaps); peers: from memory into fresh frames\n\n");
+    std::printf("ours: ZOVA_LoadPictureFile (file, decode, every frame composed once, frame 0's bitmap kept, the others composed on demand); peers: from memory into fresh frames\n\n");
     std::printf("%-31s %-7s %-15s | %8s %8s %8s %8s | %7s %7s %7s\n", "file", "screen", "frames o/g/w/n", "Zova10",
                 "giflib", "wuffs", "libnsgif", "/giflib", "/wuffs", "/nsgif");
 
