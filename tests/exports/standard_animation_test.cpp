@@ -231,7 +231,37 @@ TEST_F(StandardAnimationTest, AControlExtensionAppliesToOneImage) {
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 0), 2, 2), none);
     EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 1), 2, 2), ScreenColour(RGB(255, 0, 255)));
     EXPECT_EQ(ZOVA_GetFrameDelayTime(picture.get(), 0), 300);
-    EXPECT_EQ(ZOVA_GetFrameDelayTime(picture.get(), 1), 50);
+    EXPECT_EQ(ZOVA_GetFrameDelayTime(picture.get(), 1), 100) << "no control extension: the browsers' 100 ms";
+}
+
+// Delays of 0 and 10 ms show for 100 ms in the standard composition, as in
+// browsers; the library's composition keeps its 50 ms for 0.
+TEST_F(StandardAnimationTest, ShortDelaysShowAsBrowsersShowThem) {
+    struct DelayCase {
+        int field;  // hundredths of a second
+        int standard;
+        int library;
+    };
+    const DelayCase cases[] = {{0, 100, 50}, {1, 100, 10}, {2, 20, 20}, {7, 70, 70}};
+    GifWriter gif;
+    gif.Header(2, 2, {{255, 0, 0}, {0, 255, 0}});
+    for (const DelayCase& c : cases) {
+        gif.GraphicControl(0, false, c.field);
+        GifImage image;
+        image.width = 2;
+        image.height = 2;
+        image.pixels = FilledIndices(2, 2, 1);
+        gif.Image(image);
+    }
+    gif.Trailer();
+    const ScopedPicture standard(LoadBytes(gif.bytes(), ZOVA_LOAD_STANDARD_ANIMATION));
+    const ScopedPicture library(LoadBytes(gif.bytes()));
+    ASSERT_EQ(ZOVA_GetFrameCount(standard.get()), 4);
+    ASSERT_EQ(ZOVA_GetFrameCount(library.get()), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ZOVA_GetFrameDelayTime(standard.get(), i), cases[i].standard) << "field " << cases[i].field;
+        EXPECT_EQ(ZOVA_GetFrameDelayTime(library.get(), i), cases[i].library) << "field " << cases[i].field;
+    }
 }
 
 TEST_F(StandardAnimationTest, TakesScreensLargerThan640By480) {

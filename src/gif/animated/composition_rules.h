@@ -30,6 +30,16 @@ inline int32_t FrameDelayMilliseconds(int32_t delayField) {
     return delayField == 0 ? kDefaultFrameDelay : delayField * kMillisecondsPerDelayUnit;
 }
 
+// Named decision, BrowserFrameDelay: in the standard composition a delay of 0
+// or 10 ms is shown for 100 ms, as every major browser shows it (files made
+// for browsers rely on it: their 0 means "as fast as is reasonable").
+constexpr int32_t kBrowserShortestDelayField = 1;
+constexpr int32_t kBrowserDefaultFrameDelay = 100;
+inline int32_t StandardFrameDelayMilliseconds(int32_t delayField) {
+    return delayField <= kBrowserShortestDelayField ? kBrowserDefaultFrameDelay
+                                                    : delayField * kMillisecondsPerDelayUnit;
+}
+
 // The frames whose snapshots fit the budget.
 inline uint64_t FrameLimit(uint64_t budgetBytes, int32_t screenWidth, int32_t screenHeight) {
     const uint64_t snapshotBytes =

@@ -114,7 +114,7 @@ public:
                             image.storedHeight());
             DrawRows(image, walk.control(), canvas_.data(), screenWidth);
             pending_ = Pending{disposal, image.left(), image.top(), image.storedWidth(), image.storedHeight()};
-            delay_ = FrameDelayMilliseconds(walk.control().delay);
+            delay_ = StandardFrameDelayMilliseconds(walk.control().delay);
             shownIsCurrent_ = false;
             return true;
         } catch (...) {

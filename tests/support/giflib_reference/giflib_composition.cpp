@@ -62,6 +62,10 @@ void TakeGraphicControl(const SavedImage& image, GraphicControl& control) {
 
 int DelayMilliseconds(const GraphicControl& control) { return control.delayField ? control.delayField * 10 : 50; }
 
+int BrowserDelayMilliseconds(const GraphicControl& control) {
+    return control.delayField > 1 ? control.delayField * 10 : 100;
+}
+
 Clip ClipToScreen(const GifImageDesc& d, int width, int height) {
     return Clip{std::max(0, d.Left), std::min(width, d.Left + d.Width), std::max(0, d.Top),
                 std::min(height, d.Top + d.Height)};

@@ -48,6 +48,8 @@ void TakeGraphicControl(const SavedImage& image, GraphicControl& control);
 
 // The frame's delay in milliseconds: 0 in the file shows for 50.
 int DelayMilliseconds(const GraphicControl& control);
+// As browsers show it: 0 and 10 ms show for 100.
+int BrowserDelayMilliseconds(const GraphicControl& control);
 
 // The part of an image that lies on the screen.
 struct Clip {

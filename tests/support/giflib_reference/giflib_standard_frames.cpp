@@ -23,7 +23,7 @@ ReferenceAnimation ComposeGiflibStandardReference(const std::string& path, const
         if (control.disposalMethod == 3) before = canvas;
         giflib::DrawImage(image, image.ImageDesc.ColorMap ? giflib::PaletteOf(image.ImageDesc.ColorMap) : globalColours,
                           control, width, height, canvas);
-        visit({i, width, height, canvas, giflib::DelayMilliseconds(control)});
+        visit({i, width, height, canvas, giflib::BrowserDelayMilliseconds(control)});
         if (control.disposalMethod == 2) {
             const giflib::Clip clip = giflib::ClipToScreen(image.ImageDesc, width, height);
             for (int y = clip.firstY; y < clip.endY; ++y)
