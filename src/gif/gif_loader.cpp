@@ -13,6 +13,7 @@
 #include "gif/animated/gdi_headroom.h"
 #include "gif/ole_picture_loader.h"
 #include "gif/rgb_raster.h"
+#include "picture/failure_code.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -45,6 +46,33 @@ bool ReserveFrames(std::vector<DecodedFrame>& frames, int32_t frameCount) noexce
     }
 }
 
+// Why no route made a picture, from what each found: the most telling of
+// their reasons. A route that could not read the file says more than one
+// that found no picture in it; one that ran out of memory, or found the
+// picture over its budget, says more than either (the file was readable and
+// a picture); the GDI quota most of all, as it stops every route alike.
+class RouteFailures {
+public:
+    void Note(DWORD reason) {
+        if (Weight(reason) > Weight(reason_)) reason_ = reason;
+    }
+    DWORD reason() const { return reason_; }
+
+private:
+    static int Weight(DWORD reason) {
+        switch (reason) {
+        case ERROR_NO_SYSTEM_RESOURCES: return 3;
+        case ERROR_NOT_ENOUGH_MEMORY: return 2;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_ACCESS_DENIED: return 1;
+        default: return 0;
+        }
+    }
+
+    DWORD reason_ = ERROR_INVALID_DATA;
+};
+
 // What the animated decoder composed, as a picture. Empty when it has no
 // frame 0 or memory for the frame list is lacking; then the other decoders
 // are tried.
@@ -58,9 +86,11 @@ DecodedPicture TakeComposedPicture(CAnimatedGif& decoder) {
     DecodedPicture picture;
     // A single image is a still picture: no frames.
     const bool animation = frameCount >= 2;
-    if (animation && !ReserveFrames(picture.frames, frameCount)) return {};
+    if (frameCount == 0) return FailedPicture(decoder.GetLoadFailure());
+    if (animation && !ReserveFrames(picture.frames, frameCount)) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
+    SetLastError(ERROR_SUCCESS);
     picture.bitmap.reset(animation ? CopyFrameBitmap(decoder.GetFrameBitmap(0)) : decoder.ReleaseFrameBitmap(0));
-    if (!picture.bitmap) return {};
+    if (!picture.bitmap) return FailedPicture(GdiCreationFailure());
     if (animation) {
         for (int32_t i = 0; i < frameCount; ++i) {
             BitmapObject frame(decoder.ReleaseFrameBitmap(i));
@@ -75,13 +105,18 @@ DecodedPicture TakeComposedPicture(CAnimatedGif& decoder) {
     return picture;
 }
 
-// The single-image reader's first image as a device bitmap, or null.
-HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size) {
+// The single-image reader's first image as a device bitmap, or null with
+// the reason noted.
+HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size, RouteFailures& failures) {
     int32_t width = 0;
     int32_t height = 0;
-    HeapBytes rows = source.path ? LoadGifPixels(source.path, &width, &height)
-                                 : LoadGifPixelsFromBytes(source.bytes, &width, &height);
-    if (!rows) return nullptr;
+    DWORD failure = ERROR_INVALID_DATA;
+    HeapBytes rows = source.path ? LoadGifPixels(source.path, &width, &height, &failure)
+                                 : LoadGifPixelsFromBytes(source.bytes, &width, &height, &failure);
+    if (!rows) {
+        failures.Note(failure);
+        return nullptr;
+    }
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -90,9 +125,14 @@ HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
+    SetLastError(ERROR_SUCCESS);
     ScreenDC screen;
-    if (!screen) return nullptr;
+    if (!screen) {
+        failures.Note(GdiCreationFailure());
+        return nullptr;
+    }
     HBITMAP bitmap = CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, rows.get(), &info, DIB_RGB_COLORS);
+    if (!bitmap) failures.Note(GdiCreationFailure());
     size = SIZE{width, height};
     return bitmap;
 }
@@ -101,14 +141,18 @@ HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size) {
 DecodedPicture LoadGif(const GifSource& source, DWORD flags) {
     // A picture that cannot keep even one frame within the process's GDI
     // objects is refused, by every route: the host keeps its reserve.
-    if (GifFramesWithinHeadroom() == 0) return {};
+    if (GifFramesWithinHeadroom() == 0) return FailedPicture(ERROR_NO_SYSTEM_RESOURCES);
     const CAnimatedGif::Composition composition = (flags & ZOVA_LOAD_STANDARD_ANIMATION)
                                                       ? CAnimatedGif::Composition::kStandard
                                                       : CAnimatedGif::Composition::kLibrary;
+    RouteFailures failures;
     CAnimatedGif decoder(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kFast, composition);
     if (source.path ? decoder.LoadFile(source.path) : decoder.LoadBytes(source.bytes)) {
         DecodedPicture composed = TakeComposedPicture(decoder);
         if (composed) return composed;
+        failures.Note(composed.failure);
+    } else {
+        failures.Note(decoder.GetLoadFailure());
     }
     // The decoder's frames are not needed by the fallbacks.
     decoder.Reset();
@@ -118,8 +162,10 @@ DecodedPicture LoadGif(const GifSource& source, DWORD flags) {
     BitmapObject bitmap(source.path ? LoadOlePictureFile(source.path, &width, &height)
                                     : LoadOlePictureBytes(source.bytes, &width, &height));
     SIZE size{width, height};
-    if (!bitmap) bitmap.reset(LoadFirstImageBitmap(source, size));
-    if (!bitmap) return {};
+    // The system's loader says nothing of why it could not: the other two
+    // routes have seen the same bytes.
+    if (!bitmap) bitmap.reset(LoadFirstImageBitmap(source, size, failures));
+    if (!bitmap) return FailedPicture(failures.reason());
     // The size the fallback delivered, not the bitmap's own.
     return StillPicture(std::move(bitmap), size);
 }
@@ -127,12 +173,12 @@ DecodedPicture LoadGif(const GifSource& source, DWORD flags) {
 }  // namespace
 
 DecodedPicture LoadGifFile(LPCWSTR path, DWORD flags) {
-    if (!path) return {};
+    if (!path) return FailedPicture(ERROR_INVALID_PARAMETER);
     return LoadGif(GifSource{path, {}}, flags);
 }
 
 DecodedPicture LoadGifBytes(std::span<const uint8_t> bytes, DWORD flags) {
-    if (bytes.empty()) return {};
+    if (bytes.empty()) return FailedPicture(ERROR_INVALID_PARAMETER);
     return LoadGif(GifSource{nullptr, bytes}, flags);
 }
 
