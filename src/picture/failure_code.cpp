@@ -33,6 +33,12 @@ DWORD FailureCodeOf(DWORD systemError, DWORD otherwise) {
     }
 }
 
+DWORD LastFailureOfGdiLoad(DWORD otherwise) {
+    const DWORD named = LastFailureCode(ERROR_SUCCESS);
+    if (named != ERROR_SUCCESS) return named;
+    return GdiHeadroom() == 0 ? ERROR_NO_SYSTEM_RESOURCES : otherwise;
+}
+
 DWORD GdiCreationFailure() {
     const DWORD said = GetLastError();
     if (GdiHeadroom() == 0) return ERROR_NO_SYSTEM_RESOURCES;

@@ -29,6 +29,12 @@ DWORD FailureCodeOf(DWORD systemError, DWORD otherwise);
 // The same for GetLastError() now.
 inline DWORD LastFailureCode(DWORD otherwise) { return FailureCodeOf(GetLastError(), otherwise); }
 
+// After a platform call that reads something and makes GDI objects of it
+// (LoadImageW, LoadBitmapW) failed: the reason it named; where it named none,
+// ERROR_NO_SYSTEM_RESOURCES when the process is at its GDI quota (where the
+// system's creation may fail without a word), else `otherwise`.
+DWORD LastFailureOfGdiLoad(DWORD otherwise);
+
 // Why a GDI object could not be made, right after the creation failed:
 // ERROR_NOT_ENOUGH_MEMORY when the system says so and the process is not at
 // its GDI quota, otherwise ERROR_NO_SYSTEM_RESOURCES. (At the quota a

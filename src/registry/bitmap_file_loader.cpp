@@ -11,9 +11,10 @@ namespace {
 // Why the platform made no bitmap of a bitmap file. Its loader names the
 // file's own faults (no such file or folder, no right to read it, memory),
 // while a file it finds no bitmap in leaves the last error as its mapping of
-// the file set it, ERROR_SUCCESS: undecodable. Cleared before the load, so
-// nothing from before stands in for the reason.
-DecodedPicture RefusedBitmapFile() { return FailedPicture(LastFailureCode(ERROR_INVALID_DATA)); }
+// the file set it, ERROR_SUCCESS: undecodable, unless the process is at its
+// GDI quota. Cleared before the load, so nothing from before stands in for
+// the reason.
+DecodedPicture RefusedBitmapFile() { return FailedPicture(LastFailureOfGdiLoad(ERROR_INVALID_DATA)); }
 
 }  // namespace
 

@@ -14,7 +14,7 @@ zova::DecodedPicture LoadResourceBitmap(HINSTANCE instance, LPCWSTR resourceName
     if (!resourceName) return zova::FailedPicture(ERROR_INVALID_PARAMETER);
     SetLastError(ERROR_SUCCESS);
     zova::BitmapObject bitmap(LoadBitmapW(instance, resourceName));
-    if (!bitmap) return zova::FailedPicture(zova::LastFailureCode(ERROR_INVALID_DATA));
+    if (!bitmap) return zova::FailedPicture(zova::LastFailureOfGdiLoad(ERROR_INVALID_DATA));
     return zova::StillPicture(std::move(bitmap));
 }
 
