@@ -109,6 +109,7 @@ HZOVA LoadBytes(const std::vector<uint8_t>& bytes) {
 
 TEST_F(FailureCodes, LoadsSayWhyTheyFailed) {
     const std::vector<uint8_t> bmp = SmallBmp();
+    const WideString missingName = Widen("NO-SUCH-BITMAP");
     const LoadCase cases[] = {
         {"no such .bmp file", [&] { return LoadFile(Name("absent.bmp")); }, ERROR_FILE_NOT_FOUND},
         {"no such .gif file", [&] { return LoadFile(Name("absent.gif")); }, ERROR_FILE_NOT_FOUND},
@@ -140,7 +141,7 @@ TEST_F(FailureCodes, LoadsSayWhyTheyFailed) {
         {"memory: a cut-off GIF", [&] { return LoadBytes(Bytes("GIF89a")); }, ERROR_INVALID_DATA},
         {"memory: a GIF over the picture budget", [&] { return LoadBytes(OverBudgetGif()); },
          ERROR_NOT_ENOUGH_MEMORY},
-        {"no such resource", [&] { return ZOVA_LoadPictureResource(GetModuleHandleW(nullptr), u"NO-SUCH-BITMAP"); },
+        {"no such resource", [&] { return ZOVA_LoadPictureResource(GetModuleHandleW(nullptr), missingName.c_str()); },
          ERROR_FILE_NOT_FOUND},
         {"no such resource identifier",
          [&] { return ZOVA_LoadPictureResource(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(4242)); },
