@@ -56,7 +56,10 @@ uint64_t StartingState() {
 }
 
 // Names that an onlooker cannot foretell, so that a name is rarely taken;
-// being taken is harmless all the same, as each create is exclusive.
+// being taken is harmless all the same, as each create is exclusive. Safe
+// from any thread: the state is made once, by whichever call comes first (a
+// function-local static), and each call takes its own step of it atomically,
+// so saves on several threads never draw the same serial.
 uint32_t RandomSerial() {
     static std::atomic<uint64_t> state{StartingState()};
     constexpr uint64_t kStep = 0x9E3779B97F4A7C15u;
