@@ -9,6 +9,7 @@
 #include <new>
 
 #include "kernel/replacing_file.h"
+#include "picture/failure_code.h"
 #include "zova_dib_geometry.h"
 #include "zova_gdi_guards.h"
 
@@ -122,23 +123,28 @@ size_t HeaderBytes(const BITMAPINFOHEADER& header, BmpLayout layout) {
     return kFileHeaderSize + kInfoHeaderSize;
 }
 
-}  // namespace
-
-int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout) {
+// The file written whole, ERROR_SUCCESS; otherwise the failure table's code
+// for why not. Everything the write took is released when this returns, so
+// the code is the caller's to set last.
+DWORD WriteOrSayWhy(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout) {
     BITMAP description{};
-    if (!bitmap || GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) return 0;
-    if (!fileName || description.bmHeight <= 0) return 0;
+    if (!bitmap || GetObjectW(bitmap, sizeof(description), &description) != sizeof(description))
+        return ERROR_INVALID_HANDLE;
+    if (!fileName) return ERROR_INVALID_PARAMETER;
+    // A bitmap of no rows has nothing a file could hold.
+    if (description.bmHeight <= 0) return ERROR_NOT_SUPPORTED;
 
+    SetLastError(ERROR_SUCCESS);
     ScreenDC screen;
-    if (!screen) return 0;
+    if (!screen) return GdiCreationFailure();
     // The query is made with a plain 40-byte header, so that masks and colour
     // table land right behind it on every platform; the file gets biSize 52.
     DibDescription dib{};
     dib.header.biSize = sizeof(BITMAPINFOHEADER);
     BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(&dib);
     const UINT lines = static_cast<UINT>(description.bmHeight);
-    if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, info, DIB_RGB_COLORS) == 0) return 0;
-    if (dib.header.biCompression != BI_RGB && dib.header.biCompression != BI_BITFIELDS) return 0;
+    if (GetDIBits(screen.get(), bitmap, 0, lines, nullptr, info, DIB_RGB_COLORS) == 0) return ERROR_NOT_SUPPORTED;
+    if (dib.header.biCompression != BI_RGB && dib.header.biCompression != BI_BITFIELDS) return ERROR_NOT_SUPPORTED;
     if (layout == BmpLayout::kPlainInfoHeader) {
         // Only 16-bit rows need their masks; the bitmap's own are asked for.
         const bool bitFields = dib.header.biBitCount == 16;
@@ -148,26 +154,43 @@ int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout) {
 
     // The buffer is sized from width, depth and rows, never from the reported
     // image size alone, so the fetch cannot overrun it.
+    if (!IsKnownDepth(dib.header.biBitCount)) return ERROR_NOT_SUPPORTED;
     const size_t pixelBytes = PixelBytes(dib.header);
-    if (pixelBytes == 0) return 0;
+    // Rows the platform could not hand over in one block: over the budget.
+    if (pixelBytes == 0) return ERROR_NOT_ENOUGH_MEMORY;
     std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[pixelBytes]);
-    if (!pixels) return 0;
-    if (GetDIBits(screen.get(), bitmap, 0, lines, pixels.get(), info, DIB_RGB_COLORS) == 0) return 0;
+    if (!pixels) return ERROR_NOT_ENOUGH_MEMORY;
+    SetLastError(ERROR_SUCCESS);
+    if (GetDIBits(screen.get(), bitmap, 0, lines, pixels.get(), info, DIB_RGB_COLORS) == 0)
+        return LastFailureCode(ERROR_NOT_ENOUGH_MEMORY);
     dib.header.biSizeImage = static_cast<DWORD>(pixelBytes);
 
     const size_t paletteBytes = PaletteEntries(dib.header) * sizeof(RGBQUAD);
     const size_t headerBytes = HeaderBytes(dib.header, layout);
     const size_t pixelOffset = headerBytes + paletteBytes;
-    if (pixelBytes > std::numeric_limits<DWORD>::max() - pixelOffset) return 0;
+    // A BMP file counts its size in 32 bits.
+    if (pixelBytes > std::numeric_limits<DWORD>::max() - pixelOffset) return ERROR_NOT_SUPPORTED;
     const auto headers = BuildHeaders(dib, static_cast<DWORD>(pixelOffset + pixelBytes),
                                       static_cast<DWORD>(pixelOffset), layout);
 
     ReplacingFile file;
-    if (!file.Create(fileName)) return 0;
-    if (!file.Write(headers.data(), headerBytes)) return 0;
-    if (paletteBytes > 0 && !file.Write(dib.colours, paletteBytes)) return 0;
-    if (!file.Write(pixels.get(), pixelBytes)) return 0;
-    return file.Commit() ? 1 : 0;
+    // Each step leaves the system's reason; a failure it does not name is
+    // a write the system did not allow.
+    if (!file.Create(fileName)) return LastFailureCode(ERROR_ACCESS_DENIED);
+    if (!file.Write(headers.data(), headerBytes)) return LastFailureCode(ERROR_DISK_FULL);
+    if (paletteBytes > 0 && !file.Write(dib.colours, paletteBytes)) return LastFailureCode(ERROR_DISK_FULL);
+    if (!file.Write(pixels.get(), pixelBytes)) return LastFailureCode(ERROR_DISK_FULL);
+    if (!file.Commit()) return LastFailureCode(ERROR_ACCESS_DENIED);
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout) {
+    const DWORD failure = WriteOrSayWhy(bitmap, fileName, layout);
+    if (failure == ERROR_SUCCESS) return 1;
+    SetLastError(failure);
+    return 0;
 }
 
 }  // namespace zova

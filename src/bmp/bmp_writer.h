@@ -19,7 +19,13 @@ enum class BmpLayout {
 // Writes `bitmap` (selected nowhere) to `fileName`, replacing an existing
 // file. Returns 1 when the whole file was written; 0 when the platform cannot
 // describe the bitmap, the name is null, pixel memory is lacking, or the file
-// cannot be created or written, and then no file is left behind.
+// cannot be created or written, and then no file is left behind and the
+// thread's last error says why (picture/failure_code.h): ERROR_INVALID_HANDLE
+// for a bitmap the platform does not know, ERROR_INVALID_PARAMETER for a null
+// name, ERROR_NOT_SUPPORTED for a bitmap of a depth or layout a BMP file does
+// not take, ERROR_NOT_ENOUGH_MEMORY, and for the file itself
+// ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED (a read-only target among them)
+// or ERROR_DISK_FULL.
 int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout = BmpLayout::kMasksInHeader);
 
 }  // namespace zova

@@ -19,6 +19,7 @@
 #include "gif/animated/gif_frame_source.h"
 #include "gif/ole_picture_loader.h"
 #include "gif/rgb_raster.h"
+#include "picture/failure_code.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -34,13 +35,50 @@ struct GifSource {
     std::span<const uint8_t> bytes;
 };
 
+// Why no route made a picture, from what each found: the most telling of
+// their reasons. A route that could not read the file says more than one
+// that found no picture in it; one that ran out of memory, or found the
+// picture over its budget, says more than either (the file was readable and
+// a picture); the GDI quota most of all, as it stops every route alike.
+class RouteFailures {
+public:
+    void Note(DWORD reason) {
+        if (Weight(reason) > Weight(reason_)) reason_ = reason;
+    }
+    DWORD reason() const { return reason_; }
+
+private:
+    static int Weight(DWORD reason) {
+        switch (reason) {
+        case ERROR_NO_SYSTEM_RESOURCES: return 3;
+        case ERROR_NOT_ENOUGH_MEMORY: return 2;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_ACCESS_DENIED: return 1;
+        default: return 0;
+        }
+    }
+
+    DWORD reason_ = ERROR_INVALID_DATA;
+};
+
 // The file's bytes, for the frames that are composed from them: read whole
-// from the file, or copied from the caller's block, which is not kept.
-bool TakeBytes(const GifSource& source, std::unique_ptr<uint8_t[]>& bytes, size_t& size) noexcept {
-    if (source.path) return gif::ReadGifFile(source.path, bytes, size);
-    if (source.bytes.size() > gif::kMaxGifFileBytes) return false;
-    bytes.reset(new (std::nothrow) uint8_t[source.bytes.size()]);
-    if (!bytes) return false;
+// from the file, or copied from the caller's block, which is not kept. False
+// with the reason noted.
+bool TakeBytes(const GifSource& source, std::unique_ptr<uint8_t[]>& bytes, size_t& size,
+               RouteFailures& failures) noexcept {
+    if (source.path) {
+        // No such file or folder, no right to read it: the system says which.
+        if (gif::ReadGifFile(source.path, bytes, size)) return true;
+        failures.Note(LastFailureCode(ERROR_INVALID_DATA));
+        return false;
+    }
+    bytes.reset(source.bytes.size() > gif::kMaxGifFileBytes ? nullptr
+                                                            : new (std::nothrow) uint8_t[source.bytes.size()]);
+    if (!bytes) {
+        failures.Note(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
     std::copy(source.bytes.begin(), source.bytes.end(), bytes.get());
     size = source.bytes.size();
     return true;
@@ -51,26 +89,31 @@ bool TakeBytes(const GifSource& source, std::unique_ptr<uint8_t[]>& bytes, size_
 // of a single image. Empty when the decoder made no frame 0; then the other
 // decoders are tried. `outOfMemory` is set when memory ran out on the way:
 // the load then fails rather than give another picture.
-DecodedPicture LoadAnimation(const GifSource& source, DWORD flags, bool& outOfMemory) {
+DecodedPicture LoadAnimation(const GifSource& source, DWORD flags, bool& outOfMemory, RouteFailures& failures) {
     outOfMemory = false;
     std::unique_ptr<uint8_t[]> bytes;
     size_t size = 0;
-    if (!TakeBytes(source, bytes, size)) return {};
+    if (!TakeBytes(source, bytes, size, failures)) return {};
     const auto kind = (flags & ZOVA_LOAD_STANDARD_ANIMATION) ? gif::GifFrameSource::Kind::kStandard
                                                              : gif::GifFrameSource::Kind::kLibrary;
     std::unique_ptr<gif::GifFrameSource> frames(new (std::nothrow)
                                                     gif::GifFrameSource(std::move(bytes), size, kind, true));
+    SetLastError(ERROR_SUCCESS);
     ScreenDC screen;
     if (!frames || !screen) {
         outOfMemory = !frames;
+        failures.Note(frames ? GdiCreationFailure() : ERROR_NOT_ENOUGH_MEMORY);
         return {};
     }
     if (!frames->Load(screen.get())) {
-        outOfMemory = GetLastError() == ERROR_NOT_ENOUGH_MEMORY;
+        outOfMemory = true;
         return {};
     }
     const int32_t frameCount = frames->frameCount();
-    if (frameCount == 0) return {};
+    if (frameCount == 0) {
+        failures.Note(frames->failure());
+        return {};
+    }
 
     DecodedPicture picture;
     picture.bitmap.reset(frames->ReleaseFirstFrame());
@@ -93,13 +136,18 @@ DecodedPicture LoadAnimation(const GifSource& source, DWORD flags, bool& outOfMe
     return picture;
 }
 
-// The single-image reader's first image as a device bitmap, or null.
-HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size) {
+// The single-image reader's first image as a device bitmap, or null with
+// the reason noted.
+HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size, RouteFailures& failures) {
     int32_t width = 0;
     int32_t height = 0;
-    HeapBytes rows = source.path ? LoadGifPixels(source.path, &width, &height)
-                                 : LoadGifPixelsFromBytes(source.bytes, &width, &height);
-    if (!rows) return nullptr;
+    DWORD failure = ERROR_INVALID_DATA;
+    HeapBytes rows = source.path ? LoadGifPixels(source.path, &width, &height, &failure)
+                                 : LoadGifPixelsFromBytes(source.bytes, &width, &height, &failure);
+    if (!rows) {
+        failures.Note(failure);
+        return nullptr;
+    }
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -108,9 +156,14 @@ HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
+    SetLastError(ERROR_SUCCESS);
     ScreenDC screen;
-    if (!screen) return nullptr;
+    if (!screen) {
+        failures.Note(GdiCreationFailure());
+        return nullptr;
+    }
     HBITMAP bitmap = CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, rows.get(), &info, DIB_RGB_COLORS);
+    if (!bitmap) failures.Note(GdiCreationFailure());
     size = SIZE{width, height};
     return bitmap;
 }
@@ -119,11 +172,13 @@ HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size) {
 DecodedPicture LoadGif(const GifSource& source, DWORD flags) {
     // A picture that cannot keep even one frame within the process's GDI
     // objects is refused, by every route: the host keeps its reserve.
-    if (GifFramesWithinHeadroom() == 0) return {};
+    if (GifFramesWithinHeadroom() == 0) return FailedPicture(ERROR_NO_SYSTEM_RESOURCES);
+    RouteFailures failures;
     {
         bool outOfMemory = false;
-        DecodedPicture composed = LoadAnimation(source, flags, outOfMemory);
+        DecodedPicture composed = LoadAnimation(source, flags, outOfMemory, failures);
         if (composed) return composed;
+        // Another route's picture would not be the file's whole picture.
         if (outOfMemory) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     }
 
@@ -132,8 +187,10 @@ DecodedPicture LoadGif(const GifSource& source, DWORD flags) {
     BitmapObject bitmap(source.path ? LoadOlePictureFile(source.path, &width, &height)
                                     : LoadOlePictureBytes(source.bytes, &width, &height));
     SIZE size{width, height};
-    if (!bitmap) bitmap.reset(LoadFirstImageBitmap(source, size));
-    if (!bitmap) return {};
+    // The system's loader says nothing of why it could not: the other two
+    // routes have seen the same bytes.
+    if (!bitmap) bitmap.reset(LoadFirstImageBitmap(source, size, failures));
+    if (!bitmap) return FailedPicture(failures.reason());
     // The size the fallback delivered, not the bitmap's own.
     return StillPicture(std::move(bitmap), size);
 }
@@ -141,12 +198,12 @@ DecodedPicture LoadGif(const GifSource& source, DWORD flags) {
 }  // namespace
 
 DecodedPicture LoadGifFile(LPCWSTR path, DWORD flags) {
-    if (!path) return {};
+    if (!path) return FailedPicture(ERROR_INVALID_PARAMETER);
     return LoadGif(GifSource{path, {}}, flags);
 }
 
 DecodedPicture LoadGifBytes(std::span<const uint8_t> bytes, DWORD flags) {
-    if (bytes.empty()) return {};
+    if (bytes.empty()) return FailedPicture(ERROR_INVALID_PARAMETER);
     return LoadGif(GifSource{nullptr, bytes}, flags);
 }
 

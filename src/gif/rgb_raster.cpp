@@ -53,16 +53,24 @@ int FlipRows(uint8_t* buffer, int32_t stride, int32_t height) {
     return 1;
 }
 
-HeapBytes LoadGifPixels(LPCWSTR path, int32_t* width, int32_t* height) {
-    HeapBytes raster = ReadFirstGifImage(path, width, height);
+namespace {
+
+// The reader's raster as rows; a buffer that cannot be had is memory.
+HeapBytes RowsOf(HeapBytes raster, int32_t* width, int32_t* height, DWORD* failure) {
     if (!raster) return nullptr;
-    return RasterToDibRows(std::move(raster), width, height);
+    HeapBytes rows = RasterToDibRows(std::move(raster), width, height);
+    if (!rows && failure) *failure = ERROR_NOT_ENOUGH_MEMORY;
+    return rows;
 }
 
-HeapBytes LoadGifPixelsFromBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height) {
-    HeapBytes raster = ReadFirstGifImageBytes(bytes, width, height);
-    if (!raster) return nullptr;
-    return RasterToDibRows(std::move(raster), width, height);
+}  // namespace
+
+HeapBytes LoadGifPixels(LPCWSTR path, int32_t* width, int32_t* height, DWORD* failure) {
+    return RowsOf(ReadFirstGifImage(path, width, height, failure), width, height, failure);
+}
+
+HeapBytes LoadGifPixelsFromBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height, DWORD* failure) {
+    return RowsOf(ReadFirstGifImageBytes(bytes, width, height, failure), width, height, failure);
 }
 
 HeapBytes RasterToDibRows(HeapBytes raster, int32_t* width, int32_t* height) {

@@ -11,7 +11,9 @@ namespace zova {
 
 // Lets the platform read the file as a device bitmap in the display's format:
 // a still picture sized by GetObjectW, or an empty one when the platform
-// refuses the file.
+// refuses the file, its failure the file's fault as the platform names it
+// (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+// ERROR_NOT_ENOUGH_MEMORY) or ERROR_INVALID_DATA.
 DecodedPicture LoadBitmapFile(LPCWSTR fileName);
 
 // The same from the bytes of a bitmap file in memory: the platform makes the

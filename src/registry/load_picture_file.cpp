@@ -24,14 +24,15 @@ HZOVA LoadByType(LPCWSTR fileName, DWORD flags) {
 
 extern "C" ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureFile(LPCWSTR fileName) {
     return zova::GuardedCall<HZOVA>(0, [&] {
-        if (!fileName) return HZOVA{0};
+        if (!fileName) return zova::RegisterLoadedPicture(zova::FailedPicture(ERROR_INVALID_PARAMETER));
         return LoadByType(fileName, 0);
     });
 }
 
 extern "C" ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureFileEx(LPCWSTR fileName, DWORD flags) {
     return zova::GuardedCall<HZOVA>(0, [&] {
-        if (!fileName || !zova::KnownLoadFlags(flags)) return HZOVA{0};
+        if (!fileName || !zova::KnownLoadFlags(flags))
+            return zova::RegisterLoadedPicture(zova::FailedPicture(ERROR_INVALID_PARAMETER));
         return LoadByType(fileName, flags);
     });
 }

@@ -36,7 +36,8 @@ zova::DecodedPicture DecodeContent(std::span<const uint8_t> bytes, DWORD flags) 
     case Content::kJpeg: return zova::LoadJpegBytes(bytes);
     case Content::kUnknown: break;
     }
-    return {};
+    // Not the start of a file of any type the library reads.
+    return zova::FailedPicture(ERROR_INVALID_DATA);
 }
 
 }  // namespace
@@ -44,7 +45,8 @@ zova::DecodedPicture DecodeContent(std::span<const uint8_t> bytes, DWORD flags) 
 // The record keeps no name: the bytes came from nowhere it could point to.
 extern "C" ZOVA_EXPORT HZOVA ZOVA_CALL ZOVA_LoadPictureMemory(const void* data, DWORD size, DWORD flags) {
     return zova::GuardedCall<HZOVA>(0, [&] {
-        if (!data || size == 0 || !zova::KnownLoadFlags(flags)) return HZOVA{0};
+        if (!data || size == 0 || !zova::KnownLoadFlags(flags))
+            return zova::RegisterLoadedPicture(zova::FailedPicture(ERROR_INVALID_PARAMETER));
         const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
         return zova::RegisterLoadedPicture(DecodeContent(bytes, flags));
     });

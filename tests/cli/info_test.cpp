@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_fixtures.h"
+#include "gif_writer.h"
 
 namespace zova::test {
 namespace {
@@ -103,10 +104,14 @@ TEST_F(ZovaInfoTest, FailedFilesAreNamedOnStandardErrorAndTheOthersStillRun) {
     EXPECT_EQ(out[1].rfind(bmp + ": BMP", 0), 0u);
     EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
                                   "zova: " + missing + ": not found",
-                                  "zova: " + notGif + ": could not be decoded as a GIF picture",
+                                  "zova: " + notGif +
+                                      ": could not be decoded as a GIF picture: the file is not a GIF picture the "
+                                      "library can decode",
                                   "zova: " + otherType +
                                       ": not a picture the library reads (it reads .bmp, .jpg, .jpeg and .gif files)",
-                                  "zova: " + notBmp + ": could not be decoded as a BMP picture",
+                                  "zova: " + notBmp +
+                                      ": could not be decoded as a BMP picture: the file is not a BMP picture the "
+                                      "library can decode",
                                   "zova: " + folder + ": is a folder, not a picture file",
                               }));
 
@@ -117,6 +122,20 @@ TEST_F(ZovaInfoTest, FailedFilesAreNamedOnStandardErrorAndTheOthersStillRun) {
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0], "{\"file\":\"" + JsonPath(missing) + "\",\"error\":\"not found\"}");
     EXPECT_EQ(objects[1].rfind("{\"file\":\"" + JsonPath(gif) + "\",\"type\":2,", 0), 0u);
+}
+
+// What the library says of a file it read but could not take ends the line.
+TEST_F(ZovaInfoTest, AFileOverTheLibrarysBudgetIsSaidToBe) {
+    GifImage image;
+    image.width = 9000;
+    image.height = 9000;
+    image.rawData = {0};
+    WriteFileBytes(FileOf("huge.gif"), GifWriter().Header(800, 600, kEightColours).Image(image).Trailer().bytes());
+    const ToolRun run = Run({"info", PathOf("huge.gif")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zova: " + PathOf("huge.gif") +
+                           ": could not be read: there was not enough memory, or the picture is larger than the "
+                           "library takes\n");
 }
 
 TEST_F(ZovaInfoTest, ReadsTheShippedSamples) {

@@ -91,6 +91,33 @@ TEST_F(ZovaOutputFileTest, AReplacedFileKeepsItsPermissionBits) {
     }
 }
 
+// A read-only target is left as it was, whichever way the file would have
+// been written (the library's save, or the command's staged file for a JPEG
+// named beyond ASCII), and the error line says why.
+TEST_F(ZovaOutputFileTest, AReadOnlyTargetIsLeftAsItWasSayingWhy) {
+    const std::string in = SmallBmpFile();
+    const std::vector<uint8_t> old(100, 'x');
+    const struct {
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {"kept.bmp", ": could not be written: the library could not save the picture as BMP: the file is read-only"},
+        {"kept.jpg", ": could not be written: the library could not save the picture as JPEG: the file is read-only"},
+        {"ÑÐ¾ÑÐ¾.jpg", ": could not be written: the file is read-only"},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(FileOf(c.name), old);
+        fs::permissions(FileOf(c.name), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const ToolRun run = Run({"convert", in, PathOf(c.name)});
+        fs::permissions(FileOf(c.name), fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.err.rfind("zova: " + PathOf(c.name) + c.reason, 0), 0u) << run.err;
+        EXPECT_EQ(ReadFileBytes(FileOf(c.name)), old) << c.name;
+    }
+    EXPECT_EQ(FolderNames(Folder()).size(), 4u);
+}
+
 // A link planted at the target is replaced by the new file; what it pointed
 // to is not written.
 TEST_F(ZovaOutputFileTest, ALinkAtTheTargetIsReplacedNotFollowed) {

@@ -2,6 +2,8 @@
 // and writes, sizes, handles, deleting and moving, and _wfopen.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <string>
 
 #include "platform_test_support.h"
@@ -240,6 +242,66 @@ TEST_F(FileTest, MoveWithReplaceReplaces) {
     EXPECT_FALSE(MoveFileExW(Path("to.bin").c_str(), Path("sub").c_str(), MOVEFILE_REPLACE_EXISTING))
         << "a folder is never replaced";
     EXPECT_EQ(Contents("to.bin"), "new");
+}
+
+// Windows replaces no read-only file: the owner's lacking right to write
+// stands for the attribute, also for root, who could write it all the same.
+TEST_F(FileTest, MoveWithReplaceLeavesAReadOnlyTarget) {
+    Write("from.bin", "new");
+    Write("to.bin", "old");
+    ASSERT_EQ(chmod(folder_.file("to.bin").c_str(), 0444), 0);
+    SetLastError(0);
+    EXPECT_FALSE(MoveFileExW(Path("from.bin").c_str(), Path("to.bin").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Contents("to.bin"), "old");
+    EXPECT_EQ(Contents("from.bin"), "new");
+    // Group and others may lack the right: the owner's alone counts.
+    ASSERT_EQ(chmod(folder_.file("to.bin").c_str(), 0644), 0);
+    EXPECT_TRUE(MoveFileExW(Path("from.bin").c_str(), Path("to.bin").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Contents("to.bin"), "new");
+}
+
+struct AttributeCase {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    DWORD attributes;  // INVALID_FILE_ATTRIBUTES: none, with lastError
+    DWORD lastError;
+};
+
+TEST_F(FileTest, AttributesTellFoldersAndReadOnlyFiles) {
+    const auto file = [](mode_t mode) {
+        return [mode](const TempDir& folder) {
+            WriteFileBytes(folder.file("it"), {1});
+            chmod(folder.file("it").c_str(), mode);
+        };
+    };
+    const AttributeCase cases[] = {
+        {"a file", file(0644), FILE_ATTRIBUTE_ARCHIVE, 0},
+        {"a file only its owner writes", file(0200), FILE_ATTRIBUTE_ARCHIVE, 0},
+        {"a file its owner may not write", file(0466), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY, 0},
+        {"a folder", [](const TempDir& folder) { std::filesystem::create_directory(folder.file("it")); },
+         FILE_ATTRIBUTE_DIRECTORY, 0},
+        // Described itself: a rename replaces the link, not its target.
+        {"a link to a read-only file",
+         [&](const TempDir& folder) {
+             file(0444)(folder);
+             std::filesystem::rename(folder.file("it"), folder.file("target"));
+             std::filesystem::create_symlink(folder.file("target"), folder.file("it"));
+         },
+         FILE_ATTRIBUTE_ARCHIVE, 0},
+        {"nothing", [](const TempDir&) {}, INVALID_FILE_ATTRIBUTES, ERROR_FILE_NOT_FOUND},
+    };
+    for (const AttributeCase& c : cases) {
+        const TempDir folder;
+        c.make(folder);
+        SetLastError(0);
+        EXPECT_EQ(GetFileAttributesW(folder.wideFile("it").c_str()), c.attributes) << c.name;
+        if (c.attributes == INVALID_FILE_ATTRIBUTES) EXPECT_EQ(GetLastError(), c.lastError) << c.name;
+    }
+    SetLastError(0);
+    EXPECT_EQ(GetFileAttributesW(Path("absent/it").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(GetFileAttributesW(nullptr), INVALID_FILE_ATTRIBUTES);
 }
 
 // CREATE_NEW never opens what is there: a link, live or dangling, is a name

@@ -1,9 +1,11 @@
 // The replacing file on its own, with serials the test chooses, so that the
 // temporary names are known beforehand and can be taken in advance.
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "kernel/replacing_file.h"
@@ -164,17 +166,88 @@ TEST_F(ReplacingFileTest, PermissionBitsComeFromTheReplacedFileBeforeTheFirstWri
     EXPECT_EQ(Contents(secret), "secret");
 }
 
-TEST_F(ReplacingFileTest, NamesThatNameNoFileAreRefused) {
-    ReplacingFile none;
-    EXPECT_FALSE(none.Create(nullptr));
-    ReplacingFile empty;
-    EXPECT_FALSE(empty.Create(u""));
-    ReplacingFile folder;
+TEST_F(ReplacingFileTest, NamesThatNameNoFileAreRefusedSayingWhy) {
     const WideString slash = WidePath(folder_.path()) + u"/";
-    EXPECT_FALSE(folder.Create(slash.c_str()));
-    ReplacingFile missing;
-    EXPECT_FALSE(missing.Create(folder_.wideFile("no-such-folder/picture.bin").c_str()));
+    const WideString missing = folder_.wideFile("no-such-folder/picture.bin");
+    const struct {
+        const char* what;
+        LPCWSTR name;
+        DWORD lastError;
+    } cases[] = {
+        {"null", nullptr, ERROR_INVALID_PARAMETER},
+        {"empty", u"", ERROR_INVALID_PARAMETER},
+        {"a folder's name", slash.c_str(), ERROR_INVALID_PARAMETER},
+        {"in a missing folder", missing.c_str(), ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        ReplacingFile file;
+        SetLastError(0);
+        EXPECT_FALSE(file.Create(c.name)) << c.what;
+        EXPECT_EQ(GetLastError(), c.lastError) << c.what;
+    }
     EXPECT_TRUE(Names().empty());
+}
+
+// A read-only target is refused before anything is written, and once more
+// at the commit, should it have become read-only meanwhile; the temporary
+// file goes and the reason stays.
+TEST_F(ReplacingFileTest, ReadOnlyTargetIsNotReplaced) {
+    const fs::path target = folder_.file("picture.bin");
+    Write(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    {
+        ReplacingFile file;
+        SetLastError(0);
+        EXPECT_FALSE(file.Create(Target().c_str()));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(file.temporaryName(), nullptr);
+        EXPECT_EQ(Names(), std::vector<std::string>{"picture.bin"});
+    }
+    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    {
+        ReplacingFile file;
+        ASSERT_TRUE(file.Create(Target().c_str()));
+        ASSERT_TRUE(file.Write("new", 3));
+        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+        SetLastError(0);
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_EQ(Contents(target), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"picture.bin"});
+}
+
+// Many threads saving at once, each to targets of its own and to one they
+// share: every temporary name is a name of its own (the serials come from
+// one sequence for the process), every commit is whole, and nothing is left.
+TEST_F(ReplacingFileTest, ManyThreadsAtOnceEachWriteWholeFiles) {
+    constexpr int kThreads = 8;
+    constexpr int kFilesEach = 40;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kFilesEach; ++i) {
+                const std::string text = "thread " + std::to_string(t) + " file " + std::to_string(i);
+                for (const WideString& name : {folder_.wideFile("own-" + std::to_string(t) + ".bin"), Target()}) {
+                    ReplacingFile file;
+                    if (!file.Create(name.c_str()) || !file.Write(text.data(), text.size()) || !file.Commit())
+                        ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    std::vector<std::string> expected{"picture.bin"};
+    for (int t = 0; t < kThreads; ++t) expected.push_back("own-" + std::to_string(t) + ".bin");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(Contents(folder_.file("own-" + std::to_string(t) + ".bin")),
+                  "thread " + std::to_string(t) + " file " + std::to_string(kFilesEach - 1));
+    }
+    EXPECT_EQ(Contents(folder_.file("picture.bin")).rfind("thread ", 0), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "failure_reason.h"
 #include "picture.h"
 #include "staged_file.h"
 #include "wide_text.h"
@@ -30,11 +31,23 @@ std::string WhyNotWritten(const std::filesystem::path& target, std::string fallb
     return "could not be written: " + fallback;
 }
 
-bool SaveWith(HZOVA picture, LPCWSTR name, ImageFormat format, int quality) {
+// A save's result, and the last error it left when it failed.
+struct SaveResult {
+    bool saved = false;
+    DWORD failure = ERROR_SUCCESS;
+};
+
+SaveResult SaveWith(HZOVA picture, LPCWSTR name, ImageFormat format, int quality) {
     // BMP files with the plain 40-byte header, which every reader opens.
     const int saved = format == ImageFormat::Bmp ? ZOVA_SaveBitmapFile(picture, 0, name)
                                                  : ZOVA_SaveJpegFile(picture, name, quality);
-    return saved == 1;
+    return saved == 1 ? SaveResult{true, ERROR_SUCCESS} : SaveResult{false, GetLastError()};
+}
+
+// What the command says when the library refused the save.
+std::string Refused(ImageFormat format, DWORD failure) {
+    return std::string("the library could not save the picture as ") + FormatName(format) + ": " +
+           SaveFailureReason(failure, FormatName(format));
 }
 
 }  // namespace
@@ -59,17 +72,18 @@ std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, 
     }
     const std::optional<WideString> name = WidePath(target);
     if (!name) return "could not be written: the name is not valid UTF-8";
-    const std::string refused = std::string("the library could not save the picture as ") + FormatName(format);
 
     if (format == ImageFormat::Bmp || LibraryTakesJpegName(target)) {
-        return SaveWith(picture, name->c_str(), format, quality) ? std::string{} : WhyNotWritten(target, refused);
+        const SaveResult result = SaveWith(picture, name->c_str(), format, quality);
+        return result.saved ? std::string{} : WhyNotWritten(target, Refused(format, result.failure));
     }
     StagedFile staged;
     if (std::string problem = staged.Create(target); !problem.empty()) return WhyNotWritten(target, problem);
     // The library replaces the staged file whole, keeping its rights, which
     // are the target's.
     staged.Close();
-    if (!SaveWith(picture, staged.name().c_str(), format, quality)) return WhyNotWritten(target, refused);
+    if (const SaveResult result = SaveWith(picture, staged.name().c_str(), format, quality); !result.saved)
+        return WhyNotWritten(target, Refused(format, result.failure));
     if (std::string problem = staged.Commit(); !problem.empty()) return WhyNotWritten(target, problem);
     return {};
 }

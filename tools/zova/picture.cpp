@@ -6,6 +6,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "failure_reason.h"
 #include "wide_text.h"
 
 namespace zova::cli {
@@ -26,12 +27,13 @@ const char* TypeName(int typeCode) {
 
 namespace {
 
-// The picture a load gave, or why there is none.
-void TakeLoadResult(LoadedPicture& loaded, HZOVA handle) {
+// The picture a load gave, or why there is none: `failure` is the last
+// error the library left, read right after the call.
+void TakeLoadResult(LoadedPicture& loaded, HZOVA handle, DWORD failure) {
     if (handle == -1) {
         loaded.error = "could not be loaded: the library's picture table is full";
     } else if (handle <= 0) {
-        loaded.error = std::string("could not be decoded as a ") + TypeName(loaded.typeCode) + " picture";
+        loaded.error = LoadFailureText(failure, TypeName(loaded.typeCode));
     } else {
         loaded.picture = Picture(handle);
     }
@@ -69,7 +71,7 @@ LoadedPicture LoadPicture(const std::filesystem::path& file, DWORD flags) {
     }
 
     const HZOVA handle = ZOVA_LoadPictureFileEx(wideName->c_str(), flags);
-    TakeLoadResult(loaded, handle);
+    TakeLoadResult(loaded, handle, GetLastError());
     return loaded;
 }
 
@@ -104,7 +106,7 @@ LoadedPicture LoadPictureFromBytes(const std::vector<uint8_t>& bytes, DWORD flag
         return loaded;
     }
     const HZOVA handle = ZOVA_LoadPictureMemory(bytes.data(), static_cast<DWORD>(bytes.size()), flags);
-    TakeLoadResult(loaded, handle);
+    TakeLoadResult(loaded, handle, GetLastError());
     return loaded;
 }
 

@@ -45,6 +45,10 @@ std::string StagedFile::Create(const std::filesystem::path& target) {
     // Only a regular file's rights carry over: a link or a missing target
     // leaves the new file with the folder's usual ones.
     const std::filesystem::file_status old = std::filesystem::symlink_status(target, error);
+    // A read-only file is not replaced, as the library's saves replace none.
+    if (std::filesystem::is_regular_file(old) &&
+        (old.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+        return "the file is read-only";
     for (unsigned attempt = 0; attempt < kCreateAttempts && file_ == INVALID_HANDLE_VALUE; ++attempt) {
         staged_ = StagedNameIn(target.parent_path());
         const std::optional<WideString> stagedName = WidePath(staged_);

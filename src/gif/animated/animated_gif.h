@@ -121,6 +121,15 @@ public:
     // kNoTransparentColour for the library's composition.
     COLORREF GetTransparentColour() const noexcept { return noPixelColour; }
 
+    // Why the last load gave no frames, as a code of the library's failure
+    // table (picture/failure_code.h): the file's own fault where it could not
+    // be read (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND,
+    // ERROR_ACCESS_DENIED), ERROR_NOT_ENOUGH_MEMORY for memory or a file or
+    // screen over the budgets, ERROR_NO_SYSTEM_RESOURCES when GDI objects
+    // could not be made, else ERROR_INVALID_DATA. ERROR_SUCCESS when the last
+    // load composed at least one frame.
+    DWORD GetLoadFailure() const noexcept { return loadFailure; }
+
     // Releases the frames, the global colour table and the data.
     void Reset() noexcept;
 
@@ -143,8 +152,11 @@ public:
 private:
     // Takes the file's bytes over: header, screen, global colour table.
     int32_t LoadOwnedBytes(std::unique_ptr<uint8_t[]> bytes, size_t size) noexcept;
-    // Runs the compositor the route and composition ask for.
-    void ComposeFrames() noexcept;
+    // Runs the compositor the route and composition ask for; the reason
+    // there are no frames, should there be none.
+    DWORD ComposeFrames() noexcept;
+    // Resets the object and keeps why the load was refused; returns 0.
+    int32_t Refuse(DWORD reason) noexcept;
 
     uint64_t frameBudget = kMaxFrameBytes;
     Route route = Route::kFast;
@@ -157,6 +169,7 @@ private:
     gif::GifImageDecoder image;
     gif::FrameList frames;
     COLORREF noPixelColour = kNoTransparentColour;
+    DWORD loadFailure = ERROR_INVALID_DATA;
 };
 
 }  // namespace zova

@@ -6,6 +6,7 @@
 
 #include "gif/animated/gdi_headroom.h"
 #include "gif/animated/gif_head.h"
+#include "picture/failure_code.h"
 
 namespace zova::gif {
 namespace {
@@ -40,20 +41,31 @@ GifFrameSource::~GifFrameSource() {
 bool GifFrameSource::Load(HDC screenDC) noexcept {
     GifHead head;
     const ScreenBound bound = kind_ == Kind::kLibrary ? ScreenBound::kLibrary : ScreenBound::kStandard;
-    if (!ReadGifHead(std::span<const uint8_t>(fileBytes_.get(), fileSize_), bound, head)) return false;
+    failure_ = ReadGifHead(std::span<const uint8_t>(fileBytes_.get(), fileSize_), bound, head);
+    if (failure_ != ERROR_SUCCESS) return true;
+    // Where no frame comes of the file: no image in it, or none decodable.
+    failure_ = ERROR_INVALID_DATA;
     screen_ = GifScreen{head.screenWidth, head.screenHeight, head.globalColourTable, head.backgroundIndex};
     walk_.Start(std::span<const uint8_t>(fileBytes_.get() + head.blocksOffset, fileSize_ - head.blocksOffset));
     // A composition that cannot even be made gives no frame, as the eager
     // composition does; the load strategy then tries the other decoders.
-    if (!Start(screenDC)) return true;
+    SetLastError(ERROR_SUCCESS);
+    if (!Start(screenDC)) {
+        failure_ = GdiCreationFailure();
+        return true;
+    }
     try {
         while (frameCount() < kMaxFrames && composition_->Step(screenDC)) {
             ++current_;
             if (current_ == 0) {
                 // Frame 0 is shown first, so its snapshot is made now; where
                 // it cannot be, the animation ends before it, as eagerly.
+                SetLastError(ERROR_SUCCESS);
                 firstFrame_.reset(composition_->Snapshot(screenDC));
-                if (!firstFrame_) break;
+                if (!firstFrame_) {
+                    failure_ = GdiCreationFailure();
+                    break;
+                }
             }
             delays_.push_back(composition_->delay());
             KeepState(current_);
@@ -62,6 +74,7 @@ bool GifFrameSource::Load(HDC screenDC) noexcept {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
+    if (!delays_.empty()) failure_ = ERROR_SUCCESS;
     return true;
 }
 

@@ -44,9 +44,12 @@ public:
     GifFrameSource(const GifFrameSource&) = delete;
     GifFrameSource& operator=(const GifFrameSource&) = delete;
 
-    // Reads the head and walks the whole animation. False when the file is
-    // refused or memory is lacking; an animation of no frame is accepted.
+    // Reads the head and walks the whole animation. False when memory runs
+    // out on the way; a refused file is an animation of no frame, and
+    // failure() then says why.
     bool Load(HDC screenDC) noexcept;
+    // Why Load gave no frame, as a code of the library's failure table.
+    DWORD failure() const { return failure_; }
 
     int32_t frameCount() const { return static_cast<int32_t>(delays_.size()); }
     const std::vector<int32_t>& delays() const { return delays_; }
@@ -93,6 +96,7 @@ private:
     int32_t spacing_ = 1;
     uint64_t keptBytes_ = 0;
     COLORREF noPixelColour_;
+    DWORD failure_ = ERROR_INVALID_DATA;
     BitmapObject firstFrame_;
 };
 

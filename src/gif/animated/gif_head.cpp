@@ -13,17 +13,17 @@ bool IsGifSignature(std::span<const uint8_t> header) {
 
 }  // namespace
 
-bool ReadGifHead(std::span<const uint8_t> file, ScreenBound bound, GifHead& head) {
-    if (file.size() < kGifHeadSize || !IsGifSignature(file)) return false;
+DWORD ReadGifHead(std::span<const uint8_t> file, ScreenBound bound, GifHead& head) {
+    if (file.size() < kGifHeadSize || !IsGifSignature(file)) return ERROR_INVALID_DATA;
     const int32_t screenWidth = ReadLe16(file, 6);
     const int32_t screenHeight = ReadLe16(file, 8);
     if (bound == ScreenBound::kLibrary) {
-        if (screenWidth > kMaxLibraryScreenWidth || screenHeight > kMaxLibraryScreenHeight) return false;
+        if (screenWidth > kMaxLibraryScreenWidth || screenHeight > kMaxLibraryScreenHeight) return ERROR_INVALID_DATA;
     } else if (static_cast<uint64_t>(screenWidth) * static_cast<uint64_t>(screenHeight) > kMaxPicturePixels) {
         // Named limit, StandardScreenBound: larger screens are taken up to
         // the single-image reader's bound, which keeps one canvas and one
         // snapshot within what a bitmap can hold.
-        return false;
+        return ERROR_NOT_ENOUGH_MEMORY;
     }
     head = GifHead{};
     head.screenWidth = screenWidth;
@@ -31,11 +31,11 @@ bool ReadGifHead(std::span<const uint8_t> file, ScreenBound bound, GifHead& head
     head.backgroundIndex = file[11];
     if (file[10] & 0x80) {
         const size_t tableBytes = 3 * (size_t{1} << ((file[10] & 7) + 1));
-        if (file.size() - kGifHeadSize < tableBytes) return false;
+        if (file.size() - kGifHeadSize < tableBytes) return ERROR_INVALID_DATA;
         head.globalColourTable = file.subspan(kGifHeadSize, tableBytes);
         head.blocksOffset += tableBytes;
     }
-    return true;
+    return ERROR_SUCCESS;
 }
 
 }  // namespace zova::gif

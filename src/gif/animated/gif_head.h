@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <span>
 
+#include "zova_platform.h"
+
 namespace zova::gif {
 
 inline constexpr size_t kGifHeadSize = 13;
@@ -42,8 +44,10 @@ enum class ScreenBound {
     kStandard,  // at most the single-image reader's pixel bound
 };
 
-// False when the bytes are no GIF head, the screen is beyond the bound, or the
-// global colour table runs past the end.
-bool ReadGifHead(std::span<const uint8_t> file, ScreenBound bound, GifHead& head);
+// ERROR_SUCCESS, or why the head is refused: ERROR_INVALID_DATA when the bytes
+// are no GIF head, the library composition's screen is beyond its bound (the
+// other routes may read the file) or the global colour table runs past the
+// end; ERROR_NOT_ENOUGH_MEMORY for a standard screen beyond its pixel bound.
+DWORD ReadGifHead(std::span<const uint8_t> file, ScreenBound bound, GifHead& head);
 
 }  // namespace zova::gif

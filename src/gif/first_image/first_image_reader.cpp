@@ -55,29 +55,37 @@ bool ReadColourPlanes(const ByteSource& file, int count, gif::ColourPlanes& plan
     return true;
 }
 
+// No raster, for the reason given (when the caller asked for it).
+HeapBytes Refused(DWORD* failure, DWORD reason) {
+    if (failure) *failure = reason;
+    return nullptr;
+}
+
 // The read itself, from either source.
-HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height) {
+HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height, DWORD* failure) {
+    // Whatever the reader cannot read or make sense of.
+    constexpr DWORD kUndecodable = ERROR_INVALID_DATA;
     // A file without any colour table is black, not coloured by an earlier
     // file's global table. The state is tens of kilobytes: from the heap.
     const std::unique_ptr<ReaderState> state(new (std::nothrow) ReaderState{});
-    if (!state) return nullptr;
+    if (!state) return Refused(failure, ERROR_NOT_ENOUGH_MEMORY);
     ReaderState& reader = *state;
     uint8_t signature[6];
-    if (!file.Read(signature, 6)) return nullptr;
+    if (!file.Read(signature, 6)) return Refused(failure, kUndecodable);
     if (std::memcmp(signature, "GIF", 3) != 0 ||
         (std::memcmp(signature + 3, "87a", 3) != 0 && std::memcmp(signature + 3, "89a", 3) != 0))
-        return nullptr;
+        return Refused(failure, kUndecodable);
     uint8_t screen[7];
-    if (!file.Read(screen, 7)) return nullptr;
+    if (!file.Read(screen, 7)) return Refused(failure, kUndecodable);
     if ((screen[4] & 0x80) && !ReadColourPlanes(file, 1 << ((screen[4] & 7) + 1), reader.globalPlanes))
-        return nullptr;
+        return Refused(failure, kUndecodable);
 
     for (;;) {
         uint8_t introducer = 0;
-        if (!file.Read(&introducer, 1)) return nullptr;
+        if (!file.Read(&introducer, 1)) return Refused(failure, kUndecodable);
         if (introducer == 0x21) {
             uint8_t label = 0;
-            if (!file.Read(&label, 1)) return nullptr;
+            if (!file.Read(&label, 1)) return Refused(failure, kUndecodable);
             reader.subBlocks.SkipExtension(file, label);
             continue;
         }
@@ -85,28 +93,30 @@ HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height
     }
 
     uint8_t descriptor[9];
-    if (!file.Read(descriptor, 9)) return nullptr;
+    if (!file.Read(descriptor, 9)) return Refused(failure, kUndecodable);
     const int32_t imageWidth = ReadLe16(descriptor, 4);
     const int32_t imageHeight = ReadLe16(descriptor, 6);
     const bool localTable = (descriptor[8] & 0x80) != 0;
     const bool interlaced = (descriptor[8] & 0x40) != 0;
 
-    // Refused before any memory is taken when the picture could never become a bitmap.
+    // Refused before any memory is taken when the picture could never become
+    // a bitmap: over the picture budget.
     size_t rasterBytes = 0;
-    if (!gif::RgbRasterBytes(imageWidth, imageHeight, rasterBytes)) return nullptr;
+    if (!gif::RgbRasterBytes(imageWidth, imageHeight, rasterBytes)) return Refused(failure, ERROR_NOT_ENOUGH_MEMORY);
     // Zero-filled: pixels the data never reaches are black.
     HeapBytes raster(static_cast<uint8_t*>(std::calloc(rasterBytes > 0 ? rasterBytes : 1, 1)));
-    if (!raster) return nullptr;
+    if (!raster) return Refused(failure, ERROR_NOT_ENOUGH_MEMORY);
 
     // Entries a local table does not list are black rather than undefined.
     gif::ColourPlanes localPlanes{};
     const gif::ColourPlanes* planes = &reader.globalPlanes;
     if (localTable) {
-        if (!ReadColourPlanes(file, 1 << ((descriptor[8] & 7) + 1), localPlanes)) return nullptr;
+        if (!ReadColourPlanes(file, 1 << ((descriptor[8] & 7) + 1), localPlanes)) return Refused(failure, kUndecodable);
         planes = &localPlanes;
     }
     const gif::ImageDataReaders readers{reader.subBlocks, reader.bits, reader.indices};
-    if (!gif::FillRaster(file, readers, imageWidth, imageHeight, interlaced, *planes, raster.get())) return nullptr;
+    if (!gif::FillRaster(file, readers, imageWidth, imageHeight, interlaced, *planes, raster.get()))
+        return Refused(failure, kUndecodable);
 
     *width = imageWidth;
     *height = imageHeight;
@@ -115,16 +125,16 @@ HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height
 
 }  // namespace
 
-HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height) {
-    if (!path) return nullptr;
+HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height, DWORD* failure) {
+    if (!path) return Refused(failure, ERROR_INVALID_PARAMETER);
     const gif::StreamFile file(path);
-    if (!file.opened()) return nullptr;
-    return ReadFirstImage(file, width, height);
+    if (!file.opened()) return Refused(failure, file.openFailure());
+    return ReadFirstImage(file, width, height, failure);
 }
 
-HeapBytes ReadFirstGifImageBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height) {
+HeapBytes ReadFirstGifImageBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height, DWORD* failure) {
     const gif::MemorySource source(bytes);
-    return ReadFirstImage(source, width, height);
+    return ReadFirstImage(source, width, height, failure);
 }
 
 }  // namespace zova

@@ -1,10 +1,29 @@
 #include "gif/first_image/first_image_source.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace zova::gif {
+namespace {
 
-StreamFile::StreamFile(LPCWSTR path) : file_(_wfopen(path, ZOVA_W("rb"))) {}
+DWORD FailureOfErrno(int error) {
+    switch (error) {
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    default: return ERROR_INVALID_DATA;
+    }
+}
+
+}  // namespace
+
+StreamFile::StreamFile(LPCWSTR path) {
+    errno = 0;
+    file_ = _wfopen(path, ZOVA_W("rb"));
+    if (!file_) openFailure_ = FailureOfErrno(errno);
+}
 
 StreamFile::~StreamFile() {
     if (file_) std::fclose(file_);

@@ -29,10 +29,15 @@ public:
     StreamFile(const StreamFile&) = delete;
     StreamFile& operator=(const StreamFile&) = delete;
     bool opened() const { return file_ != nullptr; }
+    // Why the file did not open, from the C runtime's errno: no such file
+    // (ERROR_FILE_NOT_FOUND), no right to read it (ERROR_ACCESS_DENIED),
+    // memory, or ERROR_INVALID_DATA.
+    DWORD openFailure() const { return openFailure_; }
     bool Read(void* buffer, size_t count) const override;
 
 private:
     FILE* file_;
+    DWORD openFailure_ = ERROR_SUCCESS;
 };
 
 // The bytes of a file held in memory, read as the stream reads the file: a

@@ -23,37 +23,58 @@ namespace {
 // limits needs more, even uncompressed at 32 bits.
 constexpr size_t kMaxBitmapFileBytes = size_t{1} << 30;
 
-// The bytes of a bitmap file, wherever they came from.
-bool DecodeFileBytes(std::span<const uint8_t> bytes, DecodedImage& image) {
+// The bytes of a bitmap file, wherever they came from; `undecodable` is the
+// last error for bytes that hold no bitmap this reader takes.
+bool DecodeFileBytes(std::span<const uint8_t> bytes, DecodedImage& image, DWORD undecodable) {
     if (!DecodeBmpFile(bytes, image)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(undecodable);
         return false;
     }
     return true;
 }
 
+// The last errors of Windows' own loader: the file's faults as CreateFileW
+// names them (no such file, no such folder, a folder, no right to read),
+// ERROR_FILE_INVALID for a file of no bytes, which it cannot map, and for a
+// file in which it finds no bitmap the ERROR_SUCCESS its mapping of the file
+// left: it names no reason of its own.
 bool DecodeFromFile(LPCWSTR path, DecodedImage& image) {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, kMaxBitmapFileBytes, bytes)) return false;
-    return DecodeFileBytes(bytes, image);
+    if (bytes.empty()) {
+        SetLastError(ERROR_FILE_INVALID);
+        return false;
+    }
+    return DecodeFileBytes(bytes, image, ERROR_SUCCESS);
 }
 
+// A name the module does not have, as FindResource says it.
 bool DecodeFromResource(HINSTANCE instance, LPCWSTR name, DecodedImage& image) {
     std::vector<uint8_t> bytes;
     if (!FindBitmapResource(instance, name, bytes)) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return false;
     }
-    return DecodePackedDib(bytes, image);
+    if (!DecodePackedDib(bytes, image)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    return true;
 }
 
+// A bitmap the raster layer cannot make leaves the reason its creation set
+// (the GDI quota, memory).
 HBITMAP MakeBitmap(const DecodedImage& image, int width, int height, BitmapKind kind) {
     BitmapObject bitmap(CreateBitmapFromImage(image, kind));
     if (!bitmap) return nullptr;
     const int targetWidth = width != 0 ? width : image.width;
     const int targetHeight = height != 0 ? height : image.height;
     if (targetWidth == image.width && targetHeight == image.height) return bitmap.release();
-    return CreateScaledBitmap(bitmap.get(), targetWidth, targetHeight, kind);
+    HBITMAP scaled = CreateScaledBitmap(bitmap.get(), targetWidth, targetHeight, kind);
+    const DWORD error = GetLastError();
+    bitmap.reset();
+    SetLastError(error);
+    return scaled;
 }
 
 // The bitmap a load makes of a decoded picture, by the load's flags.
@@ -103,7 +124,7 @@ ZOVA_PLATFORM_API HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UIN
 // does not have.
 ZOVA_PLATFORM_API HBITMAP WINAPI LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
     if (instance == nullptr || name == nullptr) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     try {
@@ -122,7 +143,9 @@ ZOVA_PLATFORM_API HBITMAP WINAPI ZovaLoadBitmapFileBytes(const void* bytes, DWOR
     }
     try {
         DecodedImage image;
-        if (!DecodeFileBytes(std::span<const uint8_t>(static_cast<const uint8_t*>(bytes), size), image))
+        // Unlike the file loader, this one says what it found: no bitmap.
+        if (!DecodeFileBytes(std::span<const uint8_t>(static_cast<const uint8_t*>(bytes), size), image,
+                             ERROR_INVALID_DATA))
             return nullptr;
         return static_cast<HBITMAP>(MakeLoadedBitmap(image, 0, 0, LR_LOADFROMFILE));
     } catch (...) {

@@ -52,6 +52,11 @@ void SetErrorForPath(int error, const std::string& path) {
     SetLastError(error == ENOENT ? ErrorForMissingName(path) : ErrorFromErrno(error));
 }
 
+// The read-only attribute of Windows, as these files carry it: a regular file
+// whose owner may not write it. Root may write it all the same, while on
+// Windows no one replaces a read-only file, so the bit is read, not tried.
+bool IsReadOnlyFile(const struct stat& status) { return S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0; }
+
 int OpenRetrying(const std::string& path, int flags) {
     for (;;) {
         const int descriptor = open(path.c_str(), flags, 0666);
@@ -330,8 +335,8 @@ ZOVA_PLATFORM_API BOOL WINAPI MoveFileExW(LPCWSTR existingName, LPCWSTR newName,
     struct stat target {};
     const bool targetExists = lstat(to->c_str(), &target) == 0;
     if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) {
-        // Windows replaces files, never folders.
-        if (targetExists && S_ISDIR(target.st_mode)) {
+        // Windows replaces files, never folders, and no read-only file.
+        if (targetExists && (S_ISDIR(target.st_mode) || IsReadOnlyFile(target))) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }
@@ -360,6 +365,21 @@ ZOVA_PLATFORM_API BOOL WINAPI MoveFileExW(LPCWSTR existingName, LPCWSTR newName,
         return FALSE;
     }
     return Moved(*to, flags);
+}
+
+// FILE_ATTRIBUTE_DIRECTORY for a folder; otherwise FILE_ATTRIBUTE_ARCHIVE, with
+// FILE_ATTRIBUTE_READONLY where the owner may not write the file. A link is
+// described itself, not what it points to, as a rename replaces the link.
+ZOVA_PLATFORM_API DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
+    const std::optional<std::string> path = NativeName(name);
+    if (!path) return INVALID_FILE_ATTRIBUTES;
+    struct stat status {};
+    if (lstat(path->c_str(), &status) != 0) {
+        SetErrorForPath(errno, *path);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISDIR(status.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    return IsReadOnlyFile(status) ? FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_ARCHIVE;
 }
 
 }  // extern "C"

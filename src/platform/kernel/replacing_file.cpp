@@ -56,7 +56,10 @@ uint64_t StartingState() {
 }
 
 // Names that an onlooker cannot foretell, so that a name is rarely taken;
-// being taken is harmless all the same, as each create is exclusive.
+// being taken is harmless all the same, as each create is exclusive. Safe
+// from any thread: the state is made once, by whichever call comes first (a
+// function-local static), and each call takes its own step of it atomically,
+// so saves on several threads never draw the same serial.
 uint32_t RandomSerial() {
     static std::atomic<uint64_t> state{StartingState()};
     constexpr uint64_t kStep = 0x9E3779B97F4A7C15u;
@@ -78,6 +81,19 @@ bool IsNameTaken(DWORD error) {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
 }
 
+// A read-only file is one the host asked not to be changed; the rename
+// would replace it all the same where the system leaves that to the file's
+// rights (a POSIX rename looks only at the folder's; Wine run by root
+// replaces it too), so the saves look for the attribute themselves. A name
+// that cannot be examined is left to the create and the rename to judge.
+bool IsReadOnlyFile(LPCWSTR name) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(name);
+    SetLastError(error);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 size_t LengthOf(LPCWSTR text) {
     size_t length = 0;
     while (text[length] != 0) ++length;
@@ -94,24 +110,44 @@ ReplacingFile::~ReplacingFile() {
     if (!committed_) Discard();
 }
 
-bool ReplacingFile::Create(LPCWSTR target) { return target && Create(target, LengthOf(target)); }
+bool ReplacingFile::Create(LPCWSTR target) {
+    if (!target) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return Create(target, LengthOf(target));
+}
 
 bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
-    if (!target || targetLength == 0 || target_ || committed_) return false;
+    if (!target || targetLength == 0 || target_ || committed_) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
     size_t folderUnits = targetLength;
     while (folderUnits > 0 && !IsFolderSeparator(target[folderUnits - 1])) --folderUnits;
     // The target names a folder, not a file in one.
-    if (folderUnits == targetLength) return false;
+    if (folderUnits == targetLength) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
 
     target_.reset(new (std::nothrow) WCHAR[targetLength + 1]);
     temporaryName_.reset(new (std::nothrow) WCHAR[folderUnits + kNameUnits + 1]);
     if (!target_ || !temporaryName_) {
         target_.reset();
         temporaryName_.reset();
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
     std::copy(target, target + targetLength, target_.get());
     target_[targetLength] = 0;
+    // Refused before anything is written: the folder is left as it was.
+    if (IsReadOnlyFile(target_.get())) {
+        target_.reset();
+        temporaryName_.reset();
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     std::copy(target, target + folderUnits, temporaryName_.get());
     for (unsigned attempt = 0; attempt < kCreateAttempts; ++attempt) {
         WriteName(temporaryName_.get() + folderUnits, serials_());
@@ -122,6 +158,7 @@ bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
         if (file_ || !IsNameTaken(GetLastError())) break;
     }
     if (!file_) {
+        // The create's own reason stays: no folder, no right to write, ...
         target_.reset();
         temporaryName_.reset();
         return false;
@@ -130,7 +167,7 @@ bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
     // Before the first byte: a private target's contents are never readable
     // through its replacement.
     if (!platform::TakeRightsOfFile(file_.get(), target_.get())) {
-        Discard();
+        DiscardKeepingError();
         return false;
     }
 #endif
@@ -138,12 +175,20 @@ bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
 }
 
 bool ReplacingFile::Write(const void* bytes, size_t count) {
-    if (!file_) return false;
+    if (!file_) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     const BYTE* at = static_cast<const BYTE*>(bytes);
     while (count > 0) {
         const DWORD piece = static_cast<DWORD>(std::min(count, kLargestWrite));
         DWORD written = 0;
-        if (!WriteFile(file_.get(), at, piece, &written, nullptr) || written != piece) return false;
+        if (!WriteFile(file_.get(), at, piece, &written, nullptr)) return false;
+        // A write that stops short without an error has run out of room.
+        if (written != piece) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
         at += piece;
         count -= piece;
     }
@@ -151,19 +196,41 @@ bool ReplacingFile::Write(const void* bytes, size_t count) {
 }
 
 bool ReplacingFile::Commit() {
-    if (!file_ || committed_) return false;
+    if (!file_ || committed_) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     // The bytes reach the disk before the name does, so that a crash leaves
     // the old file or the whole new one, never a named but empty file.
     const BOOL flushed = FlushFileBuffers(file_.get());
+    const DWORD flushError = GetLastError();
     const BOOL closed = CloseHandle(file_.release());
-    if (!flushed || !closed ||
-        !MoveFileExW(temporaryName_.get(), target_.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        Discard();
+    if (!flushed || !closed) {
+        // A late write error (a full disk found only now) comes first.
+        if (!flushed) SetLastError(flushError);
+        DiscardKeepingError();
+        return false;
+    }
+    // Looked for again just before the rename: the target may have become
+    // read-only while the bytes were written.
+    if (IsReadOnlyFile(target_.get())) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        DiscardKeepingError();
+        return false;
+    }
+    if (!MoveFileExW(temporaryName_.get(), target_.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DiscardKeepingError();
         return false;
     }
     committed_ = true;
     temporaryName_.reset();
     return true;
+}
+
+void ReplacingFile::DiscardKeepingError() {
+    const DWORD error = GetLastError();
+    Discard();
+    SetLastError(error);
 }
 
 void ReplacingFile::Discard() {

@@ -15,7 +15,16 @@
 // where the system allows it, the owner and group) of the regular file it
 // replaces before the first byte is written, so a private file stays private.
 // On Windows the file keeps what the replacing rename keeps: the security the
-// new file inherited from its folder; a read-only target is not replaced.
+// new file inherited from its folder.
+//
+// A read-only target (the read-only attribute on Windows; on POSIX systems a
+// file its owner may not write) is not replaced, on either: Create refuses
+// it, and Commit looks once more before the rename, with ERROR_ACCESS_DENIED.
+//
+// Every failure leaves the thread's last error saying why, as the system
+// call that failed set it (ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+// ERROR_DISK_FULL, ...), or ERROR_INVALID_PARAMETER for a name that names no
+// file and ERROR_NOT_ENOUGH_MEMORY; removing the temporary file keeps it.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +53,8 @@ public:
     // Creates the temporary file for `target`, the name's first
     // `targetLength` units, of which the file keeps a copy. Names already
     // taken are skipped, a few times over. False when no temporary file can be
-    // created (a missing folder, no right to write, no memory for the name).
+    // created (a missing folder, no right to write, no memory for the name)
+    // and when the target is read-only.
     bool Create(LPCWSTR target, size_t targetLength);
     bool Create(LPCWSTR target);
 
@@ -60,6 +70,8 @@ public:
 
 private:
     void Discard();
+    // Discard, the last error left as the failure that led to it set it.
+    void DiscardKeepingError();
 
     SerialSource serials_;
     std::unique_ptr<WCHAR[]> target_;

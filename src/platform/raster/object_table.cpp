@@ -131,10 +131,17 @@ unsigned GdiObjectQuota() {
 
 std::unique_lock<std::mutex> GdiLock() { return std::unique_lock<std::mutex>(TableMutex()); }
 
+// A creation refused at the quota says so: a host that looks at the last
+// error learns it has run out of GDI objects, not of memory. (Wine, at its
+// own limit, leaves the last error as it was.)
 bool AddObject(std::unique_ptr<GdiRecord> record) {
     try {
-        return record && Table().Add(std::move(record));
+        if (!record) return false;
+        if (Table().Add(std::move(record))) return true;
+        SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+        return false;
     } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
 }
