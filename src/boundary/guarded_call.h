@@ -6,18 +6,27 @@
 // sees the export's ordinary failure value instead.
 #pragma once
 
+#include <new>
 #include <utility>
+
+#include "zova_platform.h"
 
 namespace zova {
 
-// The body's result, or `failure` when the body throws anything at all.
+// The body's result, or `failure` when the body throws anything at all, with
+// the reason as the thread's last error: memory for a container that could
+// not grow, invalid data for anything else (an input no step could handle).
 // Whatever the body owns is released by its own destructors on the way out,
 // so a failure here leaves no picture and no object behind.
 template <typename Result, typename Body>
 Result GuardedCall(Result failure, Body&& body) noexcept {
     try {
         return std::forward<Body>(body)();
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return failure;
     } catch (...) {
+        SetLastError(ERROR_INVALID_DATA);
         return failure;
     }
 }

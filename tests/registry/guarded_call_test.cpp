@@ -24,6 +24,7 @@ TEST_F(GuardedCall, HandsOnWhatTheBodyReturns) {
 struct ThrownCase {
     const char* what;
     void (*thrower)();
+    DWORD reason;  // the last error the caller finds
 };
 
 class GuardedCallThrown : public zova::test::GdiLeakCheck, public ::testing::WithParamInterface<ThrownCase> {};
@@ -35,7 +36,9 @@ TEST_P(GuardedCallThrown, GivesTheFailureValueOfEveryResultType) {
     EXPECT_EQ(zova::GuardedCall(ZOVA_NO_TRANSPARENT_COLOUR, [&] { thrower(); return RGB(1, 2, 3); }),
               ZOVA_NO_TRANSPARENT_COLOUR);
     HBITMAP kept = CreateBitmap(1, 1, 1, 1, nullptr);
+    SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(zova::GuardedCall<HBITMAP>(nullptr, [&] { thrower(); return kept; }), nullptr);
+    EXPECT_EQ(GetLastError(), GetParam().reason);
     DeleteObject(kept);
 }
 
@@ -52,9 +55,9 @@ TEST_P(GuardedCallThrown, ReleasesWhatTheBodyOwnedWhenItThrew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Throws, GuardedCallThrown,
-                         ::testing::Values(ThrownCase{"bad_alloc", [] { throw std::bad_alloc(); }},
-                                           ThrownCase{"runtime_error", [] { throw std::runtime_error("x"); }},
-                                           ThrownCase{"int", [] { throw 42; }}),
+                         ::testing::Values(ThrownCase{"bad_alloc", [] { throw std::bad_alloc(); }, ERROR_NOT_ENOUGH_MEMORY},
+                                           ThrownCase{"runtime_error", [] { throw std::runtime_error("x"); }, ERROR_INVALID_DATA},
+                                           ThrownCase{"int", [] { throw 42; }, ERROR_INVALID_DATA}),
                          [](const ::testing::TestParamInfo<ThrownCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
