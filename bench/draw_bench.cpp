@@ -17,25 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_text.h"
 #include "zova.h"
 
 namespace {
 
+using zova::bench::AsciiName;
+using zova::bench::MemoryMode;
+
 using Clock = std::chrono::steady_clock;
-
-std::basic_string<WCHAR> Wide(const std::string& text) {
-    std::basic_string<WCHAR> out;
-    for (unsigned char c : text) out.push_back(static_cast<WCHAR>(c));  // the sample's path is ASCII
-    return out;
-}
-
-std::string MemoryMode() {
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    const std::string value = tunables ? tunables : "";
-    if (value.find("mmap_threshold") != std::string::npos) return "fresh memory (" + value + ")";
-    if (value.find("hugetlb") != std::string::npos) return "huge pages (" + value + ")";
-    return "default malloc";
-}
 
 // Microseconds per call of draw(frame), best of the runs, every frame once a round.
 double BestMicroseconds(int frames, const std::function<void(int)>& draw) {
@@ -55,7 +45,7 @@ double BestMicroseconds(int frames, const std::function<void(int)>& draw) {
 
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : std::string(ZOVA_SAMPLES_DIR) + "/bouncing-ball.gif";
-    const HZOVA picture = ZOVA_LoadPictureFile(Wide(path).c_str());
+    const HZOVA picture = ZOVA_LoadPictureFile(AsciiName(path).c_str());
     if (picture <= 0) {
         std::fprintf(stderr, "draw_bench: cannot load %s\n", path.c_str());
         return 1;

@@ -18,25 +18,15 @@
 #include <thread>
 #include <vector>
 
+#include "bench_text.h"
 #include "zova.h"
 
 namespace {
 
+using zova::bench::AsciiName;
+using zova::bench::MemoryMode;
+
 using Clock = std::chrono::steady_clock;
-
-std::basic_string<WCHAR> Wide(const std::string& text) {
-    std::basic_string<WCHAR> out;
-    for (unsigned char c : text) out.push_back(static_cast<WCHAR>(c));  // corpus and sample paths are ASCII
-    return out;
-}
-
-std::string MemoryMode() {
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    const std::string value = tunables ? tunables : "";
-    if (value.find("mmap_threshold") != std::string::npos) return "fresh memory (" + value + ")";
-    if (value.find("hugetlb") != std::string::npos) return "huge pages (" + value + ")";
-    return "default malloc";
-}
 
 std::vector<std::basic_string<WCHAR>> DefaultFiles() {
     std::vector<std::string> paths;
@@ -49,7 +39,7 @@ std::vector<std::basic_string<WCHAR>> DefaultFiles() {
     paths.push_back(std::string(ZOVA_SAMPLES_DIR) + "/lakeside.jpg");
     std::sort(paths.begin(), paths.end());
     std::vector<std::basic_string<WCHAR>> files;
-    for (const std::string& path : paths) files.push_back(Wide(path));
+    for (const std::string& path : paths) files.push_back(AsciiName(path));
     return files;
 }
 
@@ -80,7 +70,7 @@ double Seconds(const std::vector<std::basic_string<WCHAR>>& files, int threads, 
 
 int main(int argc, char** argv) {
     std::vector<std::basic_string<WCHAR>> files;
-    for (int i = 1; i < argc; ++i) files.push_back(Wide(argv[i]));
+    for (int i = 1; i < argc; ++i) files.push_back(AsciiName(argv[i]));
     if (files.empty()) files = DefaultFiles();
     std::printf("thread_load_bench: %zu files, %u processors, memory mode: %s\n", files.size(),
                 std::thread::hardware_concurrency(), MemoryMode().c_str());

@@ -14,16 +14,6 @@
 namespace zova::test {
 namespace {
 
-std::vector<std::filesystem::path> GifsIn(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) return files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".gif") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 class RouteAgreementTest : public GdiLeakCheck {
 protected:
     void ExpectRoutesAgree(const std::vector<std::filesystem::path>& files) {
@@ -43,12 +33,7 @@ TEST_F(RouteAgreementTest, SharedCorpus) {
 }
 
 TEST_F(RouteAgreementTest, TestDataSamplesAndRegressionFiles) {
-    const std::filesystem::path data = TestDataDir();
-    std::vector<std::filesystem::path> files = GifsIn(data / "gif");
-    for (const auto& folder : {data.parent_path() / "regressions", data.parent_path().parent_path() / "samples"}) {
-        const std::vector<std::filesystem::path> more = GifsIn(folder);
-        files.insert(files.end(), more.begin(), more.end());
-    }
+    const std::vector<std::filesystem::path> files = ProjectGifs();
     ASSERT_GE(files.size(), 5u);
     ExpectRoutesAgree(files);
 }

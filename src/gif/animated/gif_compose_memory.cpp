@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "gif/animated/canvas_composition.h"
 #include "gif/animated/canvas_pixels.h"
 #include "gif/animated/composition_rules.h"
 #include "gif/animated/gif_composition.h"
@@ -84,19 +85,10 @@ void DrawRows(const GifImageDecoder& image, const DevicePalette& palette, uint32
     }
 }
 
-// The canvas, what is kept of it to be put back, and the walk's position.
-struct MemoryState final : CompositionCheckpoint {
-    std::vector<uint32_t> canvas;
-    KeptRectangle under;
-    GifBlockWalk::Position position;
-    int32_t delay = 0;
-    uint64_t bytes() const override { return canvas.size() * sizeof(uint32_t) + under.bytes(); }
-};
-
-class MemoryComposition final : public Composition {
+class MemoryComposition final : public CanvasComposition {
 public:
     MemoryComposition(CompositionInputs inputs, std::vector<uint32_t> canvas)
-        : inputs_(inputs), canvas_(std::move(canvas)) {}
+        : CanvasComposition(inputs, std::move(canvas)) {}
 
     bool Step(HDC) noexcept override {
         GifBlockWalk& walk = inputs_.walk;
@@ -115,7 +107,7 @@ public:
             palette_.Update(image.colours(), walk.control().transparent == 1, image.maskColour());
             DrawRows(image, palette_, canvas_.data(), screenWidth);
             delay_ = FrameDelayMilliseconds(walk.control().delay);
-            shownIsCurrent_ = false;
+            CanvasChanged();
             return true;
         } catch (...) {
             // Scratch that cannot grow ends the animation with the frames so far.
@@ -123,58 +115,18 @@ public:
         }
     }
 
-    HBITMAP Snapshot(HDC screenDC) noexcept override {
-        return SnapshotOfCanvas(screenDC, canvas_.data(), inputs_.screen.width, inputs_.screen.height);
-    }
-
-    HBITMAP Shown(HDC screenDC) noexcept override {
-        if (!shown_) shown_.reset(CreateCompatibleBitmap(screenDC, inputs_.screen.width, inputs_.screen.height));
-        if (!shown_) return nullptr;
-        if (!shownIsCurrent_ &&
-            !FillFromCanvas(screenDC, shown_.get(), canvas_.data(), inputs_.screen.width, inputs_.screen.height))
-            return nullptr;
-        shownIsCurrent_ = true;
-        return shown_.get();
-    }
-
     std::unique_ptr<CompositionCheckpoint> Save() const noexcept override {
-        try {
-            auto state = std::make_unique<MemoryState>();
-            state->canvas = canvas_;
-            state->under = under_;
-            state->position = inputs_.walk.position();
-            state->delay = delay_;
-            return state;
-        } catch (...) {
-            return nullptr;
-        }
+        std::unique_ptr<CanvasState> state(new (std::nothrow) CanvasState());
+        if (!state || !SaveCanvas(*state)) return nullptr;
+        return state;
     }
 
     bool Restore(const CompositionCheckpoint& checkpoint) noexcept override {
-        const auto& state = static_cast<const MemoryState&>(checkpoint);
-        try {
-            under_ = state.under;
-        } catch (...) {
-            return false;
-        }
-        std::copy(state.canvas.begin(), state.canvas.end(), canvas_.begin());
-        inputs_.walk.MoveTo(state.position);
-        delay_ = state.delay;
-        shownIsCurrent_ = false;
-        return true;
-    }
-
-    uint64_t CheckpointBytes() const noexcept override {
-        return canvas_.size() * sizeof(uint32_t) + under_.bytes();
+        return RestoreCanvas(static_cast<const CanvasState&>(checkpoint));
     }
 
 private:
-    CompositionInputs inputs_;
-    std::vector<uint32_t> canvas_;
-    KeptRectangle under_;
     DevicePalette palette_;
-    BitmapObject shown_;
-    bool shownIsCurrent_ = false;
 };
 
 }  // namespace

@@ -13,9 +13,11 @@
 // as the library's in-memory compositor makes them, under the same frame
 // budget and through AddFrame.
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "gif/animated/canvas_composition.h"
 #include "gif/animated/canvas_pixels.h"
 #include "gif/animated/composition_rules.h"
 #include "gif/animated/data_sub_blocks.h"
@@ -80,22 +82,21 @@ void DrawRows(const GifImageDecoder& image, const GraphicControl& control, uint3
     }
 }
 
-// The canvas, what is kept of it, the disposal still to be applied for the
-// image shown, and the walk's position.
-struct StandardState final : CompositionCheckpoint {
-    std::vector<uint32_t> canvas;
-    KeptRectangle under;
-    int32_t pendingDisposal = 0;
-    int32_t pendingLeft = 0, pendingTop = 0, pendingWidth = 0, pendingHeight = 0;
-    GifBlockWalk::Position position;
-    int32_t delay = 0;
-    uint64_t bytes() const override { return canvas.size() * sizeof(uint32_t) + under.bytes(); }
+// The disposal of the image on the canvas, applied before the next one.
+struct PendingDisposal {
+    int32_t disposal = 0;
+    int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
-class StandardComposition final : public Composition {
+// A canvas state, and the disposal still to be applied for the image shown.
+struct StandardState final : CanvasState {
+    PendingDisposal pending;
+};
+
+class StandardComposition final : public CanvasComposition {
 public:
     StandardComposition(CompositionInputs inputs, std::vector<uint32_t> canvas, uint32_t noPixel)
-        : inputs_(inputs), canvas_(std::move(canvas)), noPixel_(noPixel) {}
+        : CanvasComposition(inputs, std::move(canvas)), noPixel_(noPixel) {}
 
     bool Step(HDC) noexcept override {
         GifBlockWalk& walk = inputs_.walk;
@@ -113,9 +114,9 @@ public:
                 under_.Keep(canvas_.data(), screenWidth, image.left(), image.top(), image.storedWidth(),
                             image.storedHeight());
             DrawRows(image, walk.control(), canvas_.data(), screenWidth);
-            pending_ = Pending{disposal, image.left(), image.top(), image.storedWidth(), image.storedHeight()};
+            pending_ = PendingDisposal{disposal, image.left(), image.top(), image.storedWidth(), image.storedHeight()};
             delay_ = StandardFrameDelayMilliseconds(walk.control().delay);
-            shownIsCurrent_ = false;
+            CanvasChanged();
             return true;
         } catch (...) {
             // Scratch that cannot grow ends the animation with the frames so far.
@@ -123,65 +124,21 @@ public:
         }
     }
 
-    HBITMAP Snapshot(HDC screenDC) noexcept override {
-        return SnapshotOfCanvas(screenDC, canvas_.data(), inputs_.screen.width, inputs_.screen.height);
-    }
-
-    HBITMAP Shown(HDC screenDC) noexcept override {
-        if (!shown_) shown_.reset(CreateCompatibleBitmap(screenDC, inputs_.screen.width, inputs_.screen.height));
-        if (!shown_) return nullptr;
-        if (!shownIsCurrent_ &&
-            !FillFromCanvas(screenDC, shown_.get(), canvas_.data(), inputs_.screen.width, inputs_.screen.height))
-            return nullptr;
-        shownIsCurrent_ = true;
-        return shown_.get();
-    }
-
     std::unique_ptr<CompositionCheckpoint> Save() const noexcept override {
-        try {
-            auto state = std::make_unique<StandardState>();
-            state->canvas = canvas_;
-            state->under = under_;
-            state->pendingDisposal = pending_.disposal;
-            state->pendingLeft = pending_.left;
-            state->pendingTop = pending_.top;
-            state->pendingWidth = pending_.width;
-            state->pendingHeight = pending_.height;
-            state->position = inputs_.walk.position();
-            state->delay = delay_;
-            return state;
-        } catch (...) {
-            return nullptr;
-        }
+        std::unique_ptr<StandardState> state(new (std::nothrow) StandardState());
+        if (!state || !SaveCanvas(*state)) return nullptr;
+        state->pending = pending_;
+        return state;
     }
 
     bool Restore(const CompositionCheckpoint& checkpoint) noexcept override {
         const auto& state = static_cast<const StandardState&>(checkpoint);
-        try {
-            under_ = state.under;
-        } catch (...) {
-            return false;
-        }
-        std::copy(state.canvas.begin(), state.canvas.end(), canvas_.begin());
-        pending_ = Pending{state.pendingDisposal, state.pendingLeft, state.pendingTop, state.pendingWidth,
-                           state.pendingHeight};
-        inputs_.walk.MoveTo(state.position);
-        delay_ = state.delay;
-        shownIsCurrent_ = false;
+        if (!RestoreCanvas(state)) return false;
+        pending_ = state.pending;
         return true;
     }
 
-    uint64_t CheckpointBytes() const noexcept override {
-        return canvas_.size() * sizeof(uint32_t) + under_.bytes();
-    }
-
 private:
-    // The disposal of the image on the canvas, applied before the next one.
-    struct Pending {
-        int32_t disposal = 0;
-        int32_t left = 0, top = 0, width = 0, height = 0;
-    };
-
     void ApplyPendingDisposal() {
         const int32_t screenWidth = inputs_.screen.width;
         if (pending_.disposal == kDisposeToBackground) {
@@ -192,16 +149,11 @@ private:
         } else if (pending_.disposal == kDisposeToPrevious) {
             under_.PutBack(canvas_.data(), screenWidth);
         }
-        pending_ = Pending{};
+        pending_ = PendingDisposal{};
     }
 
-    CompositionInputs inputs_;
-    std::vector<uint32_t> canvas_;
     const uint32_t noPixel_;
-    KeptRectangle under_;
-    Pending pending_;
-    BitmapObject shown_;
-    bool shownIsCurrent_ = false;
+    PendingDisposal pending_;
 };
 
 }  // namespace
