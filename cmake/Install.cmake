@@ -3,10 +3,8 @@
 include(CMakePackageConfigHelpers)
 
 # zova10_host_api is exported as zova10_platform_api (cmake/PublicHeaders.cmake).
+# On Linux libZova10.so holds our raster layer too (cmake/SharedLibraryExports.cmake).
 set(ZOVA_INSTALL_TARGETS Zova10 zova10_host_api)
-if(TARGET zova10_platform)
-  list(APPEND ZOVA_INSTALL_TARGETS zova10_platform)
-endif()
 
 install(TARGETS ${ZOVA_INSTALL_TARGETS} EXPORT Zova10Targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -31,8 +29,24 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/Zova10Config.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/Zova10ConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Zova10)
 
-if(TARGET zova10_platform)
-  set(ZOVA_PC_LIBS "-lZova10 -lzova10_platform")
+# The .pc file names its prefix relative to where it is installed, so one file
+# serves `cmake --install --prefix`, DESTDIR staging and the unpacked archives
+# alike: libdir/pkgconfig climbs back to the prefix whatever the depth of
+# libdir (lib, lib64, lib/x86_64-linux-gnu on Debian's /usr).
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(ZOVA_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(ZOVA_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
+  set(ZOVA_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
+else()
+  file(RELATIVE_PATH ZOVA_PC_UP /zova-prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /zova-prefix)
+  string(REGEX REPLACE "/$" "" ZOVA_PC_UP "${ZOVA_PC_UP}")
+  set(ZOVA_PC_PREFIX "\${pcfiledir}/${ZOVA_PC_UP}")
+  set(ZOVA_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+  set(ZOVA_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+if(WIN32)
+  # zova.h brings <windows.h>: hosts draw with GDI and USER themselves.
+  set(ZOVA_PC_LIBS "-lZova10 -lgdi32 -luser32")
 else()
   set(ZOVA_PC_LIBS "-lZova10")
 endif()

@@ -12,7 +12,7 @@
 # - zova.h, the interface;
 # - zova_platform.h, which gives the Windows names the interface is written
 #   in (the system's <windows.h>, or elsewhere zova_portable/windows_api.h, our
-#   raster layer's declarations, which libzova10_platform implements);
+#   raster layer's declarations, which libZova10.so implements and exports);
 # - zova_gdi_guards.h, the library's own owners of device contexts, GDI
 #   objects and selections. It is header-only and needs nothing but the names
 #   above, so a host draws with the same owners the library uses, and there is
@@ -53,7 +53,6 @@ target_include_directories(zova10_host_api INTERFACE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 if(WIN32)
   target_link_libraries(zova10_host_api INTERFACE gdi32 user32 kernel32)
-else()
-  # Our raster layer: the library and its hosts share one set of objects.
-  target_link_libraries(zova10_host_api INTERFACE zova10_platform)
 endif()
+# Elsewhere libZova10.so itself exports our raster layer's names: the library
+# and its hosts share one set of objects.
