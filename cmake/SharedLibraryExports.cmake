@@ -35,3 +35,12 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 target_link_libraries(Zova10 PRIVATE zova10_platform)
 target_link_options(Zova10 PRIVATE "LINKER:--version-script=${ZOVA_VERSION_SCRIPT}" "LINKER:-Bsymbolic-functions")
 set_property(TARGET Zova10 APPEND PROPERTY LINK_DEPENDS ${ZOVA_VERSION_SCRIPT})
+
+# A program of this build that links both the library and the layer's static
+# archive (a host's view whose helpers, the tests' support library, name the
+# layer) must take every Windows name from libZova10.so: a second copy of the
+# layer in the program would keep objects of its own that the library never
+# sees. Named as the library's dependency, the archive is placed after it on
+# every such link line, where the linker takes nothing from it: each name is
+# already defined by the shared object. Hosts of an install see no archive.
+target_link_libraries(Zova10 INTERFACE $<BUILD_INTERFACE:zova10_platform_static>)
