@@ -6,9 +6,9 @@
  * names are written u"..."; uint16_t before C++11), records are laid out
  * field for field. It compiles as C89 and later, and as C++98 and later.
  *
- * The functions are implemented by libzova10_platform, our own software
+ * The functions are implemented by our raster layer, built into libZova10.so, our own software
  * implementation written from the documented behaviour of GDI, USER and KERNEL.
- * Only what the library relies on is here.
+ * Only what the library relies on is here, and the helpers its hosts use next to it.
  */
 #ifndef ZOVA_PORTABLE_WINDOWS_API_H
 #define ZOVA_PORTABLE_WINDOWS_API_H
