@@ -9,10 +9,10 @@
 # installed fails this build, not a user's.
 #
 # The headers:
-# - zova.h, the interface;
+# - zova.h, the interface, and zova_version.h, its version macros;
 # - zova_platform.h, which gives the Windows names the interface is written
 #   in (the system's <windows.h>, or elsewhere zova_portable/windows_api.h, our
-#   raster layer's declarations, which libzova10_platform implements);
+#   raster layer's declarations, which libZova10.so implements and exports);
 # - zova_gdi_guards.h, the library's own owners of device contexts, GDI
 #   objects and selections. It is header-only and needs nothing but the names
 #   above, so a host draws with the same owners the library uses, and there is
@@ -22,9 +22,16 @@
 # internal one, and with links both names lead to one file, which #pragma once
 # then includes once.
 
-# Entries "SOURCE|INSTALLED": the file in the source tree and its name under include/.
+# zova_version.h, the version macros zova.h gives, is written from the
+# project's version into the build tree.
+set(ZOVA_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated-include)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/zova_version.h.in ${ZOVA_GENERATED_INCLUDE_DIR}/zova_version.h @ONLY)
+
+# Entries "SOURCE|INSTALLED": the file (in the source tree, or an absolute
+# path) and its name under include/.
 set(ZOVA_PUBLIC_HEADERS
   "include/zova.h|zova.h"
+  "${ZOVA_GENERATED_INCLUDE_DIR}/zova_version.h|zova_version.h"
   "src/platform/include/zova_platform.h|zova_platform.h"
   "src/platform/include/zova_gdi_guards.h|zova_gdi_guards.h")
 if(NOT WIN32)
@@ -41,7 +48,10 @@ foreach(entry IN LISTS ZOVA_PUBLIC_HEADERS)
   list(GET parts 1 installed)
   get_filename_component(folder ${ZOVA_PUBLIC_INCLUDE_DIR}/${installed} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${source} ${ZOVA_PUBLIC_INCLUDE_DIR}/${installed} SYMBOLIC COPY_ON_ERROR)
+  if(NOT IS_ABSOLUTE "${source}")
+    set(source ${PROJECT_SOURCE_DIR}/${source})
+  endif()
+  file(CREATE_LINK ${source} ${ZOVA_PUBLIC_INCLUDE_DIR}/${installed} SYMBOLIC COPY_ON_ERROR)
 endforeach()
 
 # Installed as Zova10::zova10_platform_api, the name hosts' packages have
@@ -53,7 +63,6 @@ target_include_directories(zova10_host_api INTERFACE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 if(WIN32)
   target_link_libraries(zova10_host_api INTERFACE gdi32 user32 kernel32)
-else()
-  # Our raster layer: the library and its hosts share one set of objects.
-  target_link_libraries(zova10_host_api INTERFACE zova10_platform)
 endif()
+# Elsewhere libZova10.so itself exports our raster layer's names: the library
+# and its hosts share one set of objects.

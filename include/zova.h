@@ -7,7 +7,14 @@
  * save it as BMP or JPEG; free it.
  *
  * Strings are null-terminated UTF-16 (on Windows: wchar_t, L"..."; elsewhere:
- * char16_t, u"..."). Colours are 0x00BBGGRR. Delays are milliseconds.
+ * char16_t, u"...", or ZOVA_W("...") on both; before C11 and C++11, which
+ * have no u"...", see ZOVA_W in zova_platform.h). Colours are 0x00BBGGRR.
+ * Delays are milliseconds. ZOVA_VERSION_MAJOR, _MINOR and _PATCH
+ * (zova_version.h) name the version of these headers.
+ *
+ * The header compiles as C89 to C17 and as C++98 to C++23. On Windows it
+ * includes <windows.h> as the host has set it up; elsewhere our layer's
+ * declarations of the same names.
  * No function raises an exception, shows a message or writes a log: every
  * result comes back as the return value.
  *
@@ -19,6 +26,7 @@
 #define ZOVA_H
 
 #include "zova_platform.h"
+#include "zova_version.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgif-dev libjpeg62-turbo-dev)
+# The Python module's tests (python/) and the packages' dependencies (dpkg-shlibdeps).
+packages+=(python3 dpkg-dev)
 packages+=("$@")
 
 missing=()

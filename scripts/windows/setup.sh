@@ -2,15 +2,17 @@
 # Installs what the Windows cross builds and their Wine test runs need, when it
 # is missing: the mingw-w64 compilers (posix thread model, for both targets),
 # Wine for 64- and 32-bit programs (which needs the i386 architecture), nasm for
-# libjpeg-turbo's SIMD code, and dpkg-dev plus a deb-src entry so that
-# `apt-get source libjpeg-turbo` works. Debian packages only; as root it runs
+# libjpeg-turbo's SIMD code, dpkg-dev plus a deb-src entry so that
+# `apt-get source libjpeg-turbo` works, and LLVM's dlltool, clang and lld for
+# the zips' MSVC-style import library and its test (scripts/windows/package.sh). Debian packages only; as root it runs
 # apt-get itself, otherwise through sudo.
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config googletest
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-          wine wine64 wine32:i386 nasm dpkg-dev)
+          wine wine64 wine32:i386 nasm dpkg-dev
+          llvm lld clang)
 packages+=("$@")
 
 if [ "$(id -u)" -eq 0 ]; then

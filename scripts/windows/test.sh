@@ -4,7 +4,8 @@
 # Build folder: build-win-ARCH, or $ZOVA_WINDOWS_BUILD_DIR-ARCH (a prefix, so
 # both architectures can be given one setting). Its deps/ keeps
 # libjpeg-turbo between runs; the Wine prefix is made fresh by every run.
-# Each step prints how long it took.
+# After the suite, the build's zip is made and tested (scripts/windows/package.sh,
+# test-package.sh). Each step prints how long it took.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
@@ -75,4 +76,14 @@ step "testing under Wine ($wine_arch)"
 status=0
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" "$@" || status=$?
 step_done "tests"
+
+# The distributable: the zip made from this build, unpacked and used as a
+# user would (scripts/windows/package.sh, test-package.sh).
+step "packaging the zip and testing it under Wine"
+if zip="$("$top/scripts/windows/package.sh" "$arch")"; then
+  ZOVA_WINE_PREFIX="$prefix" "$top/scripts/windows/test-package.sh" "$arch" "$zip" || status=1
+else
+  status=1
+fi
+step_done "zip"
 exit $status

@@ -1,6 +1,8 @@
 # The shared library must define exactly the twenty-three functions of its
-# interface as dynamic symbols: nothing internal may leak out, nothing may be
-# missing. Run as: cmake -DZOVA_LIBRARY=<path to libZova10.so> -P exports.cmake
+# interface and the Windows names of our raster layer's public header
+# (windows_api.h, which hosts call next to ours) as dynamic symbols: nothing
+# internal may leak out, nothing may be missing. Run as:
+#   cmake -DZOVA_LIBRARY=<path to libZova10.so> -DZOVA_SOURCE_DIR=<source tree> -P exports.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT ZOVA_LIBRARY)
   message(FATAL_ERROR "ZOVA_LIBRARY is not set")
@@ -16,7 +18,9 @@ if(NOT ZOVA_NM)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/../exported_names.cmake)
-set(expected ${ZOVA_EXPORTED_NAMES})
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ExportedNames.cmake)
+zova_platform_names(platform_names ${CMAKE_CURRENT_LIST_DIR}/../..)
+set(expected ${ZOVA_EXPORTED_NAMES} ${platform_names})
 # What every linker adds to a shared object, whatever it holds.
 set(linker_symbols _init _fini _edata _end __bss_start _DYNAMIC _GLOBAL_OFFSET_TABLE_)
 
@@ -29,7 +33,11 @@ endif()
 set(defined)
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
-  # "<address> <type> <name>", the name possibly carrying a version (name@@V).
+  # "<address> <type> <name>", the name possibly carrying a version (name@@V);
+  # the version node itself is an absolute symbol of its own name (type A).
+  if(line MATCHES "^[0-9a-fA-F]+ A ")
+    continue()
+  endif()
   if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] ([^ @]+)")
     set(name "${CMAKE_MATCH_1}")
     if(NOT name IN_LIST linker_symbols)
@@ -55,4 +63,4 @@ if(missing OR extra)
   message(FATAL_ERROR "exports of ${ZOVA_LIBRARY}:\n  missing: ${missing}\n  unexpected: ${extra}")
 endif()
 list(LENGTH defined count)
-message(STATUS "exports: the ${count} interface functions and nothing else")
+message(STATUS "exports: the ${count} interface functions and Windows names, and nothing else")

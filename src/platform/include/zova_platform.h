@@ -12,9 +12,9 @@
 #define ZOVA_PLATFORM_H
 
 #if defined(_WIN32)
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
+   /* The host's own settings (WIN32_LEAN_AND_MEAN, NOMINMAX, UNICODE, ...)
+    * stand as it made them: a host that includes this header before
+    * <windows.h> gets the same <windows.h> it would get alone. */
 #  include <windows.h>
 #  include <ole2.h>
 #  include <olectl.h>
@@ -33,8 +33,16 @@
 #else
 #  include "zova_portable/windows_api.h"
 #  define ZOVA_CALL
-   /* A WCHAR string literal: char16_t on this platform. */
-#  define ZOVA_W(text) u##text
+   /* A WCHAR string literal: char16_t on this platform, u"...", which C11 and
+    * C++11 have. Before them (C89, C99, C++98) there is no such literal and
+    * ZOVA_W is not defined: pass a name as an array of WCHAR units,
+    *     static const WCHAR name[] = {'a', '.', 'g', 'i', 'f', 0};
+    * or convert a UTF-8 string with MultiByteToWideChar(CP_UTF8, 0, utf8, -1,
+    * buffer, count), which this layer implements. */
+#  if (defined(__cplusplus) && __cplusplus >= 201103L) || \
+      (!defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L)
+#    define ZOVA_W(text) u##text
+#  endif
 #  if defined(ZOVA_BUILDING_LIBRARY)
 #    define ZOVA_EXPORT __attribute__((visibility("default")))
 #  else

@@ -5,6 +5,12 @@
 #include "c_host.h"
 
 #include "zova.h"
+/* After zova.h, as many hosts include it: zova.h must have left <windows.h>
+ * as the host gets it alone, with the parts WIN32_LEAN_AND_MEAN leaves out
+ * (the common dialogs here). */
+#include <windows.h>
+
+int CHostOpenFileNameSize(void) { return (int)sizeof(OPENFILENAMEW); }
 
 int CHostTypeOf(const wchar_t* fileName) { return ZOVA_GetPictureFileType(fileName); }
 

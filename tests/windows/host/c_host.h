@@ -18,6 +18,9 @@ int CHostSizeOfNoPicture(int* width, int* height);
 void CHostExportAddresses(CHostFunction addresses[23]);
 /* ZOVA_GetLoopCount for handle 0. */
 int CHostLoopCountOfNoPicture(void);
+/* sizeof(OPENFILENAMEW), which <windows.h> declares unless the host asked
+ * for WIN32_LEAN_AND_MEAN. */
+int CHostOpenFileNameSize(void);
 /* The sum of three loads that make no picture: 0. */
 int CHostMemoryLoadOfNothing(void);
 

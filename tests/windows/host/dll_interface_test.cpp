@@ -61,6 +61,7 @@ TEST(DllInterface, CallsFromCReachTheLibrary) {
     EXPECT_EQ(height, 22);
     EXPECT_EQ(CHostLoopCountOfNoPicture(), -1);
     EXPECT_EQ(CHostMemoryLoadOfNothing(), 0);
+    EXPECT_GT(CHostOpenFileNameSize(), 0);
 }
 
 }  // namespace

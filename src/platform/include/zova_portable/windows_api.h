@@ -3,11 +3,12 @@
  *
  * Types keep the sizes and layouts they have on Windows for the same pointer
  * width: LONG and DWORD are 32 bits, WCHAR is a 16-bit UTF-16 unit (char16_t, so
- * names are written u"..."), records are laid out field for field.
+ * names are written u"..."; uint16_t before C++11), records are laid out
+ * field for field. It compiles as C89 and later, and as C++98 and later.
  *
- * The functions are implemented by libzova10_platform, our own software
+ * The functions are implemented by our raster layer, built into libZova10.so, our own software
  * implementation written from the documented behaviour of GDI, USER and KERNEL.
- * Only what the library relies on is here.
+ * Only what the library relies on is here, and the helpers its hosts use next to it.
  */
 #ifndef ZOVA_PORTABLE_WINDOWS_API_H
 #define ZOVA_PORTABLE_WINDOWS_API_H
@@ -15,6 +16,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 #ifndef __cplusplus
 #include <uchar.h>
 #endif
@@ -48,7 +50,12 @@ typedef int32_t INT;
 typedef uint32_t UINT;
 typedef int32_t BOOL;
 typedef char CHAR;
+#if defined(__cplusplus) && __cplusplus < 201103L
+/* C++98 and C++03 have no char16_t: the same 16-bit unit under its old name. */
+typedef uint16_t WCHAR;
+#else
 typedef char16_t WCHAR;
+#endif
 typedef intptr_t INT_PTR;
 typedef uintptr_t UINT_PTR;
 typedef intptr_t LONG_PTR;
@@ -183,6 +190,19 @@ typedef const IID& REFIID;
 #else
 typedef const IID* REFIID;
 #endif
+
+/* ---- words and memory, as <windows.h> has them ----
+ * LOWORD and HIWORD unpack ZOVA_GetPictureSize's width and height. */
+#define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
+#define HIBYTE(w) ((BYTE)((((DWORD_PTR)(w)) >> 8) & 0xff))
+#define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
+#define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
+#define MAKEWORD(low, high) ((WORD)(((BYTE)(((DWORD_PTR)(low)) & 0xff)) | ((WORD)((BYTE)(((DWORD_PTR)(high)) & 0xff))) << 8))
+#define MAKELONG(low, high) ((LONG)(((WORD)(((DWORD_PTR)(low)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(high)) & 0xffff))) << 16))
+#define ZeroMemory(destination, length) memset((destination), 0, (length))
+#define FillMemory(destination, length, fill) memset((destination), (fill), (length))
+#define CopyMemory(destination, source, length) memcpy((destination), (source), (length))
+#define MoveMemory(destination, source, length) memmove((destination), (source), (length))
 
 /* ---- colours ---- */
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
@@ -434,6 +454,21 @@ ZOVA_PLATFORM_API int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPC
 ZOVA_PLATFORM_API UINT WINAPI GetACP(void);
 ZOVA_PLATFORM_API LCID WINAPI GetThreadLocale(void);
 ZOVA_PLATFORM_API int WINAPI GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size);
+
+/* ==== The generic names ====
+ * A Windows program built with UNICODE calls GetObject and gets GetObjectW;
+ * this layer has the wide functions only, so the generic names are theirs. */
+#define GetObject GetObjectW
+#define LoadImage LoadImageW
+#define LoadBitmap LoadBitmapW
+#define GetModuleHandle GetModuleHandleW
+#define LoadLibrary LoadLibraryW
+#define GetVersionEx GetVersionExW
+#define CreateFile CreateFileW
+#define DeleteFile DeleteFileW
+#define MoveFileEx MoveFileExW
+#define MAKEINTRESOURCE MAKEINTRESOURCEW
+typedef OSVERSIONINFOW OSVERSIONINFO;
 
 /* ==== Layer extension: bitmap resources of a module ====
  * A module here has no resource section. A program registers the bitmaps it

@@ -1,0 +1,253 @@
+"""Zova10 from Python, through ctypes, on Linux and on Windows.
+
+    import zova10
+    with zova10.Picture.open("anim.gif") as picture:
+        width, height = picture.size
+        print(picture.frame_count, picture.delays, picture.loop_count)
+        width, height, bgra = picture.pixels(frame=0)   # 32-bit rows, top row first
+        picture.save_bitmap("frame-0.bmp", frame=0)
+        picture.save_jpeg("frame-0.jpg", quality=90)
+
+The library is looked for where ZOVA10_LIBRARY names it, else by the
+system's own search (libZova10.so.1, Zova10.dll); zova10.load(path) loads
+it from a path of your choosing.
+
+Names are UTF-16 for the library on every platform. On Linux wchar_t is
+32 bits wide, so ctypes' c_wchar_p would hand over the wrong units: this
+module encodes every name to a UTF-16-LE buffer itself.
+
+Pixels are read with GetDIBits, which libZova10.so exports on Linux (our
+raster layer) and gdi32 provides on Windows: each pixel four bytes, blue,
+green, red and an unused fourth, rows from the top.
+"""
+
+import ctypes
+import os
+import sys
+
+__all__ = ["ZovaError", "Library", "Picture", "load", "library", "file_type",
+           "TYPE_BITMAP", "TYPE_JPEG", "TYPE_GIF", "TYPE_UNKNOWN"]
+
+TYPE_BITMAP = 0
+TYPE_JPEG = 1
+TYPE_GIF = 2
+TYPE_UNKNOWN = -1
+LOAD_STANDARD_ANIMATION = 0x00000001
+NO_TRANSPARENT_COLOUR = 0xFFFFFFFF
+
+_WINDOWS = sys.platform == "win32"
+_BI_RGB = 0
+_DIB_RGB_COLORS = 0
+
+
+class ZovaError(Exception):
+    """A call of the library that failed: it gives no reason beyond its result."""
+
+
+class _BitmapInfoHeader(ctypes.Structure):
+    _fields_ = [("biSize", ctypes.c_uint32), ("biWidth", ctypes.c_int32), ("biHeight", ctypes.c_int32),
+                ("biPlanes", ctypes.c_uint16), ("biBitCount", ctypes.c_uint16),
+                ("biCompression", ctypes.c_uint32), ("biSizeImage", ctypes.c_uint32),
+                ("biXPelsPerMeter", ctypes.c_int32), ("biYPelsPerMeter", ctypes.c_int32),
+                ("biClrUsed", ctypes.c_uint32), ("biClrImportant", ctypes.c_uint32)]
+
+
+class _BitmapInfo(ctypes.Structure):
+    # Room for the three masks or a colour table GetDIBits may write after the header.
+    _fields_ = [("bmiHeader", _BitmapInfoHeader), ("bmiColors", ctypes.c_uint32 * 256)]
+
+
+class _Size(ctypes.Structure):
+    _fields_ = [("cx", ctypes.c_int32), ("cy", ctypes.c_int32)]
+
+
+def _wide(name):
+    """A null-terminated UTF-16-LE buffer of a str or os.PathLike name."""
+    text = os.fspath(name)
+    if isinstance(text, bytes):
+        text = os.fsdecode(text)
+    return ctypes.create_string_buffer(text.encode("utf-16-le") + b"\0\0")
+
+
+def _declare(function, restype, *argtypes):
+    function.restype = restype
+    function.argtypes = list(argtypes)
+    return function
+
+
+class Library:
+    """The loaded library and the GDI calls that read its bitmaps."""
+
+    def __init__(self, path=None):
+        if path is None:
+            path = os.environ.get("ZOVA10_LIBRARY") or ("Zova10.dll" if _WINDOWS else "libZova10.so.1")
+        # 32-bit Windows: every function is stdcall (WINAPI), as the system's own.
+        loader = ctypes.WinDLL if _WINDOWS else ctypes.CDLL
+        self.path = os.fspath(path)
+        self.dll = loader(self.path)
+        if _WINDOWS:
+            gdi, user = ctypes.WinDLL("gdi32"), ctypes.WinDLL("user32")
+        else:
+            gdi = user = self.dll
+        i32, u32, ptr = ctypes.c_int32, ctypes.c_uint32, ctypes.c_void_p
+        d = self.dll
+        self.load_file_ex = _declare(d.ZOVA_LoadPictureFileEx, i32, ptr, u32)
+        self.load_memory = _declare(d.ZOVA_LoadPictureMemory, i32, ptr, u32, u32)
+        self.free = _declare(d.ZOVA_FreePicture, ctypes.c_int, i32)
+        self.file_type = _declare(d.ZOVA_GetPictureFileType, ctypes.c_int, ptr)
+        self.size = _declare(d.ZOVA_GetPictureSize, ctypes.c_int, i32, ctypes.POINTER(_Size))
+        self.frame_count = _declare(d.ZOVA_GetFrameCount, ctypes.c_int, i32)
+        self.frame_delay = _declare(d.ZOVA_GetFrameDelayTime, ctypes.c_int, i32, ctypes.c_int)
+        self.bitmap = _declare(d.ZOVA_GetBitmap, ptr, i32, ctypes.c_int)
+        self.loop_count = _declare(d.ZOVA_GetLoopCount, ctypes.c_int, i32)
+        self.transparent_colour = _declare(d.ZOVA_GetTransparentColour, u32, i32)
+        self.save_picture = _declare(d.ZOVA_SavePicture, ctypes.c_int, i32, ptr)
+        self.save_bitmap = _declare(d.ZOVA_SaveBitmapFile, ctypes.c_int, i32, ctypes.c_int, ptr)
+        self.save_jpeg = _declare(d.ZOVA_SaveJpegFile, ctypes.c_int, i32, ptr, ctypes.c_int)
+        self.get_dc = _declare(user.GetDC, ptr, ptr)
+        self.release_dc = _declare(user.ReleaseDC, ctypes.c_int, ptr, ptr)
+        self.get_dib_bits = _declare(gdi.GetDIBits, ctypes.c_int, ptr, ptr, u32, u32, ptr,
+                                     ctypes.POINTER(_BitmapInfo), u32)
+
+
+_library = None
+
+
+def load(path=None):
+    """Loads the library from `path` (or as Library() finds it) for this module's functions."""
+    global _library
+    _library = Library(path)
+    return _library
+
+
+def library():
+    """The library this module calls, loaded on first use."""
+    return _library if _library is not None else load()
+
+
+def file_type(name):
+    """TYPE_BITMAP, TYPE_JPEG, TYPE_GIF or TYPE_UNKNOWN, by the name's extension."""
+    return library().file_type(_wide(name))
+
+
+class Picture:
+    """One picture of the library; close() (or a with block) frees it."""
+
+    def __init__(self, handle, lib):
+        self._handle = handle
+        self._lib = lib
+
+    @classmethod
+    def open(cls, name, standard=False, lib=None):
+        """A BMP, JPEG or GIF file, its type by the name's extension. With
+        standard=True a GIF is composed by the GIF89a rules, as browsers show it."""
+        lib = lib or library()
+        handle = lib.load_file_ex(_wide(name), LOAD_STANDARD_ANIMATION if standard else 0)
+        if handle <= 0:
+            raise ZovaError("cannot load %s" % os.fspath(name))
+        return cls(handle, lib)
+
+    @classmethod
+    def from_bytes(cls, data, standard=False, lib=None):
+        """The picture of a BMP, GIF or JPEG file's bytes, its type by its content."""
+        lib = lib or library()
+        data = bytes(data)
+        buffer = ctypes.create_string_buffer(data, len(data))
+        handle = lib.load_memory(buffer, len(data), LOAD_STANDARD_ANIMATION if standard else 0)
+        if handle <= 0:
+            raise ZovaError("the bytes are no picture the library reads")
+        return cls(handle, lib)
+
+    def _live(self):
+        if not self._handle:
+            raise ZovaError("the picture is closed")
+        return self._handle
+
+    def close(self):
+        if self._handle:
+            self._lib.free(self._handle)
+            self._handle = 0
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def __del__(self):
+        try:
+            self.close()
+        except Exception:
+            pass
+
+    @property
+    def size(self):
+        """(width, height) in pixels."""
+        size = _Size()
+        self._lib.size(self._live(), ctypes.byref(size))
+        return size.cx, size.cy
+
+    @property
+    def frame_count(self):
+        """The number of animation frames: 0 for a still picture."""
+        return self._lib.frame_count(self._live())
+
+    @property
+    def delays(self):
+        """Each frame's delay in milliseconds; empty for a still picture."""
+        handle = self._live()
+        return [self._lib.frame_delay(handle, i) for i in range(self._lib.frame_count(handle))]
+
+    @property
+    def loop_count(self):
+        """A GIF's loop count, 0 meaning forever; -1 when the file asks to be played once."""
+        return self._lib.loop_count(self._live())
+
+    @property
+    def transparent_colour(self):
+        """The "no pixel" colour 0x00BBGGRR of a standard composition, or None."""
+        colour = self._lib.transparent_colour(self._live())
+        return None if colour == NO_TRANSPARENT_COLOUR else colour
+
+    def pixels(self, frame=0):
+        """(width, height, bytes) of the frame's bitmap (a still picture's for any
+        frame): 4 bytes a pixel, blue, green, red, unused; rows from the top."""
+        bitmap = self._lib.bitmap(self._live(), frame)
+        if not bitmap:
+            raise ZovaError("the picture has no bitmap for frame %d" % frame)
+        width, height = self.size
+        info = _BitmapInfo()
+        info.bmiHeader.biSize = ctypes.sizeof(_BitmapInfoHeader)
+        info.bmiHeader.biWidth = width
+        info.bmiHeader.biHeight = -height  # negative: top row first
+        info.bmiHeader.biPlanes = 1
+        info.bmiHeader.biBitCount = 32
+        info.bmiHeader.biCompression = _BI_RGB
+        buffer = ctypes.create_string_buffer(width * height * 4)
+        dc = self._lib.get_dc(None)
+        if not dc:
+            raise ZovaError("no screen device context")
+        try:
+            lines = self._lib.get_dib_bits(dc, bitmap, 0, height, buffer, ctypes.byref(info), _DIB_RGB_COLORS)
+        finally:
+            self._lib.release_dc(None, dc)
+        if lines != height:
+            raise ZovaError("GetDIBits read %d of %d rows" % (lines, height))
+        return width, height, buffer.raw
+
+    def _saved(self, result, name):
+        if result != 1:
+            raise ZovaError("cannot save %s" % os.fspath(name))
+
+    def save_bmp(self, name):
+        """Frame 0 as a BMP file, as ZOVA_SavePicture writes it."""
+        self._saved(self._lib.save_picture(self._live(), _wide(name)), name)
+
+    def save_bitmap(self, name, frame=0):
+        """Any frame as a BMP file with the 40-byte header every reader opens."""
+        self._saved(self._lib.save_bitmap(self._live(), frame, _wide(name)), name)
+
+    def save_jpeg(self, name, quality=90):
+        """Frame 0 as a JPEG file (16, 24 or 32-bit pictures). The library passes
+        the name on in the ANSI code page: it takes the letters of that page only."""
+        self._saved(self._lib.save_jpeg(self._live(), _wide(name), quality), name)
