@@ -296,7 +296,9 @@ TEST_F(FileTest, AttributesTellFoldersAndReadOnlyFiles) {
         c.make(folder);
         SetLastError(0);
         EXPECT_EQ(GetFileAttributesW(folder.wideFile("it").c_str()), c.attributes) << c.name;
-        if (c.attributes == INVALID_FILE_ATTRIBUTES) EXPECT_EQ(GetLastError(), c.lastError) << c.name;
+        if (c.attributes == INVALID_FILE_ATTRIBUTES) {
+            EXPECT_EQ(GetLastError(), c.lastError) << c.name;
+        }
     }
     SetLastError(0);
     EXPECT_EQ(GetFileAttributesW(Path("absent/it").c_str()), INVALID_FILE_ATTRIBUTES);
