@@ -44,20 +44,50 @@ TEST_F(ZovaInfoTest, DescribesStillAndAnimatedPicturesOneLineEach) {
                               }));
 }
 
-TEST_F(ZovaInfoTest, JsonGivesOneObjectAFile) {
+// --json-lines gives one object a line; --json one document: the object of
+// a single file, an array of them for several.
+TEST_F(ZovaInfoTest, JsonGivesOneDocumentAndJsonLinesOneObjectAFile) {
     const std::string gif = ThreeFrameGifFile();
     const std::string bmp = SmallBmpFile();
-    const ToolRun run = Run({"info", "--json", gif, bmp});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Lines(run.out),
-              (std::vector<std::string>{
-                  "{\"file\":\"" + JsonPath(gif) +
-                      "\",\"type\":2,\"typeName\":\"GIF\",\"width\":8,\"height\":6,\"frames\":3,"
-                      "\"animated\":true,\"delays\":[100,200,50],\"duration\":350,\"loopCount\":-1}",
-                  "{\"file\":\"" + JsonPath(bmp) +
-                      "\",\"type\":0,\"typeName\":\"BMP\",\"width\":5,\"height\":3,\"frames\":1,"
-                      "\"animated\":false,\"delays\":[],\"duration\":0,\"loopCount\":-1}",
-              }));
+    const std::string gifObject = "{\"file\":\"" + JsonPath(gif) +
+                                  "\",\"type\":2,\"typeName\":\"GIF\",\"width\":8,\"height\":6,\"frames\":3,"
+                                  "\"animated\":true,\"delays\":[100,200,50],\"duration\":350,\"loopCount\":-1}";
+    const std::string bmpObject = "{\"file\":\"" + JsonPath(bmp) +
+                                  "\",\"type\":0,\"typeName\":\"BMP\",\"width\":5,\"height\":3,\"frames\":1,"
+                                  "\"animated\":false,\"delays\":[],\"duration\":0,\"loopCount\":-1}";
+    const ToolRun lines = Run({"info", "--json-lines", gif, bmp});
+    EXPECT_EQ(lines.status, 0) << lines.err;
+    EXPECT_EQ(Lines(lines.out), (std::vector<std::string>{gifObject, bmpObject}));
+
+    const ToolRun several = Run({"info", "--json", gif, bmp});
+    EXPECT_EQ(several.status, 0) << several.err;
+    EXPECT_EQ(several.out, "[\n" + gifObject + ",\n" + bmpObject + "\n]\n");
+
+    const ToolRun one = Run({"info", "--json", gif});
+    EXPECT_EQ(one.out, gifObject + "\n");
+
+    const ToolRun both = Run({"info", "--json", "--json-lines", gif});
+    EXPECT_EQ(both.status, 2);
+}
+
+// A file is loaded by its name, as the library does; the line and the JSON
+// say when its content is of another type. A JPEG in a ".gif" name loads
+// through the system's picture loader, the GIF load's fallback.
+TEST_F(ZovaInfoTest, SaysWhenTheContentIsOfAnotherTypeThanTheName) {
+    WriteFileBytes(FileOf("photo.gif"), ReadFileBytes(TestDataDir() / "jpeg" / "colour_37x23.jpg"));
+    const ToolRun line = Run({"info", PathOf("photo.gif")});
+    EXPECT_EQ(line.status, 0) << line.err;
+    EXPECT_EQ(Lines(line.out), (std::vector<std::string>{
+                                   PathOf("photo.gif") +
+                                   ": GIF (type 2), 37x23, still (1 frame), total 0 ms, no loop count (plays once), "
+                                   "JPEG content in a .gif name"}));
+    const ToolRun json = Run({"info", "--json", PathOf("photo.gif")});
+    EXPECT_NE(json.out.find(",\"contentTypeName\":\"JPEG\"}"), std::string::npos) << json.out;
+
+    // A name of the content's own type, in any case, is no mismatch.
+    const std::string gif = ThreeFrameGifFile("anim.GIF");
+    const ToolRun same = Run({"info", "--json", gif});
+    EXPECT_EQ(same.out.find("contentTypeName"), std::string::npos) << same.out;
 }
 
 // Quotes, backslashes and control characters in names are escaped; other
@@ -115,13 +145,29 @@ TEST_F(ZovaInfoTest, FailedFilesAreNamedOnStandardErrorAndTheOthersStillRun) {
                                   "zova: " + folder + ": is a folder, not a picture file",
                               }));
 
-    // With --json every file still gets its object, in order.
-    const ToolRun json = Run({"info", "--json", missing, gif});
+    // With --json-lines every file still gets its object, in order.
+    const ToolRun json = Run({"info", "--json-lines", missing, gif});
     EXPECT_EQ(json.status, 1);
     const std::vector<std::string> objects = Lines(json.out);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0], "{\"file\":\"" + JsonPath(missing) + "\",\"error\":\"not found\"}");
     EXPECT_EQ(objects[1].rfind("{\"file\":\"" + JsonPath(gif) + "\",\"type\":2,", 0), 0u);
+}
+
+// A screen larger than 640 x 480 is a still picture to the library's own
+// composition, and an animation with --standard.
+TEST_F(ZovaInfoTest, StandardTellsTheFramesOfALargeAnimation) {
+    GifWriter gif;
+    gif.Header(700, 500, kEightColours);
+    for (int i = 0; i < 2; ++i) {
+        gif.GraphicControl(0, false, 20 + i);
+        gif.Image(ImageOf(0, 0, 4, 4, FilledIndices(4, 4, static_cast<uint8_t>(i + 1))));
+    }
+    WriteFileBytes(FileOf("large.gif"), gif.Trailer().bytes());
+    const ToolRun plain = Run({"info", PathOf("large.gif")});
+    EXPECT_NE(plain.out.find("700x500, still (1 frame)"), std::string::npos) << plain.out << plain.err;
+    const ToolRun standard = Run({"info", "--standard", PathOf("large.gif")});
+    EXPECT_NE(standard.out.find("700x500, 2 frames, delays 200 210 ms"), std::string::npos) << standard.out;
 }
 
 // What the library says of a file it read but could not take ends the line.

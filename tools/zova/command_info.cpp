@@ -1,4 +1,7 @@
-// zova info FILE... [--json]: what the library makes of each file.
+// zova info FILE... [--json | --json-lines] [--standard]: what the library
+// makes of each file.
+#include <array>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -13,8 +16,8 @@ namespace zova::cli {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: zova info FILE... [--json]\n"
-    "       zova info - [--json]       (the picture's bytes on standard input)\n"
+    "Usage: zova info FILE... [--json | --json-lines] [--standard]\n"
+    "       zova info - [--json | --json-lines] [--standard]   (the picture's bytes on standard input)\n"
     "\n"
     "Tells, for each FILE, what the library makes of it: the type (code and name),\n"
     "width and height in pixels, the number of frames, each frame's delay and the\n"
@@ -26,24 +29,62 @@ constexpr std::string_view kHelp =
     "  anim.gif: GIF (type 2), 96x64, 3 frames, delays 100 100 300 ms, total 500 ms, loop count 0 (forever)\n"
     "  photo.jpg: JPEG (type 1), 320x240, still (1 frame), total 0 ms\n"
     "\n"
+    "A file whose content is of another type than its name says is loaded by its\n"
+    "name, as the library does, and the line ends with what the content is, for\n"
+    "example \"JPEG content in a .gif name\".\n"
+    "\n"
     "Options:\n"
-    "  --json   one JSON object a line instead, with the fields file, type, typeName,\n"
-    "           width, height, frames, animated, delays (array), duration and\n"
-    "           loopCount (-1: none, play once); for a file that failed: file and error\n"
+    "  --json        one JSON document instead: for one FILE an object with the\n"
+    "                fields file, type, typeName, width, height, frames, animated,\n"
+    "                delays (array), duration and loopCount (-1: none, play once),\n"
+    "                and contentTypeName where the content is of another type; for\n"
+    "                a file that failed: file and error. For several, an array of them.\n"
+    "  --json-lines  the same objects, one a line\n"
+    "  --standard    GIF animations composed as web browsers show them, screens\n"
+    "                larger than 640 x 480 included (ZOVA_LOAD_STANDARD_ANIMATION)\n"
     "\n"
     "A file that fails (not found, not a picture the library reads, could not be\n"
     "decoded) is reported on standard error and the others still run; the exit\n"
     "status is then 1.\n";
 
 // The picture whose bytes come on standard input.
-LoadedPicture ReadStandardInput(Console& console) {
+LoadedPicture ReadStandardInput(Console& console, DWORD flags) {
     if (!console.in) {
         LoadedPicture none;
         none.error = "standard input cannot be read here";
         return none;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(*console.in)), std::istreambuf_iterator<char>());
-    return LoadPictureFromBytes(bytes);
+    return LoadPictureFromBytes(bytes, flags);
+}
+
+// The type a file's first bytes say, as the library tells content apart.
+int ContentTypeOf(const std::filesystem::path& file) {
+    std::array<char, 4> start{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(start.data(), start.size());
+    const auto got = static_cast<size_t>(in.gcount());
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(start[i]); };
+    if (got >= 2 && byte(0) == 'B' && byte(1) == 'M') return ZOVA_TYPE_BITMAP;
+    if (got >= 4 && byte(0) == 'G' && byte(1) == 'I' && byte(2) == 'F' && byte(3) == '8') return ZOVA_TYPE_GIF;
+    if (got >= 3 && byte(0) == 0xFF && byte(1) == 0xD8 && byte(2) == 0xFF) return ZOVA_TYPE_JPEG;
+    return ZOVA_TYPE_UNKNOWN;
+}
+
+// "JPEG content in a .gif name" where the content is a picture of another
+// type than the name gives; empty otherwise.
+struct ContentHint {
+    int typeCode = ZOVA_TYPE_UNKNOWN;
+    std::string text;
+};
+
+ContentHint HintFor(const std::string& name, int nameTypeCode) {
+    if (name == kStandardInput) return {};
+    const std::filesystem::path file = PathFromUtf8(name);
+    const int content = ContentTypeOf(file);
+    if (content == ZOVA_TYPE_UNKNOWN || content == nameTypeCode) return {};
+    return ContentHint{content, std::string(TypeName(content)) + " content in a " +
+                                    PathToUtf8(file.extension()) + " name"};
 }
 
 std::string DescribeAsLine(const std::string& name, const PictureFacts& facts) {
@@ -67,7 +108,7 @@ std::string DescribeAsLine(const std::string& name, const PictureFacts& facts) {
     return line.str();
 }
 
-std::string DescribeAsJson(const std::string& name, const PictureFacts& facts) {
+std::string DescribeAsJson(const std::string& name, const PictureFacts& facts, const ContentHint& hint) {
     std::ostringstream json;
     json << "{\"file\":" << JsonString(name) << ",\"type\":" << facts.typeCode
          << ",\"typeName\":" << JsonString(TypeName(facts.typeCode)) << ",\"width\":" << facts.size.cx
@@ -76,33 +117,73 @@ std::string DescribeAsJson(const std::string& name, const PictureFacts& facts) {
     for (size_t index = 0; index < facts.frameDelays.size(); ++index) {
         json << (index ? "," : "") << facts.frameDelays[index];
     }
-    json << "],\"duration\":" << facts.TotalDuration() << ",\"loopCount\":" << facts.loopCount << '}';
+    json << "],\"duration\":" << facts.TotalDuration() << ",\"loopCount\":" << facts.loopCount;
+    if (!hint.text.empty()) json << ",\"contentTypeName\":" << JsonString(TypeName(hint.typeCode));
+    json << '}';
     return json.str();
 }
 
+// The JSON of every file, as one document (an object, or an array of them)
+// or one object a line.
+class JsonOutput {
+public:
+    JsonOutput(std::ostream& out, bool lines, size_t files) : out_(out), lines_(lines), array_(!lines && files > 1) {}
+    void Add(const std::string& object) {
+        if (lines_) {
+            out_ << object << '\n';
+            return;
+        }
+        out_ << (written_ == 0 ? (array_ ? "[\n" : "") : ",\n") << object;
+        ++written_;
+    }
+    void Finish() {
+        if (lines_) return;
+        if (array_) out_ << (written_ == 0 ? "[" : "\n") << "]";
+        if (array_ || written_ > 0) out_ << '\n';
+    }
+
+private:
+    std::ostream& out_;
+    const bool lines_;
+    const bool array_;
+    size_t written_ = 0;
+};
+
 int RunInfo(const std::vector<std::string>& arguments, Console& console) {
     std::string error;
-    const std::optional<CommandLine> line = ParseCommandLine(arguments, {{"json", false}}, error);
+    const std::optional<CommandLine> line =
+        ParseCommandLine(arguments, {{"json", false}, {"json-lines", false}, {"standard", false}}, error);
     if (!line) return ReportUsageError(console, "info", error);
     if (line->help) {
         console.out << kHelp;
         return kExitSuccess;
     }
     if (line->operands.empty()) return ReportUsageError(console, "info", "info needs at least one FILE");
-    const bool json = line->Has("json");
+    if (line->Has("json") && line->Has("json-lines"))
+        return ReportUsageError(console, "info", "--json and --json-lines cannot be used together");
+    const bool json = line->Has("json") || line->Has("json-lines");
+    const DWORD flags = line->Has("standard") ? ZOVA_LOAD_STANDARD_ANIMATION : 0;
+    JsonOutput output(console.out, line->Has("json-lines"), line->operands.size());
 
     int status = kExitSuccess;
     for (const std::string& name : line->operands) {
-        LoadedPicture loaded = name == kStandardInput ? ReadStandardInput(console) : LoadPicture(PathFromUtf8(name));
+        LoadedPicture loaded =
+            name == kStandardInput ? ReadStandardInput(console, flags) : LoadPicture(PathFromUtf8(name), flags);
         if (!loaded.picture) {
             ReportError(console, name, loaded.error);
-            if (json) console.out << "{\"file\":" << JsonString(name) << ",\"error\":" << JsonString(loaded.error) << "}\n";
+            if (json) output.Add("{\"file\":" + JsonString(name) + ",\"error\":" + JsonString(loaded.error) + "}");
             status = kExitFailedFile;
             continue;
         }
         const PictureFacts facts = DescribePicture(loaded.picture.get(), loaded.typeCode);
-        console.out << (json ? DescribeAsJson(name, facts) : DescribeAsLine(name, facts)) << '\n';
+        const ContentHint hint = HintFor(name, loaded.typeCode);
+        if (json) {
+            output.Add(DescribeAsJson(name, facts, hint));
+        } else {
+            console.out << DescribeAsLine(name, facts) << (hint.text.empty() ? "" : ", " + hint.text) << '\n';
+        }
     }
+    if (json) output.Finish();
     return status;
 }
 
