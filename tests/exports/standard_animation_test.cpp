@@ -234,6 +234,50 @@ TEST_F(StandardAnimationTest, AControlExtensionAppliesToOneImage) {
     EXPECT_EQ(ZOVA_GetFrameDelayTime(picture.get(), 1), 100) << "no control extension: the browsers' 100 ms";
 }
 
+// An image whose data ends early: in the standard composition the pixels the
+// data never reached keep the canvas (here the green of the first image); in
+// the library's composition they take colour index 0 (red), as they always
+// did. Rows come in data order, so an interlaced image's unreached rows are
+// those of its later passes.
+TEST_F(StandardAnimationTest, AnImageWhoseDataEndsEarlyLeavesTheRestAsTheCanvasHadIt) {
+    struct EarlyEndCase {
+        const char* what;
+        bool interlaced;
+        const char* reached[4];  // per row: 'b' blue from the data, '.' not reached
+    };
+    const EarlyEndCase cases[] = {
+        {"plain", false, {"bbbb", "bb..", "....", "...."}},
+        {"interlaced", true, {"bbbb", "....", "bb..", "...."}},
+    };
+    const GifPalette palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (const EarlyEndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifImage first = ImageOf(0, 0, 4, 4, FilledIndices(4, 4, 1));
+        GifImage cut = ImageOf(0, 0, 4, 4, {});
+        cut.interlaced = c.interlaced;
+        cut.minimumCodeSize = 2;
+        cut.rawData = SubBlocks(LzwEncode(std::vector<uint8_t>(6, 2), 2));
+        GifWriter gif;
+        gif.Header(4, 4, palette).GraphicControl(1, false, 10).Image(first).GraphicControl(1, false, 10).Image(cut);
+        const std::vector<uint8_t> bytes = gif.Trailer().bytes();
+        const ScopedPicture standard(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
+        const ScopedPicture library(LoadBytes(bytes));
+        ASSERT_EQ(ZOVA_GetFrameCount(standard.get()), 2);
+        ASSERT_EQ(ZOVA_GetFrameCount(library.get()), 2);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const bool reached = c.reached[y][x] == 'b';
+                EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(standard.get(), 1), x, y),
+                          ScreenColour(reached ? RGB(0, 0, 255) : RGB(0, 255, 0)))
+                    << "standard (" << x << ", " << y << ")";
+                EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(library.get(), 1), x, y),
+                          ScreenColour(reached ? RGB(0, 0, 255) : RGB(255, 0, 0)))
+                    << "library (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
 // Delays of 0 and 10 ms show for 100 ms in the standard composition, as in
 // browsers; the library's composition keeps its 50 ms for 0.
 TEST_F(StandardAnimationTest, ShortDelaysShowAsBrowsersShowThem) {

@@ -62,22 +62,26 @@ COLORREF ChooseNoPixelColour(HDC screenDC, CompositionInputs& inputs) {
 
 // The decoded image's stored rows onto the canvas; with the transparent flag
 // set, pixels of the transparent index keep the canvas.
+// Named decision, EarlyEndKeepsCanvas: where the image data ends early (an
+// end code, the end of the data, a bad code), the pixels it never reached
+// keep the canvas, as Wuffs and libnsgif show such an image, rather than
+// take colour index 0.
 void DrawRows(const GifImageDecoder& image, const GraphicControl& control, uint32_t* canvas, int32_t screenWidth) {
     uint32_t palette[256];
     const RGBQUAD* colours = image.colours();
     for (int i = 0; i < 256; ++i) palette[i] = CanvasPixel(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue);
     const bool keyed = control.transparent == 1;
     const uint8_t keyIndex = static_cast<uint8_t>(control.transparentIndex);
-    const int32_t storedWidth = image.storedWidth();
     for (int32_t y = 0; y < image.storedHeight(); ++y) {
         const uint8_t* indices = image.row(y);
+        const int32_t reached = image.DecodedWidthOfRow(y);
         uint32_t* target = canvas + static_cast<size_t>(image.top() + y) * screenWidth + image.left();
         if (keyed) {
-            for (int32_t x = 0; x < storedWidth; ++x) {
+            for (int32_t x = 0; x < reached; ++x) {
                 if (indices[x] != keyIndex) target[x] = palette[indices[x]];
             }
         } else {
-            for (int32_t x = 0; x < storedWidth; ++x) target[x] = palette[indices[x]];
+            for (int32_t x = 0; x < reached; ++x) target[x] = palette[indices[x]];
         }
     }
 }

@@ -65,10 +65,17 @@ bool GifImageDecoder::DecodePlain(std::span<const uint8_t> imageData, int minimu
     std::memset(rows, 0, pixelArea + kLzwCodeTableBytes);
 
     const LzwPixelSink sink(rows, stride, area);
-    if (DecodeLzwPrefixes(imageData, minimumCodeSize, LzwCodeTable{codeTable}, sink) ==
+    size_t produced = 0;
+    if (DecodeLzwPrefixes(imageData, minimumCodeSize, LzwCodeTable{codeTable}, sink, &produced) ==
         PrefixWalkOutcome::kRefused)
         return false;
     if (!GrowRowList(imageRows, static_cast<size_t>(area.storedHeight))) return false;
+    decodedPixels = produced;
+    try {
+        MapRowOrder();
+    } catch (...) {
+        return false;
+    }
     for (int32_t y = 0; y < area.storedHeight; ++y) imageRows[static_cast<size_t>(y)] = rows + static_cast<size_t>(y) * stride;
     return true;
 }

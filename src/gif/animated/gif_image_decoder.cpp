@@ -100,6 +100,20 @@ void GifImageDecoder::ReadImageColours(std::span<const uint8_t> fileTable, const
     }
 }
 
+void GifImageDecoder::MapRowOrder() {
+    rowOrder.resize(static_cast<size_t>(area.storedHeight));
+    ForEachRowInOrder(area.interlaced ? area.height : area.storedHeight, area.interlaced, [&](int32_t y, size_t order) {
+        if (y < area.storedHeight) rowOrder[static_cast<size_t>(y)] = order;
+    });
+}
+
+int32_t GifImageDecoder::DecodedWidthOfRow(int32_t y) const {
+    const size_t width = static_cast<size_t>(area.width);
+    const size_t start = rowOrder[static_cast<size_t>(y)] * width;
+    if (decodedPixels <= start) return 0;
+    return static_cast<int32_t>(std::min<size_t>(decodedPixels - start, static_cast<size_t>(area.storedWidth)));
+}
+
 bool GifImageDecoder::DecodeFast(std::span<const uint8_t> imageData, int minimumCodeSize) noexcept {
     const size_t needed = PixelsReachingScreen(area);
     if (needed > kMaxDataOrderPixels) return false;
@@ -119,6 +133,8 @@ bool GifImageDecoder::DecodeFastInto(std::span<const uint8_t> imageData, int min
     if (DecodeLzwStrings(imageData, minimumCodeSize, dataOrderPixels.data(), needed, produced, *stringTable) !=
         LzwOutcome::kDecoded)
         return false;
+    decodedPixels = produced;
+    MapRowOrder();
     // Pixels the data never reaches take index 0.
     std::fill(dataOrderPixels.begin() + static_cast<std::ptrdiff_t>(produced),
               dataOrderPixels.begin() + static_cast<std::ptrdiff_t>(needed), uint8_t{0});

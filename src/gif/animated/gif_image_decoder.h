@@ -45,6 +45,10 @@ public:
     const RGBQUAD* colours() const { return imageColours; }
     // The colour of the transparent pixels, for an image with the flag set.
     COLORREF maskColour() const { return imageMaskColour; }
+    // How many leading pixels of stored row y the image data reached; the
+    // rest of the row was not in the data (an end code, the end of the data
+    // or a bad code came first) and holds index 0.
+    int32_t DecodedWidthOfRow(int32_t y) const;
 
 private:
     // The colours of the image's bitmap from the colour table in force (the
@@ -66,6 +70,12 @@ private:
     COLORREF imageMaskColour = 0;
     RGBQUAD imageColours[256] = {};
     std::vector<const uint8_t*> imageRows;
+    // Each stored row's place in the data's order (interlaced rows come in
+    // passes), and how many pixels the data gave in that order.
+    std::vector<size_t> rowOrder;
+    size_t decodedPixels = 0;
+    // Fills rowOrder for the image's area.
+    void MapRowOrder();
     // Scratch reused by the images of a file: the 8-bit bitmap's header,
     // colour table and padded rows with the prefix walker's code table
     // behind them; the joined image data; the decoded pixels in data order

@@ -20,6 +20,8 @@ public:
 
     // True once every pixel that can land on the screen has arrived.
     bool Done() const { return produced_ >= needed_; }
+    // Pixels placed so far, in the data's order, those off the screen included.
+    size_t produced() const { return produced_; }
     // Counts pixels just placed; true once done.
     bool Count(size_t count) {
         produced_ += count;

@@ -17,6 +17,7 @@ public:
     }
 
     PrefixWalkOutcome Run();
+    size_t produced() const { return sink_.produced(); }
 
 private:
     unsigned endCode() const { return clearCode_ + 1; }
@@ -124,9 +125,11 @@ ZOVA_GIF_HOT void PrefixWalker::AddEntry(unsigned firstPixel) {
 }  // namespace
 
 PrefixWalkOutcome DecodeLzwPrefixes(std::span<const uint8_t> data, int minimumCodeSize, LzwCodeTable table,
-                                    LzwPixelSink sink) noexcept {
+                                    LzwPixelSink sink, size_t* produced) noexcept {
     PrefixWalker walker(data, minimumCodeSize, table, sink);
-    return walker.Run();
+    const PrefixWalkOutcome outcome = walker.Run();
+    if (produced) *produced = walker.produced();
+    return outcome;
 }
 
 }  // namespace zova::gif

@@ -24,8 +24,9 @@ enum class PrefixWalkOutcome {
 // Decodes the joined image data (kLzwInputSlack readable bytes after it)
 // with minimum code size 0 to 11 into the sink. The table's prefix and link
 // fields must be zero; the sink is taken by value, so that its state stays
-// in registers while the pixel stores run.
+// in registers while the pixel stores run. `produced`, when given, receives
+// how many pixels the data gave, in its order (the sink's count at the end).
 PrefixWalkOutcome DecodeLzwPrefixes(std::span<const uint8_t> data, int minimumCodeSize, LzwCodeTable table,
-                                    LzwPixelSink sink) noexcept;
+                                    LzwPixelSink sink, size_t* produced = nullptr) noexcept;
 
 }  // namespace zova::gif
