@@ -278,6 +278,34 @@ TEST_F(StandardAnimationTest, AnImageWhoseDataEndsEarlyLeavesTheRestAsTheCanvasH
     }
 }
 
+// An image of no width or no height is a frame of its own that draws
+// nothing, with its own delay, in both compositions.
+TEST_F(StandardAnimationTest, AnEmptyImageIsAFrameThatDrawsNothing) {
+    const GifPalette palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (const SIZE empty : {SIZE{0, 3}, SIZE{3, 0}, SIZE{0, 0}}) {
+        SCOPED_TRACE(std::to_string(empty.cx) + "x" + std::to_string(empty.cy));
+        GifWriter gif;
+        gif.Header(4, 4, palette)
+            .GraphicControl(1, false, 20)
+            .Image(ImageOf(0, 0, 4, 4, FilledIndices(4, 4, 1)))
+            .GraphicControl(1, false, 30)
+            .Image(ImageOf(1, 1, empty.cx, empty.cy, {}))
+            .GraphicControl(1, false, 40)
+            .Image(ImageOf(0, 0, 2, 2, FilledIndices(2, 2, 2)));
+        const std::vector<uint8_t> bytes = gif.Trailer().bytes();
+        for (const DWORD flags : {DWORD{ZOVA_LOAD_STANDARD_ANIMATION}, DWORD{0}}) {
+            const ScopedPicture picture(LoadBytes(bytes, flags));
+            ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 3) << "flags " << flags;
+            EXPECT_EQ(ZOVA_GetFrameDelayTime(picture.get(), 1), 300);
+            EXPECT_EQ(ZOVA_GetFrameDelayTime(picture.get(), 2), 400);
+            EXPECT_EQ(BitmapPixels(ZOVA_GetBitmap(picture.get(), 1)), BitmapPixels(ZOVA_GetBitmap(picture.get(), 0)))
+                << "the empty image changes nothing";
+            EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 2), 0, 0), ScreenColour(RGB(0, 0, 255)));
+            EXPECT_EQ(BitmapPixel(ZOVA_GetBitmap(picture.get(), 2), 3, 3), ScreenColour(RGB(0, 255, 0)));
+        }
+    }
+}
+
 // Delays of 0 and 10 ms show for 100 ms in the standard composition, as in
 // browsers; the library's composition keeps its 50 ms for 0.
 TEST_F(StandardAnimationTest, ShortDelaysShowAsBrowsersShowThem) {
