@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gif/animated/animated_gif.h"
-#include "gif/animated/gdi_headroom.h"
+#include "picture/gdi_headroom.h"
 #include "gif/animated/gif_file_bytes.h"
 #include "gif/animated/gif_frame_source.h"
 #include "gif/ole_picture_loader.h"

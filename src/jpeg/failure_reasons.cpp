@@ -1,6 +1,6 @@
 #include "jpeg/failure_reasons.h"
 
-#include "gif/animated/gdi_headroom.h"
+#include "picture/gdi_headroom.h"
 
 namespace zova {
 namespace {

@@ -1,6 +1,6 @@
 #include "picture/failure_code.h"
 
-#include "gif/animated/gdi_headroom.h"
+#include "picture/gdi_headroom.h"
 
 namespace zova {
 

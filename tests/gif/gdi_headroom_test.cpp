@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "gif/animated/gdi_headroom.h"
+#include "picture/gdi_headroom.h"
 #include "zova.h"
 #include "test_support.h"
 #include "wine_differences.h"

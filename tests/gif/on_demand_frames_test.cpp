@@ -16,7 +16,7 @@
 
 #include "gif/animated/animated_gif.h"
 #include "gif/animated/composition_rules.h"
-#include "gif/animated/gdi_headroom.h"
+#include "picture/gdi_headroom.h"
 #include "gif/animated/gif_file_bytes.h"
 #include "gif/animated/gif_frame_source.h"
 #include "route_comparison.h"

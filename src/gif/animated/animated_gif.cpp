@@ -8,7 +8,7 @@
 #include <new>
 
 #include "gif/animated/composition_rules.h"
-#include "gif/animated/gdi_headroom.h"
+#include "picture/gdi_headroom.h"
 #include "gif/animated/gif_frame_composer.h"
 #include "gif/animated/gif_file_bytes.h"
 #include "gif/animated/gif_head.h"

@@ -20,7 +20,7 @@
 //   no_pixel_colour.cpp       the standard composition's colour for no pixel
 //   canvas_pixels.cpp         the in-memory canvas's pixels and snapshots
 //   gif_frame_list.cpp        the frame list; gif_frame_copy.cpp a frame's copy
-//   gdi_headroom.cpp          how many frames the process's GDI objects allow
+//   ../../picture/gdi_headroom.h  how many frames the process's GDI objects allow
 //
 // Two routes give the same frames, bit for bit. The plain route decodes each
 // image by walking prefix chains and composes through device contexts and

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "gif/animated/gdi_headroom.h"
+#include "picture/gdi_headroom.h"
 #include "gif/animated/gif_head.h"
 #include "picture/failure_code.h"
 

@@ -1,4 +1,4 @@
-#include "gif/animated/gdi_headroom.h"
+#include "picture/gdi_headroom.h"
 
 namespace zova {
 
