@@ -1,15 +1,22 @@
-// CAnimatedGif: the library's own GIF decoder. It reads a whole file into
-// memory, decodes every image and composes the animation frames, one snapshot
-// of the logical screen and one delay per image.
+// CAnimatedGif: the library's own GIF decoder, composing eagerly. It reads a
+// whole file into memory, decodes every image and composes the animation
+// frames, one snapshot of the logical screen and one delay per image.
 //
-// Used as a local object by the GIF load strategy: construct, LoadFile or
-// LoadBytes, read
-// the frames through the accessors, copy what is kept, destroy.
+// The load strategy composes frames on demand instead (gif_frame_source.h),
+// stepping the same compositions; this class stays as the model the frames
+// on demand are held to, and for the tests and tools that want every frame:
+// construct, LoadFile or LoadBytes, read the frames through the accessors,
+// destroy.
 //
 // The work is split into parts that each stand below the class, none of
 // which calls back up:
 //   animated_gif.cpp          the class: loading, Reset, which compositor, the accessors
-//   gif_compose_*.cpp         the compositors (gif_frame_composer.h)
+//   gif_head.cpp              the file's head: signature, screen, global colour table
+//   gif_file_bytes.cpp        the whole file read by its UTF-16 name
+//   gif_composition.h         a composition stepped one image at a time, saved and restored
+//   gif_compose_*.cpp         the three compositions, and each stepped to the end
+//                             (gif_frame_composer.h)
+//   canvas_composition.cpp    what the two compositions in memory share
 //   gif_image_decoder.cpp     one image: descriptor, colours, which LZW decoder
 //   gif_image_bitmap.cpp      the 8-bit bitmap of an image, the prefix walker's rows
 //   image_data.cpp            an image's data sub-blocks joined into one run
