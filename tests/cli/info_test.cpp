@@ -164,10 +164,13 @@ TEST_F(ZovaInfoTest, StandardTellsTheFramesOfALargeAnimation) {
         gif.Image(ImageOf(0, 0, 4, 4, FilledIndices(4, 4, static_cast<uint8_t>(i + 1))));
     }
     WriteFileBytes(FileOf("large.gif"), gif.Trailer().bytes());
-    const ToolRun plain = Run({"info", PathOf("large.gif")});
-    EXPECT_NE(plain.out.find("700x500, still (1 frame)"), std::string::npos) << plain.out << plain.err;
     const ToolRun standard = Run({"info", "--standard", PathOf("large.gif")});
     EXPECT_NE(standard.out.find("700x500, 2 frames, delays 200 210 ms"), std::string::npos) << standard.out;
+    const ToolRun plain = Run({"info", PathOf("large.gif")});
+    EXPECT_NE(plain.out.find(", still (1 frame)"), std::string::npos) << plain.out << plain.err;
+    // The system's picture loader gives the still; Wine's is of the first image's size.
+    if (RunningUnderWine()) GTEST_SKIP() << wine::kOlePictureOfAGifIsItsFirstImage;
+    EXPECT_NE(plain.out.find("700x500, still (1 frame)"), std::string::npos) << plain.out;
 }
 
 // What the library says of a file it read but could not take ends the line.
