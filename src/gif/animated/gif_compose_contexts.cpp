@@ -181,8 +181,10 @@ std::unique_ptr<Composition> MakeContextsComposition(HDC screenDC, CompositionIn
         ContextCanvas surfaces{BitmapObject(CreateCompatibleBitmap(screenDC, inputs.screen.width, inputs.screen.height)),
                                BitmapObject(CreateCompatibleBitmap(screenDC, inputs.screen.width, inputs.screen.height))};
         if (!surfaces.canvas || !surfaces.backup || !PrepareCanvas(screenDC, surfaces, inputs.screen)) return nullptr;
+        // From the first image with no graphic control, as a fresh walk has
+        // it, also when this composition starts again after an earlier one.
         inputs.walk.Rewind();
-        inputs.walk.control().disposal = 0;
+        inputs.walk.control() = GraphicControl{};
         return std::make_unique<ContextsComposition>(inputs, std::move(surfaces));
     } catch (...) {
         return nullptr;

@@ -141,8 +141,10 @@ std::unique_ptr<Composition> MakeMemoryComposition(HDC screenDC, CompositionInpu
         const COLORREF background = inputs.screen.BackgroundColour();
         std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight),
                                      CanvasPixel(background == kNoBackgroundColour ? kUnsetCanvasColour : background));
+        // From the first image with no graphic control, as a fresh walk has
+        // it, also when this composition starts again after an earlier one.
         inputs.walk.Rewind();
-        inputs.walk.control().disposal = 0;
+        inputs.walk.control() = GraphicControl{};
         return std::make_unique<MemoryComposition>(inputs, std::move(canvas));
     } catch (...) {
         return nullptr;
