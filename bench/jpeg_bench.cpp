@@ -239,7 +239,8 @@ void PrintFloors(int runs, const Bgr& image, const Timing& codecLoad, const Timi
     const double loadFloor = codecLoad.median - floors[0].median + screenBitmap.median;
     const double saveFloor = codecSave.median + floors[0].median;
     std::printf("       the codec's own %.1f MB output buffer: %.2f ms; best reachable speed ratio: load %.3f\n"
-                "       (decoding straight into the bitmap), save %.3f (one whole-image buffer of 24-bit rows)\n",
+                "       (decoding straight into the bitmap), save %.3f with one whole-image buffer of 24-bit\n"
+                "       rows (the banded save takes none)\n",
                 static_cast<double>(codecBytes) / 1e6, floors[0].median, codecLoad.median / loadFloor,
                 codecSave.median / saveFloor);
 }
@@ -322,8 +323,11 @@ int main(int argc, char** argv) {
             continue;
         }
         PrintRow("save", save[0], save[1]);
-        std::printf("       of which GetDIBits in the raster layer %.2f ms; the rest over the codec: %+.1f%%\n",
-                    save[2].median, (save[0].median - save[2].median - save[1].median) / save[1].median * 100);
+        // The save fetches the bitmap a band at a time while the codec runs;
+        // one GetDIBits of the whole picture into fresh memory is the cost it
+        // no longer pays.
+        std::printf("       (a whole-picture GetDIBits into fresh memory, which the banded save avoids: %.2f ms)\n",
+                    save[2].median);
         PrintFloors(runs, probe, load[1], load[2], save[1]);
     }
     std::error_code error;

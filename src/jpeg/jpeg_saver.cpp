@@ -7,6 +7,7 @@
 #include <span>
 
 #include "ijl.h"
+#include "ijl_row_source.h"
 #include "jpeg/codec_session.h"
 #include "jpeg/dib_rows.h"
 #include "jpeg/failure_reasons.h"
@@ -36,46 +37,73 @@ BITMAPINFO* AsBitmapInfo(HeaderWithMasks& record) { return reinterpret_cast<BITM
 
 bool IsSavedDepth(WORD bitCount) { return bitCount == 16 || bitCount == 24 || bitCount == 32; }
 
-// The fetched pixels, and the 24-bit rows the codec reads (the same buffer for
-// 24 and 32 bits, a second one for 16).
-struct SavePixels {
-    std::unique_ptr<BYTE[]> fetched;
-    std::unique_ptr<BYTE[]> widened;
-    BYTE* codecRows = nullptr;
+// The bitmap's rows fetched a band at a time, as the codec asks for them,
+// and made the 24-bit rows it reads: the save never holds more than one band
+// of pixels (kIjlSourceBandRows rows), in buffers it keeps from band to band.
+class BandFetcher final : public IjlRowSource {
+public:
+    BandFetcher(HDC screen, HBITMAP bitmap, const HeaderWithMasks& format, size_t width, size_t height)
+        : screen_(screen), bitmap_(bitmap), format_(format), width_(width), height_(height) {
+        // Top row first, so that scan line n is picture row n.
+        format_.header.biHeight = -static_cast<LONG>(height);
+    }
+
+    // False when memory for a band is lacking.
+    bool Prepare() {
+        const WORD bitCount = format_.header.biBitCount;
+        fetchedStride_ = PixelBufferBytes(width_, bitCount / 8u, 1);
+        codecStride_ = PixelBufferBytes(width_, kCodecPixelBytes, 1);
+        if (fetchedStride_ == 0 || codecStride_ == 0) return false;
+        fetched_.reset(new (std::nothrow) BYTE[fetchedStride_ * kIjlSourceBandRows]);
+        if (bitCount == 16) widened_.reset(new (std::nothrow) BYTE[codecStride_ * kIjlSourceBandRows]);
+        return fetched_ && (bitCount != 16 || widened_);
+    }
+
+    const BYTE* Rows(unsigned first, unsigned count, size_t& stride) noexcept override {
+        if (count == 0 || count > kIjlSourceBandRows || first + count > height_) return nullptr;
+        // The fetch writes the masks it used back into the record: a copy each time.
+        HeaderWithMasks record = format_;
+        // A partial fetch would leave rows undefined.
+        if (GetDIBits(screen_, bitmap_, first, count, fetched_.get(), AsBitmapInfo(record), DIB_RGB_COLORS) !=
+            static_cast<int>(count))
+            return nullptr;
+        const size_t fetchedBytes = fetchedStride_ * count;
+        const size_t codecPad = RowPad(width_, kCodecPixelBytes);
+        stride = codecStride_;
+        switch (record.header.biBitCount) {
+        case 24: return fetched_.get();
+        case 32:
+            // 32-bit rows have no pad; the 24-bit rows fit within them.
+            Convert32To24(std::span<BYTE>(fetched_.get(), fetchedBytes), width_, 0, codecPad);
+            return fetched_.get();
+        default: {
+            // Without bit fields, 16-bit pixels are 5-5-5 whatever the mask slots hold.
+            const ColourMasks masks = record.header.biCompression == BI_BITFIELDS
+                                          ? ColourMasks{record.redMask, record.greenMask, record.blueMask}
+                                          : kMasks555;
+            Convert16To24(std::span<const BYTE>(fetched_.get(), fetchedBytes),
+                          std::span<BYTE>(widened_.get(), codecStride_ * count), width_, RowPad(width_, 2), codecPad,
+                          masks);
+            return widened_.get();
+        }
+        }
+    }
+
+private:
+    HDC screen_;
+    HBITMAP bitmap_;
+    HeaderWithMasks format_;
+    size_t width_;
+    size_t height_;
+    size_t fetchedStride_ = 0;
+    size_t codecStride_ = 0;
+    std::unique_ptr<BYTE[]> fetched_;
+    std::unique_ptr<BYTE[]> widened_;
 };
 
-// Turns the fetched rows into 24-bit rows; false when memory is lacking.
-bool MakeCodecRows(SavePixels& pixels, const HeaderWithMasks& record, size_t width, size_t height,
-                   size_t fetchedBytes) {
-    const WORD bitCount = record.header.biBitCount;
-    const size_t codecPad = RowPad(width, kCodecPixelBytes);
-    if (bitCount == 24) {
-        pixels.codecRows = pixels.fetched.get();
-        return true;
-    }
-    if (bitCount == 32) {
-        // 32-bit rows have no pad; the 24-bit rows fit within them.
-        Convert32To24(std::span<BYTE>(pixels.fetched.get(), fetchedBytes), width, 0, codecPad);
-        pixels.codecRows = pixels.fetched.get();
-        return true;
-    }
-    const size_t codecBytes = PixelBufferBytes(width, kCodecPixelBytes, height);
-    if (codecBytes == 0) return false;
-    pixels.widened.reset(new (std::nothrow) BYTE[codecBytes]);
-    if (!pixels.widened) return false;
-    // Without bit fields, 16-bit pixels are 5-5-5 whatever the mask slots hold.
-    const ColourMasks masks = record.header.biCompression == BI_BITFIELDS
-                                  ? ColourMasks{record.redMask, record.greenMask, record.blueMask}
-                                  : kMasks555;
-    Convert16To24(std::span<const BYTE>(pixels.fetched.get(), fetchedBytes),
-                  std::span<BYTE>(pixels.widened.get(), codecBytes), width, RowPad(width, 2), codecPad, masks);
-    pixels.codecRows = pixels.widened.get();
-    return true;
-}
-
-// The pixels of the bitmap encoded as a JPEG file in memory. The pixel
-// buffers are gone when this returns: the file is written from the encoded
-// bytes alone, which are far fewer.
+// The pixels of the bitmap encoded as a JPEG file in memory, fetched a band
+// at a time: the file is written from the encoded bytes alone, which are far
+// fewer than the pixels.
 EncodedJpeg EncodeBitmap(HBITMAP bitmap, int quality) {
     EncodedJpeg failed;
     BITMAP description{};
@@ -103,8 +131,7 @@ EncodedJpeg EncodeBitmap(HBITMAP bitmap, int quality) {
         return failed;
     }
 
-    // The sizes come from the completed header; the buffer is what the fetch
-    // writes for them (stride x rows), which biSizeImage may understate.
+    // The sizes come from the completed header.
     const long long signedHeight = record.header.biHeight;
     const size_t height = static_cast<size_t>(std::llabs(signedHeight));
     const size_t width = record.header.biWidth > 0 ? static_cast<size_t>(record.header.biWidth) : 0;
@@ -117,31 +144,15 @@ EncodedJpeg EncodeBitmap(HBITMAP bitmap, int quality) {
         failed.failure = ERROR_NOT_SUPPORTED;
         return failed;
     }
-    const size_t fetchedBytes = PixelBufferBytes(width, bitCount / 8u, height);
-    SavePixels pixels;
-    if (fetchedBytes != 0) pixels.fetched.reset(new (std::nothrow) BYTE[fetchedBytes]);
-    if (!pixels.fetched) {
-        failed.failure = ERROR_NOT_ENOUGH_MEMORY;
-        return failed;
-    }
-    // A partial fetch would leave rows undefined.
-    if (GetDIBits(screen.get(), bitmap, 0, lines, pixels.fetched.get(), AsBitmapInfo(record), DIB_RGB_COLORS) !=
-            static_cast<int>(lines) ||
-        !MakeCodecRows(pixels, record, width, height, fetchedBytes)) {
-        failed.failure = ERROR_NOT_ENOUGH_MEMORY;
-        return failed;
-    }
-
+    BandFetcher bands(screen.get(), bitmap, record, width, height);
     CodecSession codec;
-    if (!codec.ready()) {
+    if (!bands.Prepare() || !codec.ready()) {
         failed.failure = ERROR_NOT_ENOUGH_MEMORY;
         return failed;
     }
     JPEG_CORE_PROPERTIES& props = codec.props();
-    props.DIBBytes = pixels.codecRows;
     props.DIBWidth = static_cast<int>(width);
-    props.DIBHeight = -record.header.biHeight;  // fetched bottom row first: negative
-    props.DIBPadBytes = static_cast<int>(RowPad(width, kCodecPixelBytes));
+    props.DIBHeight = static_cast<int>(height);
     props.DIBChannels = static_cast<int>(kCodecPixelBytes);
     props.DIBColor = IJL_BGR;
     props.JPGWidth = static_cast<DWORD>(width);
@@ -150,7 +161,7 @@ EncodedJpeg EncodeBitmap(HBITMAP bitmap, int quality) {
     props.JPGColor = IJL_YCBCR;
     props.JPGSubsampling = IJL_411;
     props.jquality = quality;
-    return EncodeIntoMemory(props, FirstEncodingCapacity(PixelBufferBytes(width, kCodecPixelBytes, height)));
+    return EncodeIntoMemory(props, FirstEncodingCapacity(PixelBufferBytes(width, kCodecPixelBytes, height)), &bands);
 }
 
 // Writes the bytes as the file `fileName`, whole or not at all; ERROR_SUCCESS

@@ -29,7 +29,7 @@ size_t FirstEncodingCapacity(size_t codecPixelBytes) {
     return std::min<size_t>(codecPixelBytes / 4 + kMarkerReserveBytes, UINT32_MAX);
 }
 
-EncodedJpeg EncodeIntoMemory(JPEG_CORE_PROPERTIES& props, size_t firstCapacity) {
+EncodedJpeg EncodeIntoMemory(JPEG_CORE_PROPERTIES& props, size_t firstCapacity, IjlRowSource* source) {
     EncodedJpeg encoded;
     size_t capacity = std::clamp<size_t>(firstCapacity, 1, UINT32_MAX);
     for (int attempt = 0; attempt < kEncodingAttempts; ++attempt) {
@@ -37,7 +37,8 @@ EncodedJpeg EncodeIntoMemory(JPEG_CORE_PROPERTIES& props, size_t firstCapacity) 
         if (!encoded.bytes) break;
         props.JPGBytes = encoded.bytes.get();
         props.JPGSizeBytes = static_cast<DWORD>(capacity);
-        const IJLERR result = ijlWrite(&props, IJL_JBUFF_WRITEWHOLEIMAGE);
+        const IJLERR result =
+            source ? ijlWriteRowsToBuffer(&props, *source) : ijlWrite(&props, IJL_JBUFF_WRITEWHOLEIMAGE);
         const size_t reported = props.JPGSizeBytes;
         props.JPGBytes = nullptr;
         props.JPGSizeBytes = 0;

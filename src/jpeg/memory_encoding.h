@@ -7,6 +7,7 @@
 #include <span>
 
 #include "ijl.h"
+#include "ijl_row_source.h"
 #include "zova_platform.h"
 
 namespace zova {
@@ -30,7 +31,8 @@ size_t FirstEncodingCapacity(size_t codecPixelBytes);
 // more is encoded once more into a buffer of exactly the size the codec
 // reported. Failures: ERROR_NOT_ENOUGH_MEMORY (no memory for the buffer or the
 // codec), ERROR_NOT_SUPPORTED (settings the codec does not offer),
-// ERROR_INVALID_PARAMETER (a record the codec refuses).
-EncodedJpeg EncodeIntoMemory(JPEG_CORE_PROPERTIES& props, size_t firstCapacity);
+// ERROR_INVALID_PARAMETER (a record the codec refuses). With a row source the
+// pixels come from it, a band at a time (ijl_row_source.h), on each pass.
+EncodedJpeg EncodeIntoMemory(JPEG_CORE_PROPERTIES& props, size_t firstCapacity, IjlRowSource* source = nullptr);
 
 }  // namespace zova

@@ -10,13 +10,14 @@
 #include "file_destination.h"
 #include "ijl.h"
 #include "ijl_record.h"
+#include "ijl_row_source.h"
 #include "kernel/replacing_file.h"
 #include "wide_file_name.h"
 
 namespace zova::ijl {
 namespace {
 
-constexpr int kRowsPerWrite = 16;
+constexpr int kRowsPerWrite = static_cast<int>(kIjlSourceBandRows);
 constexpr int kLowestQuality = 1;
 constexpr int kHighestQuality = 100;
 
@@ -35,16 +36,29 @@ struct EncodeSession {
 
 // What the record asks for, checked before anything is taken.
 // The caller's rows, and how the file is to be made of them.
+// Rows come from the caller's buffer, or from a row source when one is given.
 struct WritePlan : CallerRows {
     J_COLOR_SPACE pixelSpace;
     J_COLOR_SPACE fileSpace;
     int horizontalSampling;
     int verticalSampling;
     int quality;
+    IjlRowSource* source = nullptr;
 };
 
+// The size and pixels of a write whose rows come from a source: the record's
+// DIB size, three bytes a pixel, no buffer.
+IJLERR DescribeSourceRows(const JPEG_CORE_PROPERTIES& props, WritePlan& plan) {
+    if (props.DIBWidth <= 0 || props.DIBHeight == 0) return IJL_BAD_PARAMETER;
+    if (props.DIBChannels != kCallerPixelBytes) return IJL_UNSUPPORTED;
+    plan.width = static_cast<JDIMENSION>(props.DIBWidth);
+    const long long height = props.DIBHeight;
+    plan.height = static_cast<JDIMENSION>(height < 0 ? -height : height);
+    return IJL_OK;
+}
+
 IJLERR PlanWrite(const JPEG_CORE_PROPERTIES& props, WritePlan& plan) {
-    const IJLERR described = DescribeCallerRows(props, plan);
+    const IJLERR described = plan.source ? DescribeSourceRows(props, plan) : DescribeCallerRows(props, plan);
     if (described != IJL_OK) return described;
     switch (props.DIBColor) {
     case IJL_BGR:
@@ -102,7 +116,16 @@ IJLERR EncodeTrapped(EncodeSession& session, const WritePlan& plan, jpeg_destina
     while (codec.next_scanline < codec.image_height) {
         const JDIMENSION first = codec.next_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(kRowsPerWrite, codec.image_height - first);
-        for (JDIMENSION i = 0; i < count; ++i) rows[i] = plan.Row(first + i);
+        if (plan.source) {
+            // The source is asked outside the codec's calls: no jump ever
+            // leaves through its frame.
+            size_t stride = 0;
+            const BYTE* band = plan.source->Rows(first, count, stride);
+            if (!band) return IJL_MEMORY_ERROR;
+            for (JDIMENSION i = 0; i < count; ++i) rows[i] = const_cast<BYTE*>(band) + i * stride;
+        } else {
+            for (JDIMENSION i = 0; i < count; ++i) rows[i] = plan.Row(first + i);
+        }
         if (jpeg_write_scanlines(&codec, rows, count) == 0) return IJL_ENCODE_ERROR;
     }
     jpeg_finish_compress(&codec);
@@ -154,8 +177,9 @@ IJLERR WriteWholeImageToBuffer(JPEG_CORE_PROPERTIES& props, const WritePlan& pla
     return fits ? IJL_OK : IJL_BUFFER_TOO_SMALL;
 }
 
-IJLERR WriteWholeImage(JPEG_CORE_PROPERTIES& props, bool toBuffer) {
+IJLERR WriteWholeImage(JPEG_CORE_PROPERTIES& props, bool toBuffer, IjlRowSource* source = nullptr) {
     WritePlan plan{};
+    plan.source = source;
     const IJLERR planned = PlanWrite(props, plan);
     if (planned != IJL_OK) return planned;
     return toBuffer ? WriteWholeImageToBuffer(props, plan) : WriteWholeImageToFile(props, plan);
@@ -171,4 +195,9 @@ IJLERR ijlWrite(JPEG_CORE_PROPERTIES* props, IJLIOTYPE ioType) {
     case IJL_JBUFF_WRITEWHOLEIMAGE: return zova::ijl::WriteWholeImage(*props, true);
     default: return IJL_UNSUPPORTED;
     }
+}
+
+IJLERR ijlWriteRowsToBuffer(JPEG_CORE_PROPERTIES* props, IjlRowSource& source) {
+    if (!zova::ijl::IsReadyRecord(props)) return IJL_BAD_PARAMETER;
+    return zova::ijl::WriteWholeImage(*props, true, &source);
 }

@@ -1,0 +1,28 @@
+// Rows handed to the encoder a band at a time: a write into memory whose
+// caller never holds the whole picture (the library's JPEG save fetches each
+// band of a bitmap as the codec asks for it). An addition of this codec
+// layer's own, beside the published ijlWrite.
+#pragma once
+
+#include <cstddef>
+
+#include "ijl.h"
+
+class IjlRowSource {
+public:
+    virtual ~IjlRowSource() = default;
+    // Rows first .. first + count - 1 of the picture (0 is the top row) as
+    // 24-bit pixels in the order DIBColor names, `stride` bytes apart; valid
+    // until the next call. Null when they cannot be had: the write then fails
+    // with IJL_MEMORY_ERROR. count is at most kIjlSourceBandRows.
+    virtual const BYTE* Rows(unsigned first, unsigned count, size_t& stride) noexcept = 0;
+};
+
+// The most rows one call of IjlRowSource::Rows is asked for.
+inline constexpr unsigned kIjlSourceBandRows = 16;
+
+// ijlWrite(props, IJL_JBUFF_WRITEWHOLEIMAGE) with the pixels from `source`:
+// DIBWidth and the size of DIBHeight give the picture's size, DIBChannels
+// must be 3; DIBBytes and DIBPadBytes are not read. The results are
+// ijlWrite's, JPGSizeBytes included.
+IJLERR ijlWriteRowsToBuffer(JPEG_CORE_PROPERTIES* props, IjlRowSource& source);
