@@ -40,12 +40,14 @@ bool IsSavedDepth(WORD bitCount) { return bitCount == 16 || bitCount == 24 || bi
 // The bitmap's rows fetched a band at a time, as the codec asks for them,
 // and made the 24-bit rows it reads: the save never holds more than one band
 // of pixels (kIjlSourceBandRows rows), in buffers it keeps from band to band.
+// The bands are fetched bottom row first, as the whole picture was: scan
+// line n is then the bitmap's row n from the bottom on every GDI (top-down
+// requests number their scan lines differently on Windows).
 class BandFetcher final : public IjlRowSource {
 public:
     BandFetcher(HDC screen, HBITMAP bitmap, const HeaderWithMasks& format, size_t width, size_t height)
         : screen_(screen), bitmap_(bitmap), format_(format), width_(width), height_(height) {
-        // Top row first, so that scan line n is picture row n.
-        format_.header.biHeight = -static_cast<LONG>(height);
+        format_.header.biHeight = static_cast<LONG>(height);
     }
 
     // False when memory for a band is lacking.
@@ -59,23 +61,27 @@ public:
         return fetched_ && (bitCount != 16 || widened_);
     }
 
-    const BYTE* Rows(unsigned first, unsigned count, size_t& stride) noexcept override {
+    const BYTE* Rows(unsigned first, unsigned count, ptrdiff_t& step) noexcept override {
         if (count == 0 || count > kIjlSourceBandRows || first + count > height_) return nullptr;
         // The fetch writes the masks it used back into the record: a copy each time.
         HeaderWithMasks record = format_;
+        // Picture rows first .. first + count - 1 are these scan lines from the bottom.
+        const UINT bottomLine = static_cast<UINT>(height_ - first - count);
         // A partial fetch would leave rows undefined.
-        if (GetDIBits(screen_, bitmap_, first, count, fetched_.get(), AsBitmapInfo(record), DIB_RGB_COLORS) !=
+        if (GetDIBits(screen_, bitmap_, bottomLine, count, fetched_.get(), AsBitmapInfo(record), DIB_RGB_COLORS) !=
             static_cast<int>(count))
             return nullptr;
         const size_t fetchedBytes = fetchedStride_ * count;
         const size_t codecPad = RowPad(width_, kCodecPixelBytes);
-        stride = codecStride_;
+        // The band's top row is its last in memory.
+        step = -static_cast<ptrdiff_t>(codecStride_);
+        const size_t topRow = codecStride_ * (count - 1);
         switch (record.header.biBitCount) {
-        case 24: return fetched_.get();
+        case 24: return fetched_.get() + topRow;
         case 32:
             // 32-bit rows have no pad; the 24-bit rows fit within them.
             Convert32To24(std::span<BYTE>(fetched_.get(), fetchedBytes), width_, 0, codecPad);
-            return fetched_.get();
+            return fetched_.get() + topRow;
         default: {
             // Without bit fields, 16-bit pixels are 5-5-5 whatever the mask slots hold.
             const ColourMasks masks = record.header.biCompression == BI_BITFIELDS
@@ -84,7 +90,7 @@ public:
             Convert16To24(std::span<const BYTE>(fetched_.get(), fetchedBytes),
                           std::span<BYTE>(widened_.get(), codecStride_ * count), width_, RowPad(width_, 2), codecPad,
                           masks);
-            return widened_.get();
+            return widened_.get() + topRow;
         }
         }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "ijl.h"
 
@@ -12,10 +13,12 @@ class IjlRowSource {
 public:
     virtual ~IjlRowSource() = default;
     // Rows first .. first + count - 1 of the picture (0 is the top row) as
-    // 24-bit pixels in the order DIBColor names, `stride` bytes apart; valid
-    // until the next call. Null when they cannot be had: the write then fails
-    // with IJL_MEMORY_ERROR. count is at most kIjlSourceBandRows.
-    virtual const BYTE* Rows(unsigned first, unsigned count, size_t& stride) noexcept = 0;
+    // 24-bit pixels in the order DIBColor names: the first of them (row
+    // `first`), each next one `step` bytes on (negative for rows that lie
+    // bottom row first in memory); valid until the next call. Null when they
+    // cannot be had: the write then fails with IJL_MEMORY_ERROR. count is at
+    // most kIjlSourceBandRows.
+    virtual const BYTE* Rows(unsigned first, unsigned count, ptrdiff_t& step) noexcept = 0;
 };
 
 // The most rows one call of IjlRowSource::Rows is asked for.

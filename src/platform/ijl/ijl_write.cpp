@@ -119,10 +119,11 @@ IJLERR EncodeTrapped(EncodeSession& session, const WritePlan& plan, jpeg_destina
         if (plan.source) {
             // The source is asked outside the codec's calls: no jump ever
             // leaves through its frame.
-            size_t stride = 0;
-            const BYTE* band = plan.source->Rows(first, count, stride);
+            ptrdiff_t step = 0;
+            const BYTE* band = plan.source->Rows(first, count, step);
             if (!band) return IJL_MEMORY_ERROR;
-            for (JDIMENSION i = 0; i < count; ++i) rows[i] = const_cast<BYTE*>(band) + i * stride;
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = const_cast<BYTE*>(band) + static_cast<ptrdiff_t>(i) * step;
         } else {
             for (JDIMENSION i = 0; i < count; ++i) rows[i] = plan.Row(first + i);
         }
