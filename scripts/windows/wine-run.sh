@@ -66,14 +66,15 @@ errors="$(mktemp "${TMPDIR:-/tmp}/zova-wine-err.XXXXXX")"
 trap 'rm -f "$output" "$errors"' EXIT
 # Now and then, with many programs starting at once, Wine fails to start one
 # at all ("Application could not be started ... ShellExecuteEx failed"): the
-# program never ran, so it is started again, a few times at most.
-for attempt in 1 2 3; do
+# program never ran, so it is started again, a few times at most, waiting a
+# little longer each time for the load that caused it to pass.
+for attempt in 1 2 3 4 5; do
   status=0
   wine "$@" >"$output" 2>"$errors" || status=$?
   if [ "$status" -eq 0 ] || [ -s "$output" ] || ! grep -q "ShellExecuteEx failed" "$errors"; then
     break
   fi
-  sleep 1
+  sleep "$attempt"
 done
 cat "$output"
 cat "$errors" >&2
