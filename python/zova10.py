@@ -248,6 +248,6 @@ class Picture:
         self._saved(self._lib.save_bitmap(self._live(), frame, _wide(name)), name)
 
     def save_jpeg(self, name, quality=90):
-        """Frame 0 as a JPEG file (16, 24 or 32-bit pictures). The library passes
-        the name on in the ANSI code page: it takes the letters of that page only."""
+        """Frame 0 as a JPEG file (16, 24 or 32-bit pictures), under any name
+        the file system takes."""
         self._saved(self._lib.save_jpeg(self._live(), _wide(name), quality), name)
