@@ -16,8 +16,9 @@
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
 #include "gif/animated/animated_gif.h"
-#include "gif/animated/gif_file_bytes.h"
+#include "gif/animated/gif_head.h"
 #include "gif/animated/gif_frame_source.h"
+#include "picture/file_bytes.h"
 #include "zova_gdi_guards.h"
 
 namespace {
@@ -62,10 +63,9 @@ std::vector<Frame> Compose(const WCHAR* path, zova::CAnimatedGif::Route route, i
 
 // The frames on demand in an order of the input's own, against the eager ones.
 void CompareOnDemand(const WCHAR* path, const std::vector<Frame>& eager, const uint8_t* data, size_t size) {
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t fileSize = 0;
-    if (!zova::gif::ReadGifFile(path, bytes, fileSize)) return;
-    zova::gif::GifFrameSource source(std::move(bytes), fileSize, zova::gif::GifFrameSource::Kind::kLibrary, true);
+    zova::FileBytes file = zova::ReadWholeFile(path, zova::gif::kMaxGifFileBytes);
+    if (file.failure != ERROR_SUCCESS) return;
+    zova::gif::GifFrameSource source(std::move(file.bytes), file.size, zova::gif::GifFrameSource::Kind::kLibrary, true);
     zova::ScreenDC screen;
     if (!screen || !source.Load(screen.get())) return;
     zova::BitmapObject first(source.ReleaseFirstFrame());

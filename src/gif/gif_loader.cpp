@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "gif/animated/animated_gif.h"
-#include "picture/gdi_headroom.h"
-#include "gif/animated/gif_file_bytes.h"
 #include "gif/animated/gif_frame_source.h"
 #include "gif/ole_picture_loader.h"
 #include "gif/rgb_raster.h"
 #include "picture/failure_code.h"
+#include "picture/file_bytes.h"
+#include "picture/gdi_headroom.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -68,10 +68,15 @@ private:
 bool TakeBytes(const GifSource& source, std::unique_ptr<uint8_t[]>& bytes, size_t& size,
                RouteFailures& failures) noexcept {
     if (source.path) {
+        FileBytes file = ReadWholeFile(source.path, gif::kMaxGifFileBytes);
         // No such file or folder, no right to read it: the system says which.
-        if (gif::ReadGifFile(source.path, bytes, size)) return true;
-        failures.Note(LastFailureCode(ERROR_INVALID_DATA));
-        return false;
+        if (file.failure != ERROR_SUCCESS) {
+            failures.Note(file.failure);
+            return false;
+        }
+        bytes = std::move(file.bytes);
+        size = file.size;
+        return true;
     }
     bytes.reset(source.bytes.size() > gif::kMaxGifFileBytes ? nullptr
                                                             : new (std::nothrow) uint8_t[source.bytes.size()]);

@@ -10,7 +10,7 @@
 #include "jpeg/codec_session.h"
 #include "jpeg/dib_rows.h"
 #include "jpeg/failure_reasons.h"
-#include "jpeg/jpeg_file_bytes.h"
+#include "picture/file_bytes.h"
 #include "jpeg/rows_within_section.h"
 #include "zova_gdi_guards.h"
 
@@ -159,7 +159,7 @@ DecodedPicture LoadJpegBytes(std::span<const uint8_t> bytes) {
 }
 
 DecodedPicture LoadJpegFile(LPCWSTR path) {
-    const JpegFileBytes file = ReadJpegFileBytes(path);
+    const FileBytes file = ReadWholeFile(path, kMaxJpegFileBytes);
     if (file.failure != ERROR_SUCCESS) return FailedPicture(file.failure);
     return LoadJpegBytes(file.span());
 }

@@ -9,6 +9,11 @@
 
 namespace zova {
 
+// The largest JPEG file a load reads: 1 GiB, the bound the BMP reader and the
+// system picture loader keep. A JPEG whose pixels a bitmap could hold is far
+// smaller; the size is checked before any memory is taken for the bytes.
+inline constexpr uint64_t kMaxJpegFileBytes = uint64_t{1} << 30;
+
 // The still picture a JPEG file gives, a screen-compatible bitmap sized by
 // GetObjectW. The file is opened by its UTF-16 name, so any name the file
 // system takes loads, and read whole (up to kMaxJpegFileBytes) for the

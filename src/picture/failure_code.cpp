@@ -33,6 +33,44 @@ DWORD FailureCodeOf(DWORD systemError, DWORD otherwise) {
     }
 }
 
+namespace {
+
+// System codes a file call may give that the portable layer's headers do not
+// name, named here by value.
+constexpr DWORD kLockViolation = 33;        // ERROR_LOCK_VIOLATION
+constexpr DWORD kBadPathName = 161;         // ERROR_BAD_PATHNAME
+constexpr DWORD kNotAFolderName = 267;      // ERROR_DIRECTORY
+
+}  // namespace
+
+DWORD ReasonFileFailed(DWORD systemError, FileStep step) {
+    switch (systemError) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_DISK_FULL:
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_INVALID_PARAMETER: return systemError;
+    case kNotAFolderName: return ERROR_PATH_NOT_FOUND;
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+    case kLockViolation:
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return ERROR_ACCESS_DENIED;
+    case ERROR_HANDLE_DISK_FULL: return ERROR_DISK_FULL;
+    case ERROR_OUTOFMEMORY: return ERROR_NOT_ENOUGH_MEMORY;
+    case ERROR_TOO_MANY_OPEN_FILES: return ERROR_NO_SYSTEM_RESOURCES;
+    // A name no file can have (characters the file system refuses, or too long).
+    case ERROR_INVALID_NAME:
+    case kBadPathName:
+    case ERROR_FILENAME_EXCED_RANGE: return ERROR_INVALID_PARAMETER;
+    default: break;
+    }
+    // A write refused for a reason of its own (a file-size limit, a device
+    // error) is, to the host, a disk that took no more.
+    return step == FileStep::Write ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
+}
+
 DWORD LastFailureOfGdiLoad(DWORD otherwise) {
     const DWORD named = LastFailureCode(ERROR_SUCCESS);
     if (named != ERROR_SUCCESS) return named;

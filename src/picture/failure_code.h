@@ -35,6 +35,22 @@ inline DWORD LastFailureCode(DWORD otherwise) { return FailureCodeOf(GetLastErro
 // system's creation may fail without a word), else `otherwise`.
 DWORD LastFailureOfGdiLoad(DWORD otherwise);
 
+// The file step that failed: a code outside the table is read by what the
+// step was doing.
+enum class FileStep {
+    Open,     // opening a file to read, or creating the new file beside a target
+    Read,     // reading an open file
+    Write,    // writing the new file's bytes
+    Replace,  // flushing, closing and moving the new file over its target
+};
+
+// The table's code for a file call that failed with `systemError` (its
+// GetLastError) during `step`. Codes of the table pass unchanged; a code
+// outside it becomes the nearest cause, and one of no known cause (0 among
+// them) becomes what the step fails of most: "not allowed" for opening,
+// reading and replacing, a full disk for writing.
+DWORD ReasonFileFailed(DWORD systemError, FileStep step);
+
 // Why a GDI object could not be made, right after the creation failed:
 // ERROR_NOT_ENOUGH_MEMORY when the system says so and the process is not at
 // its GDI quota, otherwise ERROR_NO_SYSTEM_RESOURCES. (At the quota a

@@ -1,14 +1,6 @@
 #include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
 
-namespace {
-
-bool HasFrame(const zova::PictureRecord& record, int frame) {
-    return frame >= 0 && frame < record.frameCount && record.frameBitmaps && record.frameDelays;
-}
-
-}  // namespace
-
 extern "C" ZOVA_EXPORT HBITMAP ZOVA_CALL ZOVA_GetBitmap(HZOVA picture, int frame) {
     return zova::GuardedCall<HBITMAP>(nullptr, [&]() -> HBITMAP {
         // Under the picture's lock: the frame's bitmap may be made now.
@@ -33,7 +25,7 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameDelayTime(HZOVA picture, int f
     return zova::GuardedCall(0, [&] {
         const zova::PictureRef record = zova::FindPicture(picture);
         if (!record) return 0;
-        if (HasFrame(*record, frame)) return record->frameDelays[frame];
+        if (zova::HasFrame(*record, frame)) return record->frameDelays[frame];
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     });

@@ -29,13 +29,9 @@ bool AllocateFrameArrays(PictureRecord& record, int32_t frameCount) {
     return true;
 }
 
-namespace {
-
 bool HasFrame(const PictureRecord& record, int frame) {
-    return frame >= 0 && frame < record.frameCount && record.frameBitmaps;
+    return frame >= 0 && frame < record.frameCount && record.frameBitmaps && record.frameDelays;
 }
-
-}  // namespace
 
 HBITMAP FrameBitmap(PictureRecord& record, int frame) {
     if (record.frameCount == 0) return record.bitmap;

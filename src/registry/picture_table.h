@@ -67,6 +67,10 @@ OwnedPictureRecord NewPictureRecord();
 // is lacking.
 bool AllocateFrameArrays(PictureRecord& record, int32_t frameCount);
 
+// Whether an animation has frame `frame`: 0 .. frameCount - 1, with its
+// arrays there. A still picture has none.
+bool HasFrame(const PictureRecord& record, int frame);
+
 // The bitmap ZOVA_GetBitmap gives: a still picture's one bitmap whatever the
 // frame, an animation's frame bitmap (made from the frame source the first
 // time it is asked for, and kept), or null for a frame it does not have or

@@ -17,7 +17,7 @@
 #include "gif/animated/animated_gif.h"
 #include "gif/animated/composition_rules.h"
 #include "picture/gdi_headroom.h"
-#include "gif/animated/gif_file_bytes.h"
+#include "picture/file_bytes.h"
 #include "gif/animated/gif_frame_source.h"
 #include "route_comparison.h"
 #include "zova_gdi_guards.h"
@@ -63,10 +63,9 @@ Model EagerModel(LPCWSTR path, CAnimatedGif::Composition composition) {
 }
 
 std::unique_ptr<GifFrameSource> OnDemand(LPCWSTR path, GifFrameSource::Kind kind) {
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t size = 0;
-    if (!gif::ReadGifFile(path, bytes, size)) return nullptr;
-    auto source = std::make_unique<GifFrameSource>(std::move(bytes), size, kind, true);
+    FileBytes file = ReadWholeFile(path, gif::kMaxGifFileBytes);
+    if (file.failure != ERROR_SUCCESS) return nullptr;
+    auto source = std::make_unique<GifFrameSource>(std::move(file.bytes), file.size, kind, true);
     ScreenDC screen;
     if (!screen || !source->Load(screen.get())) return nullptr;
     BitmapObject first(source->ReleaseFirstFrame());

@@ -11,7 +11,8 @@
 #include "dib_sections.h"
 #include "file_size_limit.h"
 #include "jpeg/dib_rows.h"
-#include "jpeg/jpeg_file_bytes.h"
+#include "jpeg/jpeg_loader.h"
+#include "picture/file_bytes.h"
 #include "jpeg/memory_encoding.h"
 #include "jpeg_test_support.h"
 #include "wine_differences.h"
@@ -118,8 +119,8 @@ TEST_F(JpegFailureReasons, FileAboveTheSizeBoundIsRefusedUnread) {
     const fs::path small = dir.file("small.jpg");
     ASSERT_TRUE(WriteFileBytes(small, ReadFileBytes(JpegFixture("colour_37x23.jpg"))));
     const uint64_t size = fs::file_size(small);
-    EXPECT_EQ(ReadJpegFileBytes(WidePath(small).c_str(), size).failure, static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_EQ(ReadJpegFileBytes(WidePath(small).c_str(), size - 1).failure,
+    EXPECT_EQ(ReadWholeFile(WidePath(small).c_str(), size).failure, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(ReadWholeFile(WidePath(small).c_str(), size - 1).failure,
               static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
 }
 

@@ -10,10 +10,10 @@
 #include "gif/animated/composition_rules.h"
 #include "picture/gdi_headroom.h"
 #include "gif/animated/gif_frame_composer.h"
-#include "gif/animated/gif_file_bytes.h"
 #include "gif/animated/gif_head.h"
 #include "gif/first_image/gif_size_limits.h"
 #include "picture/failure_code.h"
+#include "picture/file_bytes.h"
 #include "zova_byte_cursor.h"
 #include "zova_gdi_guards.h"
 
@@ -41,11 +41,10 @@ int32_t CAnimatedGif::Refuse(DWORD reason) noexcept {
 
 int32_t CAnimatedGif::LoadFile(LPCWSTR path) noexcept {
     Reset();
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t size = 0;
+    FileBytes file = ReadWholeFile(path, gif::kMaxGifFileBytes);
     // No such file or folder, no right to read it: the system says which.
-    if (!gif::ReadGifFile(path, bytes, size)) return Refuse(LastFailureCode(ERROR_INVALID_DATA));
-    return LoadOwnedBytes(std::move(bytes), size);
+    if (file.failure != ERROR_SUCCESS) return Refuse(file.failure);
+    return LoadOwnedBytes(std::move(file.bytes), file.size);
 }
 
 int32_t CAnimatedGif::LoadBytes(std::span<const uint8_t> bytes) noexcept {

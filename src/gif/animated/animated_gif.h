@@ -12,7 +12,6 @@
 // which calls back up:
 //   animated_gif.cpp          the class: loading, Reset, which compositor, the accessors
 //   gif_head.cpp              the file's head: signature, screen, global colour table
-//   gif_file_bytes.cpp        the whole file read by its UTF-16 name
 //   gif_composition.h         a composition stepped one image at a time, saved and restored
 //   gif_compose_*.cpp         the three compositions, and each stepped to the end
 //                             (gif_frame_composer.h)
@@ -143,9 +142,6 @@ public:
     int32_t GetFrameCount() const noexcept { return frames.count(); }
     // The object's own bitmap of frame i, or null outside 0 .. count - 1.
     HBITMAP GetFrameBitmap(int32_t i) const noexcept { return frames.GetFrameBitmap(i); }
-    // Hands the bitmap of frame i over to the caller, who owns it from then
-    // on; the frame keeps its delay but no bitmap. Null outside 0 .. count - 1.
-    HBITMAP ReleaseFrameBitmap(int32_t i) noexcept { return frames.ReleaseFrameBitmap(i); }
     // Milliseconds, or -1 outside 0 .. count - 1.
     int32_t GetFrameDelay(int32_t i) const noexcept { return frames.GetFrameDelay(i); }
 

@@ -30,13 +30,6 @@ HBITMAP FrameList::GetFrameBitmap(int32_t i) const noexcept {
     return frames[i].frameBitmap;
 }
 
-HBITMAP FrameList::ReleaseFrameBitmap(int32_t i) noexcept {
-    if (i < 0 || i >= framesUsed) return nullptr;
-    HBITMAP bitmap = frames[i].frameBitmap;
-    frames[i].frameBitmap = nullptr;
-    return bitmap;
-}
-
 int32_t FrameList::GetFrameDelay(int32_t i) const noexcept {
     if (i < 0 || i >= framesUsed) return -1;
     return frames[i].frameDelay;

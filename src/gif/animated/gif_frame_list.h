@@ -33,9 +33,6 @@ public:
     int32_t count() const { return framesUsed; }
     // The list's own bitmap of frame i, or null outside 0 .. count - 1.
     HBITMAP GetFrameBitmap(int32_t i) const noexcept;
-    // Hands the bitmap of frame i over to the caller; the frame keeps its
-    // delay but no bitmap. Null outside 0 .. count - 1.
-    HBITMAP ReleaseFrameBitmap(int32_t i) noexcept;
     // Milliseconds, or -1 outside 0 .. count - 1.
     int32_t GetFrameDelay(int32_t i) const noexcept;
     // The bitmap of the latest frame; count() must be above 0.

@@ -23,6 +23,9 @@
 namespace zova::gif {
 
 inline constexpr size_t kGifHeadSize = 13;
+// Named limit, GifFileBound: files of 2 GiB or more are refused, as blocks of
+// bytes in memory are; no GIF within the screen limits comes near them.
+inline constexpr size_t kMaxGifFileBytes = 0x7FFFFFFF;
 // The largest logical screen of the library's composition; the limit bounds
 // the memory of a frame.
 inline constexpr int32_t kMaxLibraryScreenWidth = 640;

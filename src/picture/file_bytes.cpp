@@ -1,23 +1,23 @@
-#include "jpeg/jpeg_file_bytes.h"
+#include "picture/file_bytes.h"
 
 #include <algorithm>
 #include <new>
 
-#include "jpeg/failure_reasons.h"
+#include "picture/failure_code.h"
 #include "zova_file_handle.h"
 
 namespace zova {
 namespace {
 
-JpegFileBytes Failed(DWORD reason) {
-    JpegFileBytes result;
+FileBytes Failed(DWORD reason) {
+    FileBytes result;
     result.failure = reason;
     return result;
 }
 
 }  // namespace
 
-JpegFileBytes ReadJpegFileBytes(LPCWSTR path, uint64_t maxBytes) {
+FileBytes ReadWholeFile(LPCWSTR path, uint64_t maxBytes) {
     if (!path) return Failed(ERROR_INVALID_PARAMETER);
     FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -33,7 +33,7 @@ JpegFileBytes ReadJpegFileBytes(LPCWSTR path, uint64_t maxBytes) {
     if (size > maxBytes || size > SIZE_MAX) return Failed(ERROR_NOT_ENOUGH_MEMORY);
     if (size == 0) return Failed(ERROR_INVALID_DATA);
 
-    JpegFileBytes result;
+    FileBytes result;
     result.bytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size)]);
     if (!result.bytes) return Failed(ERROR_NOT_ENOUGH_MEMORY);
     // One ReadFile takes a DWORD count; read in pieces until the file ends.
