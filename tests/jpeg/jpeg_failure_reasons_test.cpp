@@ -26,22 +26,6 @@ namespace fs = std::filesystem;
 
 using JpegFailureReasons = GdiLeakCheck;
 
-// The colour fixture with its frame header's size replaced.
-std::vector<uint8_t> FixtureClaiming(uint16_t width, uint16_t height) {
-    std::vector<uint8_t> bytes = ReadFileBytes(JpegFixture("colour_37x23.jpg"));
-    // Frame header: FF C0, length (2), precision (1), height (2), width (2), big-endian.
-    for (size_t i = 0; i + 8 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            bytes[i + 5] = static_cast<uint8_t>(height >> 8);
-            bytes[i + 6] = static_cast<uint8_t>(height);
-            bytes[i + 7] = static_cast<uint8_t>(width >> 8);
-            bytes[i + 8] = static_cast<uint8_t>(width);
-            return bytes;
-        }
-    ADD_FAILURE() << "no frame header in the fixture";
-    return bytes;
-}
-
 struct LoadCase {
     const char* what;
     std::vector<uint8_t> bytes;  // what the file holds
@@ -55,10 +39,10 @@ std::vector<LoadCase> ContentCases() {
         {"text", {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'}, ERROR_INVALID_DATA},
         {"start marker only", {0xFF, 0xD8, 0xFF}, ERROR_INVALID_DATA},
         {"cut inside the header", std::vector<uint8_t>(whole.begin(), whole.begin() + 40), ERROR_INVALID_DATA},
-        {"a width of 0", FixtureClaiming(0, 23), ERROR_INVALID_DATA},
+        {"a width of 0", FixtureClaiming("colour_37x23.jpg", 0, 23), ERROR_INVALID_DATA},
         // 24-bit rows of 2.7 GB, beyond what any bitmap holds.
-        {"30000 x 30000", FixtureClaiming(30000, 30000), ERROR_NOT_ENOUGH_MEMORY},
-        {"65500 x 65500", FixtureClaiming(65500, 65500), ERROR_NOT_ENOUGH_MEMORY},
+        {"30000 x 30000", FixtureClaiming("colour_37x23.jpg", 30000, 30000), ERROR_NOT_ENOUGH_MEMORY},
+        {"65500 x 65500", FixtureClaiming("colour_37x23.jpg", 65500, 65500), ERROR_NOT_ENOUGH_MEMORY},
     };
 }
 

@@ -214,22 +214,6 @@ TEST_F(JpegLoad, DamagedScanDataStillLoads) {
     EXPECT_EQ(have.height, 64);
 }
 
-// The colour fixture with the frame header's size replaced.
-std::vector<uint8_t> WithClaimedSize(uint16_t width, uint16_t height) {
-    std::vector<uint8_t> bytes = ReadFileBytes(JpegFixture("colour_37x23.jpg"));
-    // Frame header: FF C0, length (2), precision (1), height (2), width (2), big-endian.
-    for (size_t i = 0; i + 8 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            bytes[i + 5] = static_cast<uint8_t>(height >> 8);
-            bytes[i + 6] = static_cast<uint8_t>(height);
-            bytes[i + 7] = static_cast<uint8_t>(width >> 8);
-            bytes[i + 8] = static_cast<uint8_t>(width);
-            return bytes;
-        }
-    ADD_FAILURE() << "no frame header in the fixture";
-    return bytes;
-}
-
 // A progressive file of more scans than the codec layer takes (500) gives no
 // picture and leaves nothing behind; one of exactly 500 loads whole.
 TEST_F(JpegLoad, ProgressiveFileOfTooManyScansGivesNoPicture) {
@@ -246,15 +230,15 @@ TEST_F(JpegLoad, SizesWhoseBufferDoesNotFitGiveNoPicture) {
     TempDir dir;
     // 21858 x 65500 (the codec takes at most 65500 either way): a 65576-byte
     // stride whose product, 4295228000, wraps 32 bits to 260704 bytes.
-    WriteFileBytes(dir.file("wraps.jpg"), WithClaimedSize(21858, 65500));
+    WriteFileBytes(dir.file("wraps.jpg"), FixtureClaiming("colour_37x23.jpg", 21858, 65500));
     ExpectNoPicture(dir.file("wraps.jpg"));
-    WriteFileBytes(dir.file("huge.jpg"), WithClaimedSize(65500, 65500));
+    WriteFileBytes(dir.file("huge.jpg"), FixtureClaiming("colour_37x23.jpg", 65500, 65500));
     ExpectNoPicture(dir.file("huge.jpg"));
     // 24-bit rows of 2.7 GB: a size that fits 32 bits, but more than INT32_MAX
     // bytes, which no bitmap holds; refused before a row is decoded.
-    WriteFileBytes(dir.file("beyond_bitmaps.jpg"), WithClaimedSize(30000, 30000));
+    WriteFileBytes(dir.file("beyond_bitmaps.jpg"), FixtureClaiming("colour_37x23.jpg", 30000, 30000));
     ExpectNoPicture(dir.file("beyond_bitmaps.jpg"));
-    WriteFileBytes(dir.file("zero.jpg"), WithClaimedSize(0, 23));
+    WriteFileBytes(dir.file("zero.jpg"), FixtureClaiming("colour_37x23.jpg", 0, 23));
     ExpectNoPicture(dir.file("zero.jpg"));
 }
 

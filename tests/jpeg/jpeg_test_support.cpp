@@ -251,4 +251,20 @@ std::string PixelText(const Image& image, int x, int y) {
     return text.str();
 }
 
+// A fixture with its frame header's size replaced: baseline (FF C0) or
+// progressive (FF C2); length (2), precision (1), height (2), width (2), big-endian.
+std::vector<uint8_t> FixtureClaiming(const std::string& fixture, uint16_t width, uint16_t height) {
+    std::vector<uint8_t> bytes = ReadFileBytes(JpegFixture(fixture));
+    for (size_t i = 0; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+            bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<uint8_t>(height);
+            bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<uint8_t>(width);
+            return bytes;
+        }
+    ADD_FAILURE() << "no frame header in " << fixture;
+    return bytes;
+}
+
 }  // namespace zova::test

@@ -59,6 +59,10 @@ struct ImageDifference {
 };
 ImageDifference CompareImages(const Image& have, const Image& want);
 
+// A fixture with its frame header's size replaced: baseline (FF C0) or
+// progressive (FF C2).
+std::vector<uint8_t> FixtureClaiming(const std::string& fixture, uint16_t width, uint16_t height);
+
 // Image to "(r,g,b)" for failure messages.
 std::string PixelText(const Image& image, int x, int y);
 
