@@ -67,11 +67,14 @@ trap 'rm -f "$output" "$errors"' EXIT
 # Now and then, with many programs starting at once, Wine fails to start one
 # at all ("Application could not be started ... ShellExecuteEx failed"): the
 # program never ran, so it is started again, a few times at most, waiting a
-# little longer each time for the load that caused it to pass.
+# little longer each time for the load that caused it to pass. Wine may say
+# the first half of that on standard output: any other line there means the
+# program did run.
 for attempt in 1 2 3 4 5; do
   status=0
   wine "$@" >"$output" 2>"$errors" || status=$?
-  if [ "$status" -eq 0 ] || [ -s "$output" ] || ! grep -q "ShellExecuteEx failed" "$errors"; then
+  if [ "$status" -eq 0 ] || ! grep -q "ShellExecuteEx failed" "$errors" "$output" ||
+     grep -qv "Application could not be started" "$output"; then
     break
   fi
   sleep "$attempt"
