@@ -61,6 +61,14 @@ ZOVA_EXPORT HZOVA ZOVA_CALL HZOVAFromHBITMAP(HBITMAP bitmap);
  * colour (ZOVA_GetTransparentColour). Logical screens larger than 640 x 480
  * are taken too. No effect on BMP and JPEG pictures. */
 #define ZOVA_LOAD_STANDARD_ANIMATION 0x00000001u
+/* GIF files: frames with per-pixel transparency. Each frame is a 32-bit
+ * bitmap with premultiplied alpha, the form AlphaBlend takes: alpha 0 exactly
+ * where the frame has no pixel (the canvas before any image or background
+ * reached it; with ZOVA_LOAD_STANDARD_ANIMATION, "no pixel" itself, which then
+ * needs no colour of its own), 255 elsewhere. The draws blend such a picture
+ * over the destination (ZOVA_HasAlpha). No effect on BMP and JPEG pictures,
+ * nor on a GIF only the fallback decoders read. */
+#define ZOVA_LOAD_ALPHA 0x00000002u
 
 /* ZOVA_GetLoopCount: the file asks to be played once (no loop extension). */
 #define ZOVA_NO_LOOP_COUNT (-1)
@@ -113,6 +121,10 @@ ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawStretch(HDC dc, int destX, int destY, int des
 ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawTransparent(HDC dc, int destX, int destY, int destWidth, int destHeight,
                                                HZOVA picture, int srcX, int srcY, COLORREF transparentColour);
 
+/* Pictures with per-pixel alpha (ZOVA_LOAD_ALPHA) are blended over the
+ * destination by every draw above and below: source over, premultiplied. The
+ * colour-key argument of the transparent draws is then not used. */
+
 /* Saving the bitmap of frame 0. Each returns 1 when the file was written, else 0. */
 ZOVA_EXPORT int ZOVA_CALL ZOVA_SavePicture(HZOVA picture, LPCWSTR fileName);
 ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveJpegFile(HZOVA picture, LPCWSTR fileName, int quality);
@@ -136,6 +148,34 @@ ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameTransparent(HDC dc, int destX, int destY
 ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameStretch(HDC dc, int destX, int destY, int destWidth, int destHeight,
                                                 HZOVA picture, int frame, int srcX, int srcY, int srcWidth,
                                                 int srcHeight);
+
+/* 1 when the picture's bitmaps carry per-pixel alpha, 0 when not, -1 for a
+   handle that denotes no picture. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_HasAlpha(HZOVA picture);
+
+/* Frame `frame` (0 for a still picture) from the source rectangle,
+   stretched to the destination rectangle and blended over it: with the
+   picture's per-pixel alpha where it has one, times `opacity` (0 to 255;
+   any other value fails with ERROR_INVALID_PARAMETER). 1 when it drew, 0
+   when not, with the last error set. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawAlpha(HDC dc, int destX, int destY, int destWidth, int destHeight,
+                                         HZOVA picture, int frame, int srcX, int srcY, int srcWidth,
+                                         int srcHeight, int opacity);
+
+/* ZOVA_CopyPixels: colour values premultiplied by alpha, as AlphaBlend takes
+   them; without it they are straight. */
+#define ZOVA_PIXELS_PREMULTIPLIED 0x00000001u
+
+/* Frame `frame`'s (0 for a still picture) width x height pixels into
+   `buffer`: the top row first, rows `stride` bytes apart, 4 bytes a pixel in
+   the order blue, green, red, alpha. Alpha is 255 for pictures without it,
+   whose colours are those GetDIBits gives for the frame's bitmap. `stride`
+   must be at least 4 x width and the rows must fit in `bufferSize` bytes;
+   nothing is written past the last row's last pixel. 1, or 0 with the last
+   error set (ERROR_INVALID_PARAMETER for a bad frame, buffer, stride, size
+   or flag; nothing is written then). */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_CopyPixels(HZOVA picture, int frame, void* buffer, int stride, DWORD bufferSize,
+                                          DWORD flags);
 
 #ifdef __cplusplus
 } /* extern "C" */

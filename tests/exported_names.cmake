@@ -6,4 +6,5 @@ set(ZOVA_EXPORTED_NAMES
   ZOVA_GetBitmap ZOVA_GetFrameCount ZOVA_GetFrameDelayTime ZOVA_GetPictureFileType ZOVA_GetPictureSize
   ZOVA_LoadPictureFile ZOVA_LoadPictureResource ZOVA_RefreshPicture ZOVA_SaveJpegFile ZOVA_SavePicture
   ZOVA_LoadPictureMemory ZOVA_LoadPictureFileEx ZOVA_GetLoopCount ZOVA_GetTransparentColour
-  ZOVA_SaveBitmapFile ZOVA_DrawFrameTransparent ZOVA_DrawFrameStretch)
+  ZOVA_SaveBitmapFile ZOVA_DrawFrameTransparent ZOVA_DrawFrameStretch ZOVA_HasAlpha ZOVA_DrawAlpha
+  ZOVA_CopyPixels)

@@ -101,8 +101,9 @@ DecodedPicture LoadAnimation(const GifSource& source, DWORD flags, bool& outOfMe
     if (!TakeBytes(source, bytes, size, failures)) return {};
     const auto kind = (flags & ZOVA_LOAD_STANDARD_ANIMATION) ? gif::GifFrameSource::Kind::kStandard
                                                              : gif::GifFrameSource::Kind::kLibrary;
+    const bool alpha = (flags & ZOVA_LOAD_ALPHA) != 0;
     std::unique_ptr<gif::GifFrameSource> frames(new (std::nothrow)
-                                                    gif::GifFrameSource(std::move(bytes), size, kind, true));
+                                                    gif::GifFrameSource(std::move(bytes), size, kind, true, alpha));
     SetLastError(ERROR_SUCCESS);
     ScreenDC screen;
     if (!frames || !screen) {
@@ -125,6 +126,7 @@ DecodedPicture LoadAnimation(const GifSource& source, DWORD flags, bool& outOfMe
     if (!picture.bitmap) return {};
     picture.loopCount = frames->loopCount();
     picture.transparentColour = frames->transparentColour();
+    picture.hasAlpha = alpha;
     const SIZE pictureSize = BitmapSize(picture.bitmap.get());
     picture.width = pictureSize.cx;
     picture.height = pictureSize.cy;

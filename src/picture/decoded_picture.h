@@ -37,6 +37,9 @@ struct DecodedPicture {
     // "None" unless a GIF says otherwise: 0 would mean "loop forever" and black.
     int32_t loopCount = ZOVA_NO_LOOP_COUNT;
     COLORREF transparentColour = ZOVA_NO_TRANSPARENT_COLOUR;
+    // Every bitmap of the picture, made now or later by the frame source, is
+    // an alpha bitmap (picture/alpha_bitmap.h), drawn blended.
+    bool hasAlpha = false;
     // Why an empty value is empty, as the load's last error will say: a
     // code of the library's failure table (README), ERROR_INVALID_DATA
     // unless the loader knows better. Not read when there is a bitmap.

@@ -5,7 +5,7 @@
 
 namespace zova {
 
-constexpr DWORD kKnownLoadFlags = ZOVA_LOAD_STANDARD_ANIMATION;
+constexpr DWORD kKnownLoadFlags = ZOVA_LOAD_STANDARD_ANIMATION | ZOVA_LOAD_ALPHA;
 
 // Named decision, RefuseUnknownFlags: a bit this library does not know may
 // be an option of a later version that changes what the picture is; loading

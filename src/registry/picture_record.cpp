@@ -56,6 +56,16 @@ HBITMAP DrawnBitmap(PictureRecord& record, int frame) {
     return record.frameSource ? record.frameSource->ComposeFrame(frame) : nullptr;
 }
 
+HBITMAP FrameOrStillBitmap(PictureRecord& record, int frame) {
+    if (record.frameCount == 0 && frame != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    HBITMAP bitmap = DrawnBitmap(record, frame);
+    if (!bitmap && record.frameCount == 0) SetLastError(ERROR_INVALID_DATA);
+    return bitmap;
+}
+
 void DestroyPictureRecord(PictureRecord* record) {
     if (!record) return;
     if (record->bitmap) DeleteObject(record->bitmap);

@@ -28,6 +28,7 @@ OwnedPictureRecord RecordOf(DecodedPicture& picture) {
     record->height = picture.height;
     record->loopCount = picture.loopCount;
     record->transparentColour = picture.transparentColour;
+    record->hasAlpha = picture.hasAlpha;
     return record;
 }
 

@@ -26,6 +26,7 @@ struct PictureRecord {
     int32_t height;
     int32_t loopCount;            // a GIF's loop count, 0 forever; ZOVA_NO_LOOP_COUNT when none
     COLORREF transparentColour;   // "no pixel" of a standard composition, or ZOVA_NO_TRANSPARENT_COLOUR
+    bool hasAlpha;                // every bitmap is a premultiplied 32-bit section (picture/alpha_bitmap.h)
     // Composes an animation's frames on demand; null for stills and for
     // animations whose frame bitmaps were all made at the load. Owned.
     FrameSource* frameSource;
@@ -83,6 +84,12 @@ HBITMAP FrameBitmap(PictureRecord& record, int frame);
 // composed on the frame source's working canvas, valid until the next use of
 // the picture. Under the picture's lock.
 HBITMAP DrawnBitmap(PictureRecord& record, int frame);
+
+// DrawnBitmap for the calls whose frame 0 is a still picture's one frame
+// (ZOVA_DrawAlpha, ZOVA_CopyPixels): any other index of a still picture
+// names none (null, ERROR_INVALID_PARAMETER), nor does a record with no bitmap
+// (null, ERROR_INVALID_DATA). Under the picture's lock.
+HBITMAP FrameOrStillBitmap(PictureRecord& record, int frame);
 
 // Takes ownership of the record and returns its handle (1 or greater). When the
 // table cannot grow the record is destroyed and the result is -1. A null record

@@ -1,6 +1,6 @@
 #include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
-#include "render/blit_bitmap.h"
+#include "render/picture_bitmap_draw.h"
 
 // Only a frame the picture has is drawn. A still picture has no frames, and an
 // index outside 0..frameCount-1 names none: both draw nothing and create
@@ -13,7 +13,7 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrame(HDC dc, int destX, int destY
         // The frame's own bitmap where a host asked for one, else the frame
         // composed on the picture's working canvas.
         if (HBITMAP bitmap = zova::DrawnBitmap(*record, frame))
-            zova::BlitBitmap(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY);
+            zova::DrawOneToOne(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, record->hasAlpha);
         return 0;
     });
 }

@@ -5,7 +5,7 @@
 // stands for every frame.
 #include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
-#include "render/stretch_bitmap.h"
+#include "render/picture_bitmap_draw.h"
 #include "render/transparent_blit.h"
 
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameTransparent(HDC dc, int destX, int destY, int destWidth,
@@ -16,6 +16,11 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameTransparent(HDC dc, int destX
         if (!record) return 0;
         HBITMAP bitmap = zova::DrawnBitmap(*record, frame);
         if (!bitmap) return 0;
+        // A picture with alpha says itself where it is transparent.
+        if (record->hasAlpha) {
+            zova::DrawOneToOne(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, true);
+            return 0;
+        }
         BITMAP size{};
         if (GetObjectW(bitmap, sizeof(size), &size) != sizeof(size)) return 0;
         zova::DrawTransparent(dc, destX, destY, destWidth, destHeight, bitmap, size.bmWidth, size.bmHeight, srcX,
@@ -31,7 +36,8 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameStretch(HDC dc, int destX, in
         const zova::PictureUse record(picture);
         if (!record) return 0;
         if (HBITMAP bitmap = zova::DrawnBitmap(*record, frame))
-            zova::StretchBitmap(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, srcWidth, srcHeight);
+            zova::DrawStretched(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, srcWidth, srcHeight,
+                                record->hasAlpha);
         return 0;
     });
 }

@@ -167,7 +167,7 @@ TEST_F(MemoryLoadTest, RefusesBitmapHeadersWhoseSizesCannotBeHeld) {
 }
 
 // Flag bits the library does not know are refused, by both loaders, before
-// anything is read; the known one is no option for BMP and JPEG pictures.
+// anything is read; the known ones are no option for BMP and JPEG pictures.
 TEST_F(MemoryLoadTest, RefusesUnknownFlags) {
     const std::vector<std::filesystem::path> files = PictureFiles();
     ASSERT_FALSE(files.empty());
@@ -175,16 +175,19 @@ TEST_F(MemoryLoadTest, RefusesUnknownFlags) {
         const std::vector<uint8_t> bytes = ReadFileBytes(file);
         if (ContentType(bytes) == ZOVA_TYPE_UNKNOWN) continue;
         SCOPED_TRACE(file.string());
-        for (const DWORD flags : {DWORD{2}, DWORD{0x80000000u}, DWORD{3}, DWORD{0xFFFFFFFFu}}) {
+        for (const DWORD flags : {DWORD{4}, DWORD{0x80000000u}, DWORD{7}, DWORD{0xFFFFFFFFu}}) {
             EXPECT_EQ(LoadBytes(bytes, flags), 0) << flags;
             EXPECT_EQ(ZOVA_LoadPictureFileEx(WidePath(file).c_str(), flags), 0) << flags;
         }
         if (ContentType(bytes) != ZOVA_TYPE_GIF && ContentType(bytes) == ZOVA_GetPictureFileType(WidePath(file).c_str())) {
             const ScopedPicture plain(LoadBytes(bytes));
             if (TooLargeToCompareHere(plain.get())) continue;
-            const ScopedPicture flagged(LoadBytes(bytes, ZOVA_LOAD_STANDARD_ANIMATION));
-            EXPECT_EQ(PictureDifference(plain.get(), flagged.get()), "");
-            EXPECT_EQ(ZOVA_GetTransparentColour(flagged.get()), ZOVA_NO_TRANSPARENT_COLOUR);
+            for (const DWORD known : {ZOVA_LOAD_STANDARD_ANIMATION, ZOVA_LOAD_ALPHA}) {
+                const ScopedPicture flagged(LoadBytes(bytes, known));
+                EXPECT_EQ(PictureDifference(plain.get(), flagged.get()), "") << known;
+                EXPECT_EQ(ZOVA_GetTransparentColour(flagged.get()), ZOVA_NO_TRANSPARENT_COLOUR);
+                EXPECT_EQ(ZOVA_HasAlpha(flagged.get()), plain.get() > 0 ? 0 : -1);
+            }
         }
     }
     EXPECT_EQ(ZOVA_LoadPictureFileEx(nullptr, 0), 0);

@@ -22,6 +22,12 @@ HBITMAP SnapshotOfCanvas(HDC screenDC, const uint32_t* canvas, int32_t width, in
 // SnapshotOfCanvas fills its new one; false when not every row was stored.
 bool FillFromCanvas(HDC screenDC, HBITMAP bitmap, const uint32_t* canvas, int32_t width, int32_t height);
 
+// What an opaque pixel of a canvas with alpha carries beside its colour;
+// such a canvas's pixels are then premultiplied values as they stand.
+constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
+// "No pixel" on a canvas with alpha: nothing, premultiplied.
+constexpr uint32_t kNoPixelWithAlpha = 0;
+
 inline uint32_t CanvasPixel(uint8_t red, uint8_t green, uint8_t blue) {
     return (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
 }

@@ -40,15 +40,18 @@ namespace {
 // their colours: the device colours are worked out again only when they change.
 class DevicePalette {
 public:
-    void Update(const RGBQUAD* colours, bool keying, COLORREF maskColour) {
+    // `opaque`: what every pixel carries beside its colour (kOpaqueAlpha on
+    // a canvas with alpha, else 0); the same for every image of a composition.
+    void Update(const RGBQUAD* colours, bool keying, COLORREF maskColour, uint32_t opaque) {
         if (made && keying == madeKeying && (!keying || maskColour == madeMask) &&
             std::memcmp(madeFrom, colours, sizeof(madeFrom)) == 0)
             return;
         const uint32_t maskPixel = CanvasPixel(maskColour);
         anyKeyed = false;
         for (int i = 0; i < 256; ++i) {
-            pixel[i] = CanvasPixel(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue);
-            keyed[i] = keying && pixel[i] == maskPixel;
+            const uint32_t colour = CanvasPixel(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue);
+            pixel[i] = colour | opaque;
+            keyed[i] = keying && colour == maskPixel;
             anyKeyed = anyKeyed || keyed[i];
         }
         std::memcpy(madeFrom, colours, sizeof(madeFrom));
@@ -104,7 +107,8 @@ public:
             } else {
                 under_.Forget();
             }
-            palette_.Update(image.colours(), walk.control().transparent == 1, image.maskColour());
+            palette_.Update(image.colours(), walk.control().transparent == 1, image.maskColour(),
+                            inputs_.alpha ? kOpaqueAlpha : 0);
             DrawRows(image, palette_, canvas_.data(), screenWidth);
             delay_ = FrameDelayMilliseconds(walk.control().delay);
             CanvasChanged();
@@ -135,12 +139,16 @@ std::unique_ptr<Composition> MakeMemoryComposition(HDC screenDC, CompositionInpu
     const int32_t screenWidth = inputs.screen.width;
     const int32_t screenHeight = inputs.screen.height;
     if (screenWidth == 0 || screenHeight == 0) return nullptr;
-    if (GetDeviceCaps(screenDC, BITSPIXEL) != kCanvasBitsPerPixel || GetDeviceCaps(screenDC, PLANES) != 1)
+    if (!inputs.alpha &&
+        (GetDeviceCaps(screenDC, BITSPIXEL) != kCanvasBitsPerPixel || GetDeviceCaps(screenDC, PLANES) != 1))
         return nullptr;
     try {
+        // With alpha, a canvas no background colour fills has no pixel yet.
         const COLORREF background = inputs.screen.BackgroundColour();
-        std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight),
-                                     CanvasPixel(background == kNoBackgroundColour ? kUnsetCanvasColour : background));
+        const uint32_t first = background != kNoBackgroundColour ? CanvasPixel(background) | (inputs.alpha ? kOpaqueAlpha : 0)
+                               : inputs.alpha                    ? kNoPixelWithAlpha
+                                                                 : CanvasPixel(kUnsetCanvasColour);
+        std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), first);
         // From the first image with no graphic control, as a fresh walk has
         // it, also when this composition starts again after an earlier one.
         inputs.walk.Rewind();

@@ -66,10 +66,14 @@ COLORREF ChooseNoPixelColour(HDC screenDC, CompositionInputs& inputs) {
 // end code, the end of the data, a bad code), the pixels it never reached
 // keep the canvas, as Wuffs and libnsgif show such an image, rather than
 // take colour index 0.
-void DrawRows(const GifImageDecoder& image, const GraphicControl& control, uint32_t* canvas, int32_t screenWidth) {
+// `opaque` is what every pixel carries beside its colour (kOpaqueAlpha on a
+// canvas with alpha).
+void DrawRows(const GifImageDecoder& image, const GraphicControl& control, uint32_t* canvas, int32_t screenWidth,
+              uint32_t opaque) {
     uint32_t palette[256];
     const RGBQUAD* colours = image.colours();
-    for (int i = 0; i < 256; ++i) palette[i] = CanvasPixel(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue);
+    for (int i = 0; i < 256; ++i)
+        palette[i] = CanvasPixel(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue) | opaque;
     const bool keyed = control.transparent == 1;
     const uint8_t keyIndex = static_cast<uint8_t>(control.transparentIndex);
     for (int32_t y = 0; y < image.storedHeight(); ++y) {
@@ -117,7 +121,7 @@ public:
             if (disposal == kDisposeToPrevious)
                 under_.Keep(canvas_.data(), screenWidth, image.left(), image.top(), image.storedWidth(),
                             image.storedHeight());
-            DrawRows(image, walk.control(), canvas_.data(), screenWidth);
+            DrawRows(image, walk.control(), canvas_.data(), screenWidth, inputs_.alpha ? kOpaqueAlpha : 0);
             pending_ = PendingDisposal{disposal, image.left(), image.top(), image.storedWidth(), image.storedHeight()};
             delay_ = StandardFrameDelayMilliseconds(walk.control().delay);
             CanvasChanged();
@@ -169,8 +173,9 @@ std::unique_ptr<Composition> MakeStandardComposition(HDC screenDC, CompositionIn
     const int32_t screenHeight = inputs.screen.height;
     if (screenWidth == 0 || screenHeight == 0) return nullptr;
     try {
-        noPixelColour = ChooseNoPixelColour(screenDC, inputs);
-        const uint32_t noPixel = CanvasPixel(noPixelColour);
+        // With alpha, "no pixel" is alpha 0 and needs no colour of its own.
+        if (!inputs.alpha) noPixelColour = ChooseNoPixelColour(screenDC, inputs);
+        const uint32_t noPixel = inputs.alpha ? kNoPixelWithAlpha : CanvasPixel(noPixelColour);
         std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), noPixel);
         inputs.walk.Rewind();
         return std::make_unique<StandardComposition>(inputs, std::move(canvas), noPixel);

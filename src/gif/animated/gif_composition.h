@@ -26,6 +26,11 @@ struct CompositionInputs {
     GifBlockWalk& walk;
     GifImageDecoder& image;
     bool fastDecoding;
+    // Frames with per-pixel alpha: the canvas keeps an alpha byte (0 where
+    // no pixel was ever drawn or "no pixel" was put back, 255 elsewhere) and
+    // frames are alpha bitmaps (picture/alpha_bitmap.h) rather than
+    // screen-compatible ones. Only the compositions in memory take it.
+    bool alpha = false;
 
     // The next image decoded, with the walk's graphic control in force for
     // it; false at the end of the animation.
@@ -74,13 +79,15 @@ protected:
 };
 
 // The library's composition on a 32-bit canvas in memory; null when the
-// screen is not of 32 bits per pixel or memory is lacking.
+// screen is not of 32 bits per pixel (frames with alpha take any screen:
+// they are not of its format) or memory is lacking.
 std::unique_ptr<Composition> MakeMemoryComposition(HDC screenDC, CompositionInputs inputs) noexcept;
 // The library's composition through device contexts and masks; null when
 // its surfaces cannot be made.
 std::unique_ptr<Composition> MakeContextsComposition(HDC screenDC, CompositionInputs inputs) noexcept;
 // Composition by the GIF89a rules; null when memory is lacking. `noPixelColour`
-// receives the colour that stands for "no pixel" on its frames.
+// receives the colour that stands for "no pixel" on its frames
+// (kNoPixelColourChosen for frames with alpha, whose "no pixel" is alpha 0).
 std::unique_ptr<Composition> MakeStandardComposition(HDC screenDC, CompositionInputs inputs,
                                                      COLORREF& noPixelColour) noexcept;
 

@@ -25,11 +25,12 @@ DWORD BitmapFailure() {
 }  // namespace
 
 GifFrameSource::GifFrameSource(std::unique_ptr<uint8_t[]> fileBytes, size_t size, Kind kind,
-                               bool fastDecoding) noexcept
+                               bool fastDecoding, bool alpha) noexcept
     : fileBytes_(std::move(fileBytes)),
       fileSize_(fileBytes_ ? size : 0),
       kind_(kind),
       fastDecoding_(fastDecoding),
+      alpha_(alpha),
       noPixelColour_(kNoPixelColourChosen) {}
 
 GifFrameSource::~GifFrameSource() {
@@ -81,9 +82,15 @@ bool GifFrameSource::Load(HDC screenDC) noexcept {
 bool GifFrameSource::Start(HDC screenDC) noexcept {
     composition_.reset();
     current_ = -1;
-    const CompositionInputs inputs{screen_, walk_, image_, fastDecoding_};
+    const CompositionInputs inputs{screen_, walk_, image_, fastDecoding_, alpha_};
     if (kind_ == Kind::kStandard) {
         composition_ = MakeStandardComposition(screenDC, inputs, noPixelColour_);
+        return composition_ != nullptr;
+    }
+    // Frames with alpha are composed in memory alone: the other route knows
+    // no alpha.
+    if (alpha_) {
+        composition_ = MakeMemoryComposition(screenDC, inputs);
         return composition_ != nullptr;
     }
     // The route is chosen once, at the load: the kept states are of its kind,

@@ -38,8 +38,11 @@ public:
 
     enum class Kind { kLibrary, kStandard };
 
-    // Takes the file's bytes over; nothing is composed yet.
-    GifFrameSource(std::unique_ptr<uint8_t[]> fileBytes, size_t size, Kind kind, bool fastDecoding) noexcept;
+    // Takes the file's bytes over; nothing is composed yet. With `alpha` the
+    // frames are alpha bitmaps (CompositionInputs::alpha), composed in memory
+    // whatever the screen.
+    GifFrameSource(std::unique_ptr<uint8_t[]> fileBytes, size_t size, Kind kind, bool fastDecoding,
+                   bool alpha = false) noexcept;
     ~GifFrameSource() override;
     GifFrameSource(const GifFrameSource&) = delete;
     GifFrameSource& operator=(const GifFrameSource&) = delete;
@@ -83,6 +86,7 @@ private:
     size_t fileSize_ = 0;
     const Kind kind_;
     const bool fastDecoding_;
+    const bool alpha_;
     GifScreen screen_;
     GifBlockWalk walk_;
     GifImageDecoder image_;

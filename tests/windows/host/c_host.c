@@ -29,7 +29,7 @@ int CHostSizeOfNoPicture(int* width, int* height) {
 
 /* Ordinal order. Through dllimport the address of each function is the one
  * the import table holds: the DLL's own. */
-void CHostExportAddresses(CHostFunction addresses[23]) {
+void CHostExportAddresses(CHostFunction addresses[CHOST_EXPORT_COUNT]) {
     addresses[0] = (CHostFunction)&HZOVAFromHBITMAP;
     addresses[1] = (CHostFunction)&ZOVA_Draw;
     addresses[2] = (CHostFunction)&ZOVA_DrawFrame;
@@ -53,6 +53,9 @@ void CHostExportAddresses(CHostFunction addresses[23]) {
     addresses[20] = (CHostFunction)&ZOVA_SaveBitmapFile;
     addresses[21] = (CHostFunction)&ZOVA_DrawFrameTransparent;
     addresses[22] = (CHostFunction)&ZOVA_DrawFrameStretch;
+    addresses[23] = (CHostFunction)&ZOVA_HasAlpha;
+    addresses[24] = (CHostFunction)&ZOVA_DrawAlpha;
+    addresses[25] = (CHostFunction)&ZOVA_CopyPixels;
 }
 
 int CHostLoopCountOfNoPicture(void) { return ZOVA_GetLoopCount(0); }

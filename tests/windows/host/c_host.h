@@ -15,7 +15,9 @@ int CHostTypeOf(const wchar_t* fileName);
 int CHostRefresh(void);
 /* Calls ZOVA_GetPictureSize for handle 0 with the given size record. */
 int CHostSizeOfNoPicture(int* width, int* height);
-void CHostExportAddresses(CHostFunction addresses[23]);
+/* How many functions Zova10.dll exports, at ordinals 1 to this. */
+#define CHOST_EXPORT_COUNT 26
+void CHostExportAddresses(CHostFunction addresses[CHOST_EXPORT_COUNT]);
 /* ZOVA_GetLoopCount for handle 0. */
 int CHostLoopCountOfNoPicture(void);
 /* sizeof(OPENFILENAMEW), which <windows.h> declares unless the host asked

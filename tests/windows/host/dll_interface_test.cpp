@@ -1,5 +1,4 @@
-// Zova10.dll as a host sees it at run time: loaded as a DLL, its twenty-three
-// functions found by name and by ordinal, and callable from C through the
+// Zova10.dll as a host sees it at run time: loaded as a DLL, its functions found by name and by ordinal, and callable from C through the
 // import library (on 32-bit Windows that checks the stdcall names too).
 #include <gtest/gtest.h>
 
@@ -11,13 +10,14 @@
 namespace {
 
 // Ordinal N is entry N - 1.
-constexpr std::array<const char*, 23> kExportNames = {
+constexpr std::array<const char*, CHOST_EXPORT_COUNT> kExportNames = {
     "HZOVAFromHBITMAP",        "ZOVA_Draw",           "ZOVA_DrawFrame",         "ZOVA_DrawStretch",
     "ZOVA_DrawTransparent",    "ZOVA_FreePicture",    "ZOVA_GetBitmap",         "ZOVA_GetFrameCount",
     "ZOVA_GetFrameDelayTime",  "ZOVA_GetPictureFileType", "ZOVA_GetPictureSize", "ZOVA_LoadPictureFile",
     "ZOVA_LoadPictureResource", "ZOVA_RefreshPicture", "ZOVA_SaveJpegFile",      "ZOVA_SavePicture",
     "ZOVA_LoadPictureMemory",  "ZOVA_LoadPictureFileEx", "ZOVA_GetLoopCount",   "ZOVA_GetTransparentColour",
-    "ZOVA_SaveBitmapFile",     "ZOVA_DrawFrameTransparent", "ZOVA_DrawFrameStretch"};
+    "ZOVA_SaveBitmapFile",     "ZOVA_DrawFrameTransparent", "ZOVA_DrawFrameStretch",
+    "ZOVA_HasAlpha",           "ZOVA_DrawAlpha",      "ZOVA_CopyPixels"};
 
 // Through the generic function type, which converts to any other without warning.
 CHostFunction Address(FARPROC procedure) { return reinterpret_cast<CHostFunction>(procedure); }
@@ -25,7 +25,7 @@ CHostFunction Address(FARPROC procedure) { return reinterpret_cast<CHostFunction
 TEST(DllInterface, EachFunctionHasItsNameAndOrdinalAndIsTheOneTheImportsReach) {
     HMODULE module = GetModuleHandleW(L"Zova10.dll");
     ASSERT_NE(module, nullptr) << "the program imports Zova10.dll";
-    CHostFunction imported[23] = {};
+    CHostFunction imported[CHOST_EXPORT_COUNT] = {};
     CHostExportAddresses(imported);
     for (size_t i = 0; i < kExportNames.size(); ++i) {
         const WORD ordinal = static_cast<WORD>(i + 1);
@@ -35,7 +35,7 @@ TEST(DllInterface, EachFunctionHasItsNameAndOrdinalAndIsTheOneTheImportsReach) {
         EXPECT_EQ(byName, byOrdinal) << kExportNames[i] << " is not ordinal " << ordinal;
         EXPECT_EQ(byName, imported[i]) << kExportNames[i] << " through the import library";
     }
-    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(24)), nullptr) << "no twenty-fourth export";
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(CHOST_EXPORT_COUNT + 1)), nullptr) << "no export past the last";
     EXPECT_EQ(GetProcAddress(module, "DllMain"), nullptr);
 }
 

@@ -1,0 +1,35 @@
+// The bitmaps of pictures with per-pixel alpha: 32-bit DIB sections holding
+// premultiplied blue, green, red and alpha bytes, the form AlphaBlend takes
+// (AC_SRC_ALPHA). They are bottom-up, as DIBs are unless they say otherwise,
+// so every reader of DIB bits finds them where it expects; what callers hand
+// in and take out here is top row first, as canvases are kept.
+#pragma once
+
+#include <cstdint>
+
+#include "zova_platform.h"
+
+namespace zova {
+
+// The 4-byte pixel value of premultiplied colour and alpha.
+inline uint32_t PremultipliedPixel(uint8_t blue, uint8_t green, uint8_t red, uint8_t alpha) {
+    return uint32_t{blue} | (uint32_t{green} << 8) | (uint32_t{red} << 16) | (uint32_t{alpha} << 24);
+}
+
+// A new alpha bitmap of width x height holding `pixels` (premultiplied, top
+// row first, width values a row); the caller's. Null, with the last error
+// set, when it cannot be made.
+HBITMAP NewAlphaBitmap(const uint32_t* pixels, int32_t width, int32_t height);
+
+// Stores `pixels` (as above) into an alpha bitmap of the same size; false
+// when `bitmap` is not a 32-bit DIB section of that size.
+bool FillAlphaBitmap(HBITMAP bitmap, const uint32_t* pixels, int32_t width, int32_t height);
+
+// Whether `bitmap` is an alpha bitmap: a 32-bit DIB section.
+bool IsAlphaBitmap(HBITMAP bitmap);
+
+// Copies an alpha bitmap's pixels, top row first, into rows `stride` bytes
+// apart (each width x 4 bytes); false when `bitmap` is not an alpha bitmap.
+bool ReadAlphaBitmap(HBITMAP bitmap, uint8_t* rows, size_t stride);
+
+}  // namespace zova
