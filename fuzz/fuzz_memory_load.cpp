@@ -1,9 +1,11 @@
-// ZOVA_LoadPictureMemory with the standard composition: every decoder's
+// ZOVA_LoadPictureMemory with the standard composition and with alpha, or
+// neither: every decoder's
 // memory route (the BMP, JPEG and GIF loads, the GIF fallbacks) on bytes
 // that are never a file. An input that already starts with a picture
 // signature (every seed does) is loaded as it is; any other input has the
 // signature its first byte picks put in place of that byte, so that every
 // input reaches a decoder.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
 
     zova::fuzz::GdiBalance balance("ZOVA_LoadPictureMemory");
-    const DWORD flags = (data[0] & 4) ? 0 : ZOVA_LOAD_STANDARD_ANIMATION;
+    const DWORD flags = ((data[0] & 4) ? 0 : ZOVA_LOAD_STANDARD_ANIMATION) | ((data[0] & 8) ? ZOVA_LOAD_ALPHA : 0);
     const HZOVA picture = ZOVA_LoadPictureMemory(bytes.data(), static_cast<DWORD>(bytes.size()), flags);
     if (picture < 0) Broken("a negative handle from a table that can grow");
     if (picture == 0) return 0;
@@ -61,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (frames == 1 || frames < 0) Broken("a frame count of 1 or below 0");
     if (!ZOVA_GetBitmap(picture, 0)) Broken("a picture without a bitmap");
     const COLORREF none = ZOVA_GetTransparentColour(picture);
-    if (flags == 0 && none != ZOVA_NO_TRANSPARENT_COLOUR) Broken("a transparent colour without the flag");
+    const bool keyed = (flags & ZOVA_LOAD_STANDARD_ANIMATION) && !(flags & ZOVA_LOAD_ALPHA);
+    if (!keyed && none != ZOVA_NO_TRANSPARENT_COLOUR) Broken("a transparent colour without the flag, or with alpha");
+    const int alpha = ZOVA_HasAlpha(picture);
+    if (alpha != 0 && alpha != 1) Broken("ZOVA_HasAlpha neither 0 nor 1 for a live picture");
+    if (alpha == 1 && !(flags & ZOVA_LOAD_ALPHA)) Broken("alpha without the flag");
     if (ZOVA_GetLoopCount(picture) < -1 || ZOVA_GetLoopCount(picture) > 65535) Broken("a loop count out of range");
     SIZE pictureSize{};
     ZOVA_GetPictureSize(picture, &pictureSize);
@@ -72,6 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const zova::Selection selected(dc.get(), target.get());
         ZOVA_DrawFrame(dc.get(), 0, 0, 8, 8, picture, frames > 0 ? frames - 1 : 0, 0, 0);
         ZOVA_DrawTransparent(dc.get(), 0, 0, 8, 8, picture, 0, 0, none);
+        ZOVA_DrawAlpha(dc.get(), -3, 1, 13, 5, picture, frames > 1 ? 1 : 0, 1, 0, 7, 9, data[size - 1]);
+    }
+    // The last frame's pixels into a buffer of exactly their size, on the
+    // heap, where the address sanitizer sees a byte written past it. GIF
+    // alpha is all or nothing, premultiplied colours never above it.
+    if (static_cast<int64_t>(pictureSize.cx) * pictureSize.cy <= (int64_t{1} << 20)) {
+        const size_t bytes = static_cast<size_t>(pictureSize.cx) * static_cast<size_t>(pictureSize.cy) * 4;
+        std::vector<uint8_t> pixels(bytes);
+        if (!ZOVA_CopyPixels(picture, frames > 0 ? frames - 1 : 0, pixels.data(), pictureSize.cx * 4,
+                             static_cast<DWORD>(bytes), ZOVA_PIXELS_PREMULTIPLIED))
+            Broken("the pixels of a frame that has them not copied");
+        for (size_t p = 0; p < bytes; p += 4) {
+            const uint8_t a = pixels[p + 3];
+            if (alpha == 0 && a != 255) Broken("alpha below 255 in a picture without alpha");
+            if (alpha == 1 && ((a != 0 && a != 255) || pixels[p] > a || pixels[p + 1] > a || pixels[p + 2] > a))
+                Broken("a premultiplied GIF pixel other than opaque or nothing");
+        }
     }
     if (ZOVA_FreePicture(picture) != 1) Broken("a live picture that would not free");
     return 0;
