@@ -8,6 +8,12 @@
 // the frame function's time against the others', above 1 meaning faster.
 // Drawing allocates only small blocks, so the memory mode matters little; it
 // is printed all the same.
+//
+// Then blending: ZOVA_DrawAlpha of one 640 x 480 frame with alpha, one to one
+// and stretched to twice the size, against ZOVA_DrawFrame of the same frame
+// without alpha (goal: at most 3 times its cost), and against a plain loop
+// that blends the same premultiplied pixels over a buffer in memory, the
+// limit of what any blend costs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "bench_text.h"
+#include "gif_writer.h"
 #include "zova.h"
 
 namespace {
@@ -39,6 +46,91 @@ double BestMicroseconds(int frames, const std::function<void(int)>& draw) {
         best = std::min(best, seconds * 1e6 / (kRounds * frames));
     }
     return best;
+}
+
+// A 640 x 480 animation of two frames, each a full image whose transparent
+// index covers a ring and a band of pixels, so that the frames with alpha
+// hold both opaque and transparent pixels.
+std::vector<uint8_t> AlphaAnimation() {
+    constexpr int kWidth = 640, kHeight = 480;
+    zova::test::GifPalette palette(256);
+    for (int i = 0; i < 256; ++i)
+        palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
+    zova::test::GifWriter gif;
+    gif.Header(kWidth, kHeight, palette).LoopCount(0);
+    for (int f = 0; f < 2; ++f) {
+        zova::test::GifImage image;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int dx = x - 320, dy = y - 240, ring = (dx * dx + dy * dy) / 1500;
+                const bool hole = ring % 3 == 0 || (y / 40 + f) % 4 == 0;
+                image.pixels[static_cast<size_t>(y) * kWidth + x] =
+                    hole ? 0 : static_cast<uint8_t>(1 + (x + y + f * 13) % 255);
+            }
+        }
+        gif.GraphicControl(1, true, 4, 0).Image(image);
+    }
+    return gif.Trailer().bytes();
+}
+
+// Premultiplied source over a destination, in memory: each channel
+// s + d * (255 - alpha) / 255, the division by 255 done as shifts.
+void BlendInMemory(const std::vector<uint32_t>& source, std::vector<uint32_t>& destination) {
+    for (size_t i = 0; i < source.size(); ++i) {
+        const uint32_t s = source[i], d = destination[i];
+        const uint32_t keep = 255 - (s >> 24);
+        uint32_t rb = (d & 0x00FF00FFu) * keep + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        uint32_t g = ((d >> 8) & 0xFFu) * keep + 0x80u;
+        g = ((g + (g >> 8)) >> 8) & 0xFFu;
+        destination[i] = (s & 0x00FFFFFFu) + (rb | (g << 8));
+    }
+}
+
+// Onto a screen-compatible canvas large enough for the stretched draw.
+void BenchBlending() {
+    const std::vector<uint8_t> file = AlphaAnimation();
+    const HZOVA withAlpha = ZOVA_LoadPictureMemory(file.data(), static_cast<DWORD>(file.size()),
+                                                   ZOVA_LOAD_ALPHA | ZOVA_LOAD_STANDARD_ANIMATION);
+    const HZOVA plain = ZOVA_LoadPictureMemory(file.data(), static_cast<DWORD>(file.size()), ZOVA_LOAD_STANDARD_ANIMATION);
+    if (withAlpha <= 0 || plain <= 0 || ZOVA_HasAlpha(withAlpha) != 1) {
+        std::fprintf(stderr, "draw_bench: the alpha animation did not load\n");
+        return;
+    }
+    constexpr int w = 640, h = 480;
+    HDC screen = GetDC(nullptr);
+    HDC canvas = CreateCompatibleDC(screen);
+    HBITMAP canvasBitmap = CreateCompatibleBitmap(screen, 2 * w, 2 * h);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(canvas, canvasBitmap);
+    // Frame 1 each time: composed once, then drawn from the working canvas.
+    const double frame = BestMicroseconds(1, [&](int) { ZOVA_DrawFrame(canvas, 0, 0, w, h, plain, 1, 0, 0); });
+    const double alpha = BestMicroseconds(1, [&](int) { ZOVA_DrawAlpha(canvas, 0, 0, w, h, withAlpha, 1, 0, 0, w, h, 255); });
+    const double alphaTwice =
+        BestMicroseconds(1, [&](int) { ZOVA_DrawAlpha(canvas, 0, 0, 2 * w, 2 * h, withAlpha, 1, 0, 0, w, h, 255); });
+    const double faded = BestMicroseconds(1, [&](int) { ZOVA_DrawAlpha(canvas, 0, 0, w, h, withAlpha, 1, 0, 0, w, h, 128); });
+    std::vector<uint32_t> source(static_cast<size_t>(w) * h), destination(source.size(), 0x00336699u);
+    ZOVA_CopyPixels(withAlpha, 1, source.data(), w * 4, static_cast<DWORD>(source.size() * 4), ZOVA_PIXELS_PREMULTIPLIED);
+    const double loop = BestMicroseconds(1, [&](int) { BlendInMemory(source, destination); });
+
+    std::printf("\nBlending one 640x480 frame with alpha, microseconds per draw, best of 7 runs\n");
+    std::printf("%-44s %10.2f\n", "ZOVA_DrawFrame, the frame without alpha", frame);
+    std::printf("%-44s %10.2f   ratio to ZOVA_DrawFrame %5.2f (goal at most 3)\n", "ZOVA_DrawAlpha one to one",
+                alpha, alpha / frame);
+    std::printf("%-44s %10.2f   ratio to ZOVA_DrawFrame %5.2f\n", "ZOVA_DrawAlpha at opacity 128", faded,
+                faded / frame);
+    std::printf("%-44s %10.2f   ratio to ZOVA_DrawFrame %5.2f\n", "ZOVA_DrawAlpha stretched to twice the size",
+                alphaTwice, alphaTwice / frame);
+    std::printf("%-44s %10.2f   ZOVA_DrawAlpha one to one is %5.2f times this\n",
+                "a plain loop blending in memory (the limit)", loop, alpha / loop);
+    SelectObject(canvas, previous);
+    DeleteObject(canvasBitmap);
+    DeleteDC(canvas);
+    ZOVA_FreePicture(withAlpha);
+    ZOVA_FreePicture(plain);
 }
 
 }  // namespace
@@ -105,6 +197,8 @@ int main(int argc, char** argv) {
                 wrappedTransparent / frameTransparent);
     std::printf("%-34s %10.2f %12.2f (%5.2f) %16.2f (%5.2f)\n", "stretched to twice the size", frameStretch,
                 pictureStretch, pictureStretch / frameStretch, wrappedStretch, wrappedStretch / frameStretch);
+
+    BenchBlending();
 
     for (HZOVA framePicture : framePictures) ZOVA_FreePicture(framePicture);
     SelectObject(canvas, previous);
