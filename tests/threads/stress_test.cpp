@@ -61,6 +61,8 @@ const std::vector<Source>& Sources() {
         {"jpeg/progressive_37x23.jpg", 0, true},
         {"resources/resource101.bmp"},
         {"resources/zova_named.bmp", 0, true},
+        {"gif/im_overlay.gif", ZOVA_LOAD_STANDARD_ANIMATION | ZOVA_LOAD_ALPHA, true},
+        {"gif/im_three_colours.gif", ZOVA_LOAD_ALPHA},
     };
     return sources;
 }
@@ -129,7 +131,8 @@ struct Observation {
     int loopCount = 0;
     COLORREF transparentColour = 0;
     std::vector<int> delays;
-    std::vector<std::string> drawn;  // per frame (or the one picture): plain, keyed, stretched
+    std::vector<std::string> drawn;  // per frame (or the one picture): plain, keyed, stretched, faded
+    std::vector<std::vector<uint8_t>> pixels;  // per frame, ZOVA_CopyPixels
     std::vector<uint8_t> bmpFile;
     std::vector<uint8_t> jpegFile;
 
@@ -152,6 +155,9 @@ const std::vector<DrawCall>& DrawCalls() {
         [](HDC dc, HZOVA picture, int frame) {
             if (frame < 0) ZOVA_DrawStretch(dc, 0, 0, kCanvasSize, kCanvasSize, picture, 0, 0, 24, 16);
             else ZOVA_DrawFrameStretch(dc, 0, 0, kCanvasSize, kCanvasSize, picture, frame, 0, 0, 24, 16);
+        },
+        [](HDC dc, HZOVA picture, int frame) {
+            ZOVA_DrawAlpha(dc, 2, 1, kCanvasSize, kCanvasSize, picture, frame < 0 ? 0 : frame, 0, 0, 20, 12, 140);
         },
     };
     return calls;
@@ -182,6 +188,10 @@ Observation Observe(HZOVA picture, DibCanvas& canvas, const TempDir& folder, con
             draw(canvas.dc(), picture, seen.frameCount == 0 ? -1 : frame);
             seen.drawn.push_back(canvas.Pixels());
         }
+        std::vector<uint8_t> pixels(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy) * 4);
+        if (!ZOVA_CopyPixels(picture, frame, pixels.data(), size.cx * 4, static_cast<DWORD>(pixels.size()), 0))
+            pixels.clear();
+        seen.pixels.push_back(std::move(pixels));
     }
     seen.bmpFile = SavedBytes([&](LPCWSTR name) { return ZOVA_SaveBitmapFile(picture, 0, name); }, folder,
                               saveName + ".bmp");
