@@ -216,5 +216,27 @@ TEST_F(AlphaPicturesTest, FramesAreTheSameInAnyOrderAndAsTheirBitmaps) {
     }
 }
 
+// A JPEG file has no alpha: the save of a picture with alpha writes its
+// colours over black, which is what its premultiplied values hold.
+TEST_F(AlphaPicturesTest, JpegSaveWritesTheColoursOverBlack) {
+    GifWriter w;
+    w.Header(32, 16);
+    GifImage image = FilledImage(0, 0, 16, 16, 1);
+    image.localTable = kAlphaPalette;
+    w.Image(image);
+    const ScopedPicture picture(LoadBytes(w.Trailer().bytes(), ZOVA_LOAD_ALPHA));
+    ASSERT_EQ(ZOVA_HasAlpha(picture.get()), 1);
+    TempDir dir;
+    ASSERT_EQ(ZOVA_SaveJpegFile(picture.get(), WidePath(dir.file("saved.jpg")).c_str(), 95), 1);
+    const ScopedPicture saved(ZOVA_LoadPictureFile(WidePath(dir.file("saved.jpg")).c_str()));
+    const std::vector<uint8_t> pixels = CopiedPixels(saved.get(), 0);
+    ASSERT_EQ(pixels.size(), 32u * 16 * 4);
+    auto near = [](const uint8_t* pixel, int red, int green, int blue) {
+        return std::abs(pixel[2] - red) < 24 && std::abs(pixel[1] - green) < 24 && std::abs(pixel[0] - blue) < 24;
+    };
+    EXPECT_TRUE(near(&pixels[(8 * 32 + 4) * 4], 40, 160, 60)) << "grass on the left";
+    EXPECT_TRUE(near(&pixels[(8 * 32 + 28) * 4], 0, 0, 0)) << "black where no pixel was";
+}
+
 }  // namespace
 }  // namespace zova::test
