@@ -39,4 +39,9 @@ inline constexpr uint64_t kMaxPngFileBytes = uint64_t{1} << 30;
 // builds. Beyond it the file is shown as its default image alone.
 inline constexpr size_t kMaxApngFrames = limits::WorkCap(size_t{1} << 20, size_t{4096});
 
+// Data chunks (IDAT, fdAT) the frames of one animation may be made of
+// together: 2^22, each kept as a view of the file's bytes (64 MiB of views);
+// 2^16 in the fuzz builds. Beyond it the file is shown as its default image.
+inline constexpr size_t kMaxApngDataChunks = limits::WorkCap(size_t{1} << 22, size_t{1} << 16);
+
 }  // namespace zova::png
