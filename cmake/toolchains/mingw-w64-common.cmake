@@ -12,10 +12,11 @@
 # - -static on every link: Zova10.dll and the test programs then need nothing
 #   but the system's own DLLs, so they load on a bare Windows (and in a fresh
 #   Wine prefix) without copying mingw's runtime DLLs next to them.
-# - Dependencies built for the target (libjpeg-turbo, see
-#   scripts/windows/build-libjpeg-turbo.sh) are found through
-#   ZOVA_WINDOWS_DEPS_PREFIX, added to the find root path so that no host
-#   library or header can be picked up by mistake.
+# - Dependencies built for the target (libjpeg-turbo, libpng and zlib, see
+#   scripts/windows/build-libjpeg-turbo.sh and build-libpng.sh) are found
+#   through ZOVA_WINDOWS_DEPS_PREFIX, a list of their install prefixes, added
+#   to the find root path so that no host library or header can be picked up
+#   by mistake.
 
 set(CMAKE_SYSTEM_NAME Windows)
 

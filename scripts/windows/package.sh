@@ -12,7 +12,7 @@
 #   share/      the Python module (share/zova10/python/zova10.py)
 #   README.md, LICENSE, THIRD_PARTY_NOTICES.txt
 # Installs what is missing and brings the build up to date first (the same
-# setup, libjpeg-turbo and preset as scripts/windows/test.sh).
+# setup, libjpeg-turbo, libpng and preset as scripts/windows/test.sh).
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -29,11 +29,13 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${ZOVA_WINDOWS_BUILD_DIR:-$top/build-win}-$arch"
 out="${2:-$build/packages}"
 deps="$build/deps/libjpeg-turbo"
+png_deps="$build/deps/libpng"
 
 "$top/scripts/windows/setup.sh"
 "$top/scripts/windows/build-libjpeg-turbo.sh" "$arch" "$deps"
+"$top/scripts/windows/build-libpng.sh" "$arch" "$png_deps"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$top" --preset "windows-$arch" -B "$build" -DZOVA_WINDOWS_DEPS_PREFIX="$deps" >/dev/null
+  cmake -S "$top" --preset "windows-$arch" -B "$build" -DZOVA_WINDOWS_DEPS_PREFIX="$deps;$png_deps" >/dev/null
 fi
 cmake --build "$build" --parallel "${ZOVA_BUILD_JOBS:-$(nproc)}" >/dev/null
 

@@ -3,7 +3,7 @@
 #   scripts/windows/test.sh i686|x86_64 [extra ctest arguments...]
 # Build folder: build-win-ARCH, or $ZOVA_WINDOWS_BUILD_DIR-ARCH (a prefix, so
 # both architectures can be given one setting). Its deps/ keeps
-# libjpeg-turbo between runs; the Wine prefix is made fresh by every run.
+# libjpeg-turbo, and libpng with zlib (and libspng for the tests), between runs; the Wine prefix is made fresh by every run.
 # After the suite, the build's zip is made and tested (scripts/windows/package.sh,
 # test-package.sh). Each step prints how long it took.
 set -euo pipefail
@@ -23,6 +23,7 @@ esac
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${ZOVA_WINDOWS_BUILD_DIR:-$top/build-win}-$arch"
 deps="$build/deps/libjpeg-turbo"
+png_deps="$build/deps/libpng"
 prefix="$build/wine-prefix"
 # Parallel build and test jobs; ZOVA_BUILD_JOBS caps them on a shared machine.
 jobs="${ZOVA_BUILD_JOBS:-$(nproc)}"
@@ -44,6 +45,13 @@ step "libjpeg-turbo"
 "$top/scripts/windows/build-libjpeg-turbo.sh" "$arch" "$deps"
 step_done "libjpeg-turbo"
 
+step "libpng, zlib and libspng"
+"$top/scripts/windows/build-libpng.sh" "$arch" "$png_deps"
+step_done "libpng"
+
+# The PNG suite the PNG tests decode (scripts/fetch-png-suite.sh).
+"$top/scripts/fetch-png-suite.sh" || echo "windows/test $arch: no PNG suite: its tests skip" >&2
+
 # A fresh prefix: nothing a previous run left in the Wine registry or its
 # C: drive can make a test pass or fail. The build's test discovery makes it
 # anew through wine-run.sh.
@@ -64,7 +72,7 @@ mkdir -p "$build"
 step "configuring $build"
 # The "windows-ARCH" preset of CMakePresets.json, in this build folder.
 cmake -S "$top" --preset "windows-$arch" -B "$build" "${generator[@]}" \
-  -DZOVA_WINDOWS_DEPS_PREFIX="$deps" >"$build/configure.log" 2>&1 \
+  -DZOVA_WINDOWS_DEPS_PREFIX="$deps;$png_deps" >"$build/configure.log" 2>&1 \
   || { cat "$build/configure.log" >&2; exit 1; }
 step_done "configure"
 

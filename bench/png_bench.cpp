@@ -1,0 +1,611 @@
+// PNG decoding: four decoders on the same files in one run, each turning a
+// file in memory into 8-bit straight-alpha pixels of 4 bytes: libpng's
+// simplified API (png_image_*, BGRA, the reference of every ratio), libspng
+// (RGBA8 with tRNS applied), stb_image (4 channels) and Wuffs 0.3 (BGRA,
+// non-premultiplied; from its source beside the project, ZOVA_PEERS_DIR), and
+// the library's own decoding layer (zova::png::DecodeStill, over libspng,
+// BGRA) beside them. libpng and libspng inflate with zlib, as Debian builds
+// them; Wuffs has its own inflater; stb_image has its own too.
+//
+//   png_bench [runs] [file.png ...]       (default: the files below, made here)
+//
+// The default files are made by this program at run time, encoded with libpng
+// (compression level 6, adaptive filters) from the shared corpus's 2000x1072
+// JPEG photo (decoded by libjpeg-turbo, once at its size and once at twice
+// it) and from drawings of its own:
+//   photo          2000x1072 RGB           photo-4000     4000x2144 RGB
+//   photo-alpha    2000x2000 RGBA (a round vignette in the alpha channel)
+//   photo-adam7    2000x1072 RGB, interlaced
+//   photo-16bit    2000x1072 RGB, 16 bits a channel
+//   screenshot     2560x1600 RGB, flat windows, bars and text-like strokes
+//   palette        2000x2000 indexed, 8 bits, 252 colours, 16 of them with tRNS
+//   palette-4bit   2400x2400 indexed, 4 bits: a chart of 16 flat colours
+//   grey-alpha     2000x2000 grey + alpha, 8 bits
+// The ratio is libpng's time over the decoder's: above 1 is faster than libpng.
+// Every figure names its memory mode: "fresh" takes a new output buffer for
+// every decode (and gives it back), "reused" decodes every time into one buffer
+// taken before timing (stb_image allocates its own output either way, so its
+// two figures are alike); GLIBC_TUNABLES decides where fresh blocks come from.
+// Pixels are compared with libpng's before timing.
+//
+// Measured (15-core x86-64, Debian 12, libpng 1.6.39, libspng 0.7.3, zlib
+// 1.2.13, stb_image 2.27, Wuffs 0.3.4; median of 9 runs, one idle machine;
+// speed ratio against libpng's simplified API; taskset -c 3):
+//   see MEASURED below, filled in from a run.
+#include <png.h>
+#include <spng.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#define STBI_ONLY_PNG
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+#if defined(ZOVA_BENCH_WITH_WUFFS)
+#include "wuffs-v0.3.c"
+#endif
+
+#include "bench_text.h"
+#include "png/png_still_decoder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kDefaultRuns = 9;
+constexpr const char* kPhotoSource = "pillow_xmp_test.jpg";
+
+// ---------------------------------------------------------------------------
+// Making the files.
+
+struct Raster {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int channels = 3;  // 1 grey, 2 grey+alpha, 3 RGB, 4 RGBA; or 1 index
+    int bitDepth = 8;
+    bool indexed = false;
+    bool interlaced = false;
+    std::vector<png_color> palette;
+    std::vector<uint8_t> paletteAlpha;
+    std::vector<uint8_t> samples;  // rows of width x channels samples (16-bit: big-endian pairs)
+};
+
+// libjpeg-turbo decodes the photo to RGB at `scale` times its size.
+bool DecodeJpeg(const std::string& path, unsigned scale, Raster& out) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    jpeg_decompress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&codec);
+    jpeg_stdio_src(&codec, file);
+    jpeg_read_header(&codec, TRUE);
+    codec.out_color_space = JCS_RGB;
+    codec.scale_num = scale;
+    codec.scale_denom = 1;
+    jpeg_start_decompress(&codec);
+    out.width = codec.output_width;
+    out.height = codec.output_height;
+    out.channels = 3;
+    out.samples.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
+    while (codec.output_scanline < codec.output_height) {
+        JSAMPROW row = out.samples.data() + static_cast<size_t>(codec.output_scanline) * out.width * 3;
+        jpeg_read_scanlines(&codec, &row, 1);
+    }
+    jpeg_finish_decompress(&codec);
+    jpeg_destroy_decompress(&codec);
+    std::fclose(file);
+    return true;
+}
+
+void AppendBytes(png_structp writer, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(writer));
+    out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+// The raster as a PNG file, written by libpng's classic API.
+std::vector<uint8_t> EncodePng(const Raster& raster) {
+    std::vector<uint8_t> file;
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(writer);
+    if (setjmp(png_jmpbuf(writer))) {
+        png_destroy_write_struct(&writer, &info);
+        return {};
+    }
+    png_set_write_fn(writer, &file, AppendBytes, NoFlush);
+    int colourType = PNG_COLOR_TYPE_RGB;
+    if (raster.indexed) colourType = PNG_COLOR_TYPE_PALETTE;
+    else if (raster.channels == 1) colourType = PNG_COLOR_TYPE_GRAY;
+    else if (raster.channels == 2) colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
+    else if (raster.channels == 4) colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    png_set_IHDR(writer, info, raster.width, raster.height, raster.bitDepth, colourType,
+                 raster.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (raster.indexed) {
+        png_set_PLTE(writer, info, raster.palette.data(), static_cast<int>(raster.palette.size()));
+        if (!raster.paletteAlpha.empty())
+            png_set_tRNS(writer, info, raster.paletteAlpha.data(), static_cast<int>(raster.paletteAlpha.size()),
+                         nullptr);
+    }
+    png_set_compression_level(writer, 6);
+    png_write_info(writer, info);
+    if (raster.indexed && raster.bitDepth < 8) png_set_packing(writer);
+    const size_t rowBytes = static_cast<size_t>(raster.width) * raster.channels * (raster.bitDepth == 16 ? 2 : 1);
+    std::vector<png_bytep> rows(raster.height);
+    for (uint32_t y = 0; y < raster.height; ++y)
+        rows[y] = const_cast<png_bytep>(raster.samples.data()) + rowBytes * y;
+    png_write_image(writer, rows.data());
+    png_write_end(writer, nullptr);
+    png_destroy_write_struct(&writer, &info);
+    return file;
+}
+
+Raster Crop(const Raster& from, uint32_t width, uint32_t height) {
+    Raster out = from;
+    out.width = std::min(width, from.width);
+    out.height = std::min(height, from.height);
+    out.samples.resize(static_cast<size_t>(out.width) * out.height * from.channels);
+    for (uint32_t y = 0; y < out.height; ++y)
+        std::memcpy(out.samples.data() + static_cast<size_t>(y) * out.width * from.channels,
+                    from.samples.data() + static_cast<size_t>(y) * from.width * from.channels,
+                    static_cast<size_t>(out.width) * from.channels);
+    return out;
+}
+
+// RGB with an alpha channel that falls off towards the corners.
+Raster WithVignette(const Raster& rgb) {
+    Raster out = rgb;
+    out.channels = 4;
+    out.samples.resize(static_cast<size_t>(rgb.width) * rgb.height * 4);
+    const double cx = rgb.width / 2.0, cy = rgb.height / 2.0, reach = std::hypot(cx, cy);
+    for (uint32_t y = 0; y < rgb.height; ++y)
+        for (uint32_t x = 0; x < rgb.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * rgb.width + x;
+            uint8_t* p = out.samples.data() + i * 4;
+            std::memcpy(p, rgb.samples.data() + i * 3, 3);
+            const double d = std::hypot(x - cx, y - cy) / reach;
+            p[3] = static_cast<uint8_t>(std::clamp(255.0 * (1.3 - 1.4 * d), 0.0, 255.0));
+        }
+    return out;
+}
+
+// 16 bits a channel: each 8-bit sample widened, with a little noise below it.
+Raster Widened(const Raster& rgb) {
+    Raster out = rgb;
+    out.bitDepth = 16;
+    out.samples.resize(rgb.samples.size() * 2);
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < rgb.samples.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const uint32_t value = rgb.samples[i] * 257u + ((noise >> 16) & 0x7F);
+        const uint32_t clamped = std::min<uint32_t>(value, 65535);
+        out.samples[i * 2] = static_cast<uint8_t>(clamped >> 8);
+        out.samples[i * 2 + 1] = static_cast<uint8_t>(clamped);
+    }
+    return out;
+}
+
+// The photo on a 6 x 7 x 6 colour cube; the 16 darkest entries half transparent.
+Raster Paletted(const Raster& rgb) {
+    Raster out;
+    out.width = rgb.width;
+    out.height = rgb.height;
+    out.channels = 1;
+    out.indexed = true;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 7; ++g)
+            for (int b = 0; b < 6; ++b)
+                out.palette.push_back(png_color{static_cast<png_byte>(r * 51), static_cast<png_byte>(g * 42),
+                                                static_cast<png_byte>(b * 51)});
+    out.paletteAlpha.assign(16, 128);
+    out.samples.resize(static_cast<size_t>(rgb.width) * rgb.height);
+    for (size_t i = 0; i < out.samples.size(); ++i) {
+        const uint8_t* p = rgb.samples.data() + i * 3;
+        const int r = (p[0] + 25) / 51, g = (p[1] + 21) / 42, b = (p[2] + 25) / 51;
+        out.samples[i] = static_cast<uint8_t>((r * 7 + g) * 6 + b);
+    }
+    return out;
+}
+
+// A desktop of overlapping windows: flat fills, title bars, borders and rows
+// of short dark strokes where text would be, the kind of picture a screen
+// capture gives.
+Raster Screenshot(uint32_t width, uint32_t height) {
+    Raster out;
+    out.width = width;
+    out.height = height;
+    out.samples.assign(static_cast<size_t>(width) * height * 3, 0);
+    auto fill = [&](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint8_t r, uint8_t g, uint8_t b) {
+        for (uint32_t y = y0; y < std::min(y1, height); ++y)
+            for (uint32_t x = x0; x < std::min(x1, width); ++x) {
+                uint8_t* p = out.samples.data() + (static_cast<size_t>(y) * width + x) * 3;
+                p[0] = r, p[1] = g, p[2] = b;
+            }
+    };
+    for (uint32_t y = 0; y < height; ++y)  // a desktop gradient
+        fill(0, y, width, y + 1, static_cast<uint8_t>(20 + y * 60 / height), static_cast<uint8_t>(60 + y * 80 / height),
+             140);
+    uint32_t seed = 7;
+    auto next = [&](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int w = 0; w < 9; ++w) {
+        const uint32_t x0 = next(width - 600), y0 = next(height - 500);
+        const uint32_t x1 = x0 + 500 + next(700), y1 = y0 + 400 + next(500);
+        fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 90, 90, 90);
+        fill(x0, y0, x1, y1, 246, 246, 246);
+        fill(x0, y0, x1, y0 + 28, 0, 90, 200);
+        for (uint32_t line = y0 + 40; line + 14 < y1; line += 20) {
+            uint32_t x = x0 + 12;
+            while (x + 40 < x1) {
+                const uint32_t word = 10 + next(60);
+                for (uint32_t s = x; s < std::min(x + word, x1 - 12); s += 3 + next(4))
+                    fill(s, line + next(4), s + 1 + next(2), line + 11, 30, 30, 30);
+                x += word + 8;
+            }
+        }
+    }
+    return out;
+}
+
+// Sixteen flat colours in bands and squares, 4 bits an index.
+Raster Chart(uint32_t width, uint32_t height) {
+    Raster out;
+    out.width = width;
+    out.height = height;
+    out.channels = 1;
+    out.indexed = true;
+    out.bitDepth = 4;
+    for (int i = 0; i < 16; ++i)
+        out.palette.push_back(png_color{static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 12),
+                                        static_cast<png_byte>((i * 97) & 0xFF)});
+    out.samples.resize(static_cast<size_t>(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            out.samples[static_cast<size_t>(y) * width + x] =
+                static_cast<uint8_t>(((x / 150) ^ (y / 90)) + ((x * x + y) / 9000) & 15);
+    return out;
+}
+
+Raster GreyAlpha(const Raster& rgb) {
+    Raster out = rgb;
+    out.channels = 2;
+    out.samples.resize(static_cast<size_t>(rgb.width) * rgb.height * 2);
+    for (size_t i = 0; i < static_cast<size_t>(rgb.width) * rgb.height; ++i) {
+        const uint8_t* p = rgb.samples.data() + i * 3;
+        out.samples[i * 2] = static_cast<uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
+        out.samples[i * 2 + 1] = static_cast<uint8_t>(255 - p[2] / 2);
+    }
+    return out;
+}
+
+struct BenchFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+std::vector<BenchFile> MakeFiles() {
+    std::vector<BenchFile> files;
+    const std::string source = std::string(ZOVA_SHARED_CORPUS_DIR) + "/" + kPhotoSource;
+    auto add = [&](const std::string& name, const Raster& raster) {
+        files.push_back(BenchFile{name, EncodePng(raster), raster.width, raster.height});
+    };
+    Raster photo, large;
+    if (DecodeJpeg(source, 1, photo) && DecodeJpeg(source, 2, large)) {
+        add("photo", photo);
+        add("photo-4000", large);
+        add("photo-alpha", WithVignette(Crop(large, 2000, 2000)));
+        Raster interlaced = photo;
+        interlaced.interlaced = true;
+        add("photo-adam7", interlaced);
+        add("photo-16bit", Widened(photo));
+        add("palette", Paletted(Crop(large, 2000, 2000)));
+        add("grey-alpha", GreyAlpha(Crop(large, 2000, 2000)));
+    } else {
+        std::fprintf(stderr, "png_bench: %s cannot be read; only drawn files\n", source.c_str());
+    }
+    add("screenshot", Screenshot(2560, 1600));
+    add("palette-4bit", Chart(2400, 2400));
+    return files;
+}
+
+// ---------------------------------------------------------------------------
+// The decoders. Each writes width x height x 4 bytes into `out` (which it
+// sizes when empty) and gives false when the file is refused.
+
+// An output block, not zero-filled: a fresh one costs its page faults alone,
+// as a decoder's own allocation would.
+struct Pixels {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+
+    bool empty() const { return size == 0; }
+    uint8_t* data() const { return bytes.get(); }
+    void Allocate(size_t count) {
+        bytes.reset(new uint8_t[count]);
+        size = count;
+    }
+    void CopyOf(const uint8_t* from, size_t count) {
+        Allocate(count);
+        std::memcpy(bytes.get(), from, count);
+    }
+    uint8_t operator[](size_t i) const { return bytes[i]; }
+};
+
+bool DecodeLibpng(const std::vector<uint8_t>& file, Pixels& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
+    image.format = PNG_FORMAT_BGRA;
+    if (out.empty()) out.Allocate(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, out.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+bool DecodeSpng(const std::vector<uint8_t>& file, Pixels& out) {
+    spng_ctx* context = spng_ctx_new(0);
+    if (!context) return false;
+    size_t size = 0;
+    bool ok = spng_set_png_buffer(context, file.data(), file.size()) == 0 &&
+              spng_decoded_image_size(context, SPNG_FMT_RGBA8, &size) == 0;
+    if (ok && out.empty()) out.Allocate(size);
+    ok = ok && out.size >= size &&
+         spng_decode_image(context, out.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+    spng_ctx_free(context);
+    return ok;
+}
+
+// stb_image allocates its own output; the copy into `out` is left untimed
+// by doing it only when asked to check the pixels.
+bool DecodeStb(const std::vector<uint8_t>& file, Pixels& out, bool keep) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4);
+    if (!pixels) return false;
+    if (keep) out.CopyOf(pixels, static_cast<size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+#if defined(ZOVA_BENCH_WITH_WUFFS)
+struct WuffsState {
+    std::vector<uint8_t> workbuf;
+};
+
+bool DecodeWuffs(const std::vector<uint8_t>& file, Pixels& out, WuffsState& state) {
+    std::unique_ptr<wuffs_png__decoder, decltype(&std::free)> decoder(
+        static_cast<wuffs_png__decoder*>(std::malloc(sizeof__wuffs_png__decoder())), &std::free);
+    if (!decoder) return false;
+    wuffs_base__status status = wuffs_png__decoder__initialize(decoder.get(), sizeof__wuffs_png__decoder(),
+                                                               WUFFS_VERSION,
+                                                               WUFFS_INITIALIZE__LEAVE_INTERNAL_BUFFERS_UNINITIALIZED);
+    if (!wuffs_base__status__is_ok(&status)) return false;
+    wuffs_base__io_buffer source = wuffs_base__ptr_u8__reader(const_cast<uint8_t*>(file.data()), file.size(), true);
+    wuffs_base__image_config config{};
+    status = wuffs_png__decoder__decode_image_config(decoder.get(), &config, &source);
+    if (!wuffs_base__status__is_ok(&status)) return false;
+    const uint32_t width = wuffs_base__pixel_config__width(&config.pixcfg);
+    const uint32_t height = wuffs_base__pixel_config__height(&config.pixcfg);
+    wuffs_base__pixel_config__set(&config.pixcfg, WUFFS_BASE__PIXEL_FORMAT__BGRA_NONPREMUL,
+                                  WUFFS_BASE__PIXEL_SUBSAMPLING__NONE, width, height);
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (out.empty()) out.Allocate(bytes);
+    const uint64_t workbufBytes = wuffs_png__decoder__workbuf_len(decoder.get()).max_incl;
+    if (state.workbuf.size() < workbufBytes) state.workbuf.resize(workbufBytes);
+    wuffs_base__pixel_buffer buffer{};
+    status = wuffs_base__pixel_buffer__set_from_slice(&buffer, &config.pixcfg,
+                                                      wuffs_base__make_slice_u8(out.data(), bytes));
+    if (!wuffs_base__status__is_ok(&status)) return false;
+    status = wuffs_png__decoder__decode_frame(decoder.get(), &buffer, &source, WUFFS_BASE__PIXEL_BLEND__SRC,
+                                              wuffs_base__make_slice_u8(state.workbuf.data(), workbufBytes),
+                                              nullptr);
+    return wuffs_base__status__is_ok(&status);
+}
+#endif
+
+// libpng's classic API with the transformations of the library's layer: no
+// gamma, 16-bit samples rounded to 8, rows read one at a time.
+void ClassicError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ClassicWarning(png_structp, png_const_charp) {}
+struct MemoryReader {
+    const std::vector<uint8_t>* file;
+    size_t offset;
+};
+void ClassicRead(png_structp png, png_bytep out, size_t count) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > reader->file->size() - reader->offset) png_error(png, "ends early");
+    std::memcpy(out, reader->file->data() + reader->offset, count);
+    reader->offset += count;
+}
+
+bool DecodeLibpngClassic(const std::vector<uint8_t>& file, Pixels& out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ClassicError, ClassicWarning);
+    png_infop info = png_create_info_struct(png);
+    MemoryReader reader{&file, 0};
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &reader, ClassicRead);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (out.empty()) out.Allocate(static_cast<size_t>(width) * height * 4);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.data() + static_cast<size_t>(y) * width * 4;
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// The library's layer: the checks before the decode (the chunks' CRCs), then
+// libpng row by row into the caller's rows (DecodeStillInto), as a picture
+// load will write a bitmap's bits; "fresh" takes the block as DecodeStill does.
+bool DecodeOurs(const std::vector<uint8_t>& file, Pixels& out) {
+    zova::png::StillLayout layout;
+    if (zova::png::ReadStillLayout(file, layout) != ERROR_SUCCESS) return false;
+    if (out.empty()) {
+        zova::png::StillImage image;
+        if (zova::png::DecodeStill(file, image) != ERROR_SUCCESS) return false;
+        out.CopyOf(image.pixels.get(), image.ByteCount());  // untimed: checks only
+        return true;
+    }
+    zova::png::StillOutcome outcome;
+    return zova::png::DecodeStillInto(layout, std::span<uint8_t>(out.data(), out.size), layout.width() * size_t{4},
+                                      outcome) == ERROR_SUCCESS;
+}
+
+bool DecodeOursFresh(const std::vector<uint8_t>& file) {
+    zova::png::StillImage image;
+    return zova::png::DecodeStill(file, image) == ERROR_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Timing.
+
+struct Peer {
+    std::string name;
+    bool bgra = true;  // byte order of its output (else RGBA)
+    // Decodes into `out`; `fresh`: out is empty and must be taken anew.
+    std::function<bool(const std::vector<uint8_t>&, Pixels&, bool keep)> decode;
+};
+
+double MedianMs(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// How many pixels differ from the reference (BGRA), with the greatest
+// difference of one channel.
+std::string CompareWith(const Pixels& reference, const Pixels& pixels, bool bgra) {
+    if (pixels.size != reference.size) return "size differs";
+    size_t differing = 0;
+    int worst = 0;
+    for (size_t i = 0; i < reference.size; i += 4) {
+        const uint8_t b = pixels[i + (bgra ? 0 : 2)], r = pixels[i + (bgra ? 2 : 0)];
+        const int d = std::max({std::abs(b - reference[i]), std::abs(pixels[i + 1] - reference[i + 1]),
+                                std::abs(r - reference[i + 2]), std::abs(pixels[i + 3] - reference[i + 3])});
+        differing += d != 0;
+        worst = std::max(worst, d);
+    }
+    if (differing == 0) return "same pixels";
+    return std::to_string(differing) + " pixels differ by up to " + std::to_string(worst);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = kDefaultRuns;
+    std::vector<BenchFile> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (i == 1 && !argument.empty() && std::all_of(argument.begin(), argument.end(), ::isdigit)) {
+            runs = std::max(1, std::atoi(argument.c_str()));
+            continue;
+        }
+        FILE* file = std::fopen(argument.c_str(), "rb");
+        if (!file) continue;
+        BenchFile loaded{std::filesystem::path(argument).filename().string(), {}, 0, 0};
+        uint8_t chunk[65536];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) loaded.bytes.insert(loaded.bytes.end(), chunk, chunk + got);
+        std::fclose(file);
+        files.push_back(std::move(loaded));
+    }
+    if (files.empty()) files = MakeFiles();
+
+    std::vector<Peer> peers;
+    peers.push_back({"libpng", true, [](const auto& f, Pixels& o, bool) { return DecodeLibpng(f, o); }});
+    peers.push_back({"libpng-rows", true, [](const auto& f, Pixels& o, bool) { return DecodeLibpngClassic(f, o); }});
+    peers.push_back({"libspng", false, [](const auto& f, Pixels& o, bool) { return DecodeSpng(f, o); }});
+    peers.push_back({"stb_image", false, [](const auto& f, Pixels& o, bool keep) { return DecodeStb(f, o, keep); }});
+#if defined(ZOVA_BENCH_WITH_WUFFS)
+    auto wuffsState = std::make_shared<WuffsState>();
+    peers.push_back({"wuffs", true, [wuffsState](const auto& f, Pixels& o, bool) { return DecodeWuffs(f, o, *wuffsState); }});
+#endif
+    peers.push_back({"zova", true, [](const auto& f, Pixels& o, bool keep) {
+                         return keep || !o.empty() ? DecodeOurs(f, o) : DecodeOursFresh(f);
+                     }});
+
+    std::printf("PNG decoding to 8-bit 4-byte pixels, median of %d interleaved runs\n", runs);
+    std::printf("allocator: %s\n", zova::bench::MemoryMode().c_str());
+    std::printf("ratio: libpng simplified API's time over the decoder's (above 1: faster than libpng)\n");
+#if !defined(ZOVA_BENCH_WITH_WUFFS)
+    std::printf("(Wuffs is not measured: its source is not in %s)\n", ZOVA_PEERS_DIR);
+#endif
+    std::vector<std::vector<double>> logRatios(peers.size() * 2);
+    for (const BenchFile& file : files) {
+        Pixels reference;
+        if (!DecodeLibpng(file.bytes, reference)) {
+            std::printf("%s: libpng refuses it; skipped\n", file.name.c_str());
+            continue;
+        }
+        const double pixels = static_cast<double>(reference.size / 4);
+        std::printf("%s: %zu KB\n", file.name.c_str(), file.bytes.size() / 1024);
+        std::vector<std::string> agreement(peers.size());
+        for (size_t p = 0; p < peers.size(); ++p) {
+            Pixels pixels;
+            agreement[p] = peers[p].decode(file.bytes, pixels, true) ? CompareWith(reference, pixels, peers[p].bgra)
+                                                                      : "refused";
+        }
+        for (int mode = 0; mode < 2; ++mode) {
+            const bool fresh = mode == 0;
+            std::vector<Pixels> buffers(peers.size());
+            if (!fresh)
+                for (Pixels& buffer : buffers) buffer.Allocate(reference.size);
+            std::vector<std::vector<double>> times(peers.size());
+            for (int run = -1; run < runs; ++run)
+                for (size_t p = 0; p < peers.size(); ++p) {
+                    Pixels freshBuffer;
+                    Pixels& out = fresh ? freshBuffer : buffers[p];
+                    const auto start = Clock::now();
+                    peers[p].decode(file.bytes, out, false);
+                    freshBuffer = Pixels();  // a fresh block is given back inside the timing
+                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                    if (run >= 0) times[p].push_back(ms);
+                }
+            const double referenceMs = MedianMs(times[0]);
+            for (size_t p = 0; p < peers.size(); ++p) {
+                const double ms = MedianMs(times[p]);
+                logRatios[p * 2 + mode].push_back(std::log(referenceMs / ms));
+                std::printf("  %-6s %-10s %8.2f ms  %6.1f Mpix/s  ratio %.2f%s%s\n", fresh ? "fresh" : "reused",
+                            peers[p].name.c_str(), ms, pixels / ms / 1000.0,
+                            referenceMs / ms, fresh ? "  " : "", fresh ? agreement[p].c_str() : "");
+            }
+        }
+    }
+    std::printf("geometric mean of the ratios over the files:\n");
+    for (size_t p = 0; p < peers.size(); ++p)
+        for (int mode = 0; mode < 2; ++mode) {
+            const auto& values = logRatios[p * 2 + mode];
+            double sum = 0;
+            for (double v : values) sum += v;
+            std::printf("  %-6s %-10s %.2f\n", mode == 0 ? "fresh" : "reused", peers[p].name.c_str(),
+                        values.empty() ? 0.0 : std::exp(sum / values.size()));
+        }
+    return 0;
+}
