@@ -3,35 +3,19 @@
 #include <algorithm>
 #include <utility>
 
-#include "picture/alpha_bitmap.h"
 
 namespace zova::gif {
 
 CanvasComposition::CanvasComposition(CompositionInputs inputs, std::vector<uint32_t> canvas)
-    : inputs_(inputs), canvas_(std::move(canvas)) {}
+    : inputs_(inputs), canvas_(std::move(canvas)), bitmaps_(inputs.alpha) {}
 
 HBITMAP CanvasComposition::Snapshot(HDC screenDC) noexcept {
-    const int32_t width = inputs_.screen.width, height = inputs_.screen.height;
-    if (inputs_.alpha) return NewAlphaBitmap(canvas_.data(), width, height);
-    return SnapshotOfCanvas(screenDC, canvas_.data(), width, height);
+    return bitmaps_.Snapshot(screenDC, canvas_.data(), inputs_.screen.width, inputs_.screen.height);
 }
 
 HBITMAP CanvasComposition::Shown(HDC screenDC) noexcept {
-    const int32_t width = inputs_.screen.width, height = inputs_.screen.height;
     // Filled as a snapshot is, so that a draw from it shows the snapshot's pixels.
-    if (!shown_) {
-        shown_.reset(inputs_.alpha ? NewAlphaBitmap(canvas_.data(), width, height)
-                                   : CreateCompatibleBitmap(screenDC, width, height));
-        shownIsCurrent_ = inputs_.alpha;
-    }
-    if (!shown_) return nullptr;
-    if (!shownIsCurrent_) {
-        const bool filled = inputs_.alpha ? FillAlphaBitmap(shown_.get(), canvas_.data(), width, height)
-                                          : FillFromCanvas(screenDC, shown_.get(), canvas_.data(), width, height);
-        if (!filled) return nullptr;
-    }
-    shownIsCurrent_ = true;
-    return shown_.get();
+    return bitmaps_.Shown(screenDC, canvas_.data(), inputs_.screen.width, inputs_.screen.height);
 }
 
 uint64_t CanvasComposition::CheckpointBytes() const noexcept {

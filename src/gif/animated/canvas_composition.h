@@ -9,7 +9,7 @@
 
 #include "gif/animated/canvas_pixels.h"
 #include "gif/animated/gif_composition.h"
-#include "zova_gdi_guards.h"
+#include "picture/canvas_bitmaps.h"
 
 namespace zova::gif {
 
@@ -35,15 +35,14 @@ protected:
     bool SaveCanvas(CanvasState& state) const noexcept;
     bool RestoreCanvas(const CanvasState& state) noexcept;
     // The canvas was drawn on: the screen bitmap is to be filled again.
-    void CanvasChanged() { shownIsCurrent_ = false; }
+    void CanvasChanged() { bitmaps_.CanvasChanged(); }
 
     CompositionInputs inputs_;
     std::vector<uint32_t> canvas_;
     KeptRectangle under_;
 
 private:
-    BitmapObject shown_;
-    bool shownIsCurrent_ = false;
+    CanvasBitmaps bitmaps_;
 };
 
 }  // namespace zova::gif

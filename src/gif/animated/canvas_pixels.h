@@ -15,13 +15,6 @@ namespace zova::gif {
 // The depth of the canvas, and of the screens it is composed for.
 constexpr int kCanvasBitsPerPixel = 32;
 
-// A screen-compatible bitmap holding the canvas (width x height pixels): a
-// frame snapshot. Null when it cannot be made or filled; nothing is left then.
-HBITMAP SnapshotOfCanvas(HDC screenDC, const uint32_t* canvas, int32_t width, int32_t height);
-// Fills a screen-compatible bitmap of the canvas's size with the canvas, as
-// SnapshotOfCanvas fills its new one; false when not every row was stored.
-bool FillFromCanvas(HDC screenDC, HBITMAP bitmap, const uint32_t* canvas, int32_t width, int32_t height);
-
 // What an opaque pixel of a canvas with alpha carries beside its colour;
 // such a canvas's pixels are then premultiplied values as they stand.
 constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
