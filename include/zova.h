@@ -1,10 +1,10 @@
 /* Zova10: a small picture library for Windows desktop programs.
  *
- * Load a BMP, JPEG or GIF file (still or animated), a bitmap resource or a
+ * Load a BMP, JPEG, GIF or PNG file (still or animated), a bitmap resource or a
  * bitmap the host owns; get back an HZOVA, a small integer handle. Through it
  * ask for the size, the bitmap, the frames and delays of an animation; draw the
  * picture plain, stretched, one frame at a time or with one colour left out;
- * save it as BMP or JPEG; free it.
+ * save it as BMP, JPEG or PNG; free it.
  *
  * Strings are null-terminated UTF-16 (on Windows: wchar_t, L"..."; elsewhere:
  * char16_t, u"...", or ZOVA_W("...") on both; before C11 and C++11, which
@@ -39,6 +39,7 @@ typedef int32_t HZOVA;
 #define ZOVA_TYPE_BITMAP 0  /* ".bmp" */
 #define ZOVA_TYPE_JPEG 1    /* ".jpg", ".jpeg" */
 #define ZOVA_TYPE_GIF 2     /* ".gif" */
+#define ZOVA_TYPE_PNG 3     /* ".png" */
 #define ZOVA_TYPE_UNKNOWN (-1)
 
 /* ZOVA_DrawTransparent: take the colour of the picture's top-left pixel. */
@@ -75,8 +76,9 @@ ZOVA_EXPORT HZOVA ZOVA_CALL HZOVAFromHBITMAP(HBITMAP bitmap);
 /* ZOVA_GetTransparentColour: the picture has no "no pixel". */
 #define ZOVA_NO_TRANSPARENT_COLOUR ((COLORREF)0xFFFFFFFF)
 
-/* A picture from the bytes of a BMP, GIF or JPEG file in memory, its type
- * told by its first bytes ("BM", "GIF8", FF D8 FF), not by a name. The same
+/* A picture from the bytes of a BMP, GIF, JPEG or PNG file in memory, its
+ * type told by its first bytes ("BM", "GIF8", FF D8 FF, 89 "PNG" 0D 0A 1A 0A),
+ * not by a name. The same
  * picture as ZOVA_LoadPictureFile gives for a file holding these bytes under
  * the matching name; 0 for null data, size 0, any other content or unknown
  * flags. The bytes are not kept: data may be freed once the call returns. */
@@ -176,6 +178,12 @@ ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawAlpha(HDC dc, int destX, int destY, int destW
    or flag; nothing is written then). */
 ZOVA_EXPORT int ZOVA_CALL ZOVA_CopyPixels(HZOVA picture, int frame, void* buffer, int stride, DWORD bufferSize,
                                           DWORD flags);
+
+/* Frame `frame` (0 for a still picture) as a PNG file at the library's
+   default compression: 8-bit RGB, or RGBA (straight, not premultiplied) when
+   the picture has alpha. 1 when the file was written whole, else 0 with the
+   last error set and no file left behind. */
+ZOVA_EXPORT int ZOVA_CALL ZOVA_SavePngFile(HZOVA picture, int frame, LPCWSTR fileName);
 
 #ifdef __cplusplus
 } /* extern "C" */

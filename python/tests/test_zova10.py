@@ -113,7 +113,7 @@ class PictureTest(unittest.TestCase):
         picture.close()
         with self.assertRaises(zova10.ZovaError):
             picture.size
-        self.assertEqual(zova10.file_type("x.png"), zova10.TYPE_UNKNOWN)
+        self.assertEqual(zova10.file_type("x.webp"), zova10.TYPE_UNKNOWN)
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@
 #include "jpeg/failure_reasons.h"
 #include "jpeg/memory_encoding.h"
 #include "jpeg/pixel_converters.h"
-#include "kernel/replacing_file.h"
+#include "picture/whole_file_write.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -168,23 +168,6 @@ EncodedJpeg EncodeBitmap(HBITMAP bitmap, int quality) {
     props.JPGSubsampling = IJL_411;
     props.jquality = quality;
     return EncodeIntoMemory(props, FirstEncodingCapacity(PixelBufferBytes(width, kCodecPixelBytes, height)), &bands);
-}
-
-// Writes the bytes as the file `fileName`, whole or not at all; ERROR_SUCCESS
-// or why not. The reason is read from each failed call before the temporary
-// file's removal could touch the last error.
-DWORD WriteWholeFile(LPCWSTR fileName, std::span<const BYTE> bytes) {
-    ReplacingFile file;
-    // Create gives no last error of its own for a name that ends in a folder
-    // separator; without one the name is the bad argument.
-    SetLastError(ERROR_SUCCESS);
-    if (!file.Create(fileName)) {
-        const DWORD error = GetLastError();
-        return error == ERROR_SUCCESS ? ERROR_INVALID_PARAMETER : ReasonFileFailed(error, FileStep::Open);
-    }
-    if (!file.Write(bytes.data(), bytes.size())) return ReasonFileFailed(GetLastError(), FileStep::Write);
-    if (!file.Commit()) return ReasonFileFailed(GetLastError(), FileStep::Replace);
-    return ERROR_SUCCESS;
 }
 
 DWORD SaveOrReason(HBITMAP bitmap, LPCWSTR fileName, int quality) {

@@ -1,6 +1,7 @@
 #include "boundary/guarded_call.h"
 #include "gif/gif_loader.h"
 #include "jpeg/jpeg_loader.h"
+#include "png/png_loader.h"
 #include "registry/bitmap_file_loader.h"
 #include "registry/load_flags.h"
 #include "registry/picture_registration.h"
@@ -12,6 +13,7 @@ zova::DecodedPicture DecodeByType(LPCWSTR fileName, DWORD flags) {
     case ZOVA_TYPE_BITMAP: return zova::LoadBitmapFile(fileName);
     case ZOVA_TYPE_JPEG: return zova::LoadJpegFile(fileName);
     case ZOVA_TYPE_GIF: return zova::LoadGifFile(fileName, flags);
+    case ZOVA_TYPE_PNG: return zova::LoadPngFile(fileName);
     default: return zova::FailedPicture(ERROR_NOT_SUPPORTED);  // not a type we read: the file is not touched
     }
 }

@@ -5,13 +5,14 @@
 #include "boundary/guarded_call.h"
 #include "gif/gif_loader.h"
 #include "jpeg/jpeg_loader.h"
+#include "png/png_loader.h"
 #include "registry/bitmap_file_loader.h"
 #include "registry/load_flags.h"
 #include "registry/picture_registration.h"
 
 namespace {
 
-enum class Content { kBitmap, kGif, kJpeg, kUnknown };
+enum class Content { kBitmap, kGif, kJpeg, kPng, kUnknown };
 
 bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> prefix) {
     if (bytes.size() < prefix.size()) return false;
@@ -26,6 +27,7 @@ Content ContentOf(std::span<const uint8_t> bytes) {
     if (StartsWith(bytes, {'B', 'M'})) return Content::kBitmap;
     if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return Content::kGif;
     if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return Content::kJpeg;
+    if (StartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return Content::kPng;
     return Content::kUnknown;
 }
 
@@ -34,6 +36,7 @@ zova::DecodedPicture DecodeContent(std::span<const uint8_t> bytes, DWORD flags) 
     case Content::kBitmap: return zova::LoadBitmapBytes(bytes);
     case Content::kGif: return zova::LoadGifBytes(bytes, flags);
     case Content::kJpeg: return zova::LoadJpegBytes(bytes);
+    case Content::kPng: return zova::LoadPngBytes(bytes);
     case Content::kUnknown: break;
     }
     // Not the start of a file of any type the library reads.

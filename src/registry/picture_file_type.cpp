@@ -38,6 +38,7 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_GetPictureFileType(LPCWSTR fileName) {
         if (EndsWith(fileName, length, ".gif")) return ZOVA_TYPE_GIF;
         if (EndsWith(fileName, length, ".jpg")) return ZOVA_TYPE_JPEG;
         if (EndsWith(fileName, length, ".jpeg")) return ZOVA_TYPE_JPEG;
+        if (EndsWith(fileName, length, ".png")) return ZOVA_TYPE_PNG;
         return ZOVA_TYPE_UNKNOWN;
     });
 }

@@ -4,6 +4,7 @@
 #include "bmp/bmp_writer.h"
 #include "boundary/guarded_call.h"
 #include "jpeg/jpeg_saver.h"
+#include "png/png_saver.h"
 #include "registry/picture_table.h"
 
 namespace {
@@ -51,5 +52,22 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveJpegFile(HZOVA picture, LPCWSTR fi
         HBITMAP bitmap = SavedBitmap(*record, 0, fileName);
         if (!bitmap) return 0;
         return zova::SaveJpegFile(bitmap, fileName, quality) ? 1 : 0;
+    });
+}
+
+// One frame (0 for a still picture), straight RGBA where the picture has alpha.
+extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SavePngFile(HZOVA picture, int frame, LPCWSTR fileName) {
+    return zova::GuardedCall(0, [&] {
+        const zova::PictureUse record(picture);
+        if (!record) return 0;
+        if (!fileName) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        HBITMAP bitmap = zova::FrameOrStillBitmap(*record, frame);
+        if (!bitmap) return 0;
+        const DWORD saved = zova::SavePngFile(bitmap, record->hasAlpha, record->width, record->height, fileName);
+        SetLastError(saved);
+        return saved == ERROR_SUCCESS ? 1 : 0;
     });
 }

@@ -85,7 +85,8 @@ protected:
         WriteFileBytes(folder_.file("empty.bmp"), {});
         WriteFileBytes(folder_.file("empty.gif"), {});
         WriteFileBytes(folder_.file("over-budget.gif"), OverBudgetGif());
-        WriteFileBytes(folder_.file("picture.png"), Bytes("\x89PNG\r\n\x1a\n"));
+        WriteFileBytes(folder_.file("picture.webp"), Bytes("RIFF\0\0\0\0WEBP"));
+        WriteFileBytes(folder_.file("short.png"), Bytes("\x89PNG\r\n\x1a\n"));
         fs::create_directory(folder_.file("folder.bmp"));
         fs::create_directory(folder_.file("folder.gif"));
     }
@@ -125,8 +126,9 @@ TEST_F(FailureCodes, LoadsSayWhyTheyFailed) {
         {"an empty .gif", [&] { return LoadFile(Name("empty.gif")); }, ERROR_INVALID_DATA},
         {"a GIF over the picture budget", [&] { return LoadFile(Name("over-budget.gif")); },
          ERROR_NOT_ENOUGH_MEMORY},
-        {"a type the library does not read", [&] { return LoadFile(Name("picture.png")); },
+        {"a type the library does not read", [&] { return LoadFile(Name("picture.webp")); },
          ERROR_NOT_SUPPORTED},
+        {"a .png of its signature alone", [&] { return LoadFile(Name("short.png")); }, ERROR_INVALID_DATA},
         {"a null name", [&] { return ZOVA_LoadPictureFile(nullptr); }, ERROR_INVALID_PARAMETER},
         {"a null name, Ex", [&] { return ZOVA_LoadPictureFileEx(nullptr, 0); }, ERROR_INVALID_PARAMETER},
         {"a flag the library does not know",

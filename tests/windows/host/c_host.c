@@ -56,6 +56,7 @@ void CHostExportAddresses(CHostFunction addresses[CHOST_EXPORT_COUNT]) {
     addresses[23] = (CHostFunction)&ZOVA_HasAlpha;
     addresses[24] = (CHostFunction)&ZOVA_DrawAlpha;
     addresses[25] = (CHostFunction)&ZOVA_CopyPixels;
+    addresses[26] = (CHostFunction)&ZOVA_SavePngFile;
 }
 
 int CHostLoopCountOfNoPicture(void) { return ZOVA_GetLoopCount(0); }

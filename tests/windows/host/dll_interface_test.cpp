@@ -17,7 +17,8 @@ constexpr std::array<const char*, CHOST_EXPORT_COUNT> kExportNames = {
     "ZOVA_LoadPictureResource", "ZOVA_RefreshPicture", "ZOVA_SaveJpegFile",      "ZOVA_SavePicture",
     "ZOVA_LoadPictureMemory",  "ZOVA_LoadPictureFileEx", "ZOVA_GetLoopCount",   "ZOVA_GetTransparentColour",
     "ZOVA_SaveBitmapFile",     "ZOVA_DrawFrameTransparent", "ZOVA_DrawFrameStretch",
-    "ZOVA_HasAlpha",           "ZOVA_DrawAlpha",      "ZOVA_CopyPixels"};
+    "ZOVA_HasAlpha",           "ZOVA_DrawAlpha",      "ZOVA_CopyPixels",
+    "ZOVA_SavePngFile"};
 
 // Through the generic function type, which converts to any other without warning.
 CHostFunction Address(FARPROC procedure) { return reinterpret_cast<CHostFunction>(procedure); }
@@ -53,7 +54,8 @@ TEST(DllInterface, LoadsAgainByNameAndUnloadsCleanly) {
 TEST(DllInterface, CallsFromCReachTheLibrary) {
     EXPECT_EQ(CHostTypeOf(L"a.bmp"), 0);
     EXPECT_EQ(CHostTypeOf(L"anim.GIF"), 2);
-    EXPECT_EQ(CHostTypeOf(L"x.png"), -1);
+    EXPECT_EQ(CHostTypeOf(L"x.png"), 3);
+    EXPECT_EQ(CHostTypeOf(L"x.webp"), -1);
     EXPECT_EQ(CHostRefresh(), 0);
     int width = 11, height = 22;
     EXPECT_EQ(CHostSizeOfNoPicture(&width, &height), 0);

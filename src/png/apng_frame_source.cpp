@@ -1,0 +1,134 @@
+#include "png/apng_frame_source.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "picture/gdi_headroom.h"
+#include "png/apng_delay.h"
+
+namespace zova::png {
+namespace {
+
+// What keeping a state costs beyond its pixels, as for GIF.
+constexpr uint64_t kStateOverheadBytes = 256;
+
+DWORD BitmapFailure() { return GdiHeadroom() == 0 ? ERROR_NO_SYSTEM_RESOURCES : ERROR_NOT_ENOUGH_MEMORY; }
+
+}  // namespace
+
+ApngFrameSource::ApngFrameSource(std::unique_ptr<uint8_t[]> fileBytes, ApngAnimation animation) noexcept
+    : fileBytes_(std::move(fileBytes)), animation_(std::move(animation)), composition_(animation_) {}
+
+DWORD ApngFrameSource::Load(HDC screenDC) noexcept {
+    try {
+        bool transparent = false;
+        const int32_t frames = static_cast<int32_t>(animation_.frames.size());
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            const DWORD step = composition_.Step();
+            if (step != ERROR_SUCCESS) {
+                // A frame that cannot be decoded ends the animation before it.
+                if (frame == 0) return step;
+                break;
+            }
+            transparent = transparent || composition_.AnyTransparent();
+            delays_.push_back(static_cast<int32_t>(ShownFrameDelayMilliseconds(animation_.frames[static_cast<size_t>(frame)].control)));
+            KeepState();
+        }
+        alpha_ = transparent;
+        bitmaps_.emplace(alpha_);
+        // Frame 0 again, now that the kind of its bitmap is known.
+        if (!BringTo(0)) return ERROR_NOT_ENOUGH_MEMORY;
+        SetLastError(ERROR_SUCCESS);
+        firstFrame_.reset(bitmaps_->Snapshot(screenDC, composition_.canvas().data(),
+                                             static_cast<int32_t>(animation_.header.width),
+                                             static_cast<int32_t>(animation_.header.height)));
+        if (!firstFrame_) return BitmapFailure();
+        return ERROR_SUCCESS;
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+}
+
+void ApngFrameSource::KeepState() noexcept {
+    const int32_t frame = composition_.shown();
+    if (frame == 0 || frame % spacing_ != 0) return;
+    const uint64_t bytes = composition_.state().bytes() + kStateOverheadBytes;
+    if (bytes > kKeptStateBudget) return;
+    try {
+        kept_.push_back(KeptState{frame, composition_.state()});
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    keptBytes_ += bytes;
+    while (keptBytes_ > kKeptStateBudget && !kept_.empty()) {
+        spacing_ *= 2;
+        const int32_t spacing = spacing_;
+        kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
+                                   [spacing](const KeptState& kept) { return kept.frame % spacing != 0; }),
+                    kept_.end());
+        keptBytes_ = 0;
+        for (const KeptState& kept : kept_) keptBytes_ += kept.state.bytes() + kStateOverheadBytes;
+    }
+}
+
+bool ApngFrameSource::BringTo(int32_t frame) noexcept {
+    try {
+        const int32_t current = composition_.shown();
+        if (current == frame) return true;
+        const KeptState* nearest = nullptr;
+        for (const KeptState& kept : kept_) {
+            if (kept.frame > frame) break;
+            nearest = &kept;
+        }
+        const bool ahead = current < frame;
+        if (nearest && (!ahead || nearest->frame > current)) {
+            composition_.Restore(nearest->state);
+        } else if (!ahead) {
+            composition_.Rewind();
+        }
+        while (composition_.shown() < frame) {
+            if (composition_.Step() != ERROR_SUCCESS) {
+                composition_.Rewind();
+                return false;
+            }
+        }
+        if (bitmaps_) bitmaps_->CanvasChanged();
+        return true;
+    } catch (const std::bad_alloc&) {
+        composition_.Rewind();
+        return false;
+    }
+}
+
+HBITMAP ApngFrameSource::ComposeFrame(int32_t frame) noexcept {
+    if (frame < 0 || frame >= frameCount() || !bitmaps_) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    ScreenDC screen;
+    HBITMAP shown = screen && BringTo(frame)
+                        ? bitmaps_->Shown(screen.get(), composition_.canvas().data(),
+                                          static_cast<int32_t>(animation_.header.width),
+                                          static_cast<int32_t>(animation_.header.height))
+                        : nullptr;
+    if (!shown) SetLastError(BitmapFailure());
+    return shown;
+}
+
+HBITMAP ApngFrameSource::MakeFrameBitmap(int32_t frame) noexcept {
+    if (frame < 0 || frame >= frameCount() || !bitmaps_) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    ScreenDC screen;
+    HBITMAP bitmap = screen && BringTo(frame)
+                         ? bitmaps_->Snapshot(screen.get(), composition_.canvas().data(),
+                                              static_cast<int32_t>(animation_.header.width),
+                                              static_cast<int32_t>(animation_.header.height))
+                         : nullptr;
+    if (!bitmap) SetLastError(BitmapFailure());
+    return bitmap;
+}
+
+}  // namespace zova::png
