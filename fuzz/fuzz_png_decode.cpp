@@ -6,6 +6,8 @@
 #include <span>
 
 #include "png/apng_frame_png.h"
+#include "png/png_chunks.h"
+#include "png/png_limits.h"
 #include "png/png_still_decoder.h"
 
 namespace {
