@@ -63,8 +63,10 @@ struct ModelCanvas {
 std::string Difference(const ApngCanvas& canvas, const ModelCanvas& model) {
     const auto pixels = canvas.pixels();
     for (size_t i = 0; i < pixels.size(); ++i) {
-        const double want = model.values[i] * 255.0;
-        if (std::fabs(pixels[i] - want) > 1.0)
+        // The model's values are whole steps; the product is rounded so that
+        // no excess precision of the compiler's arithmetic counts as a step.
+        const long want = std::lround(model.values[i] * 255.0);
+        if (std::labs(pixels[i] - want) > 1)
             return "pixel " + std::to_string(i / 4) + " channel " + std::to_string(i % 4) + ": have " +
                    std::to_string(pixels[i]) + ", want " + std::to_string(want);
     }
