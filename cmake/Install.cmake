@@ -69,8 +69,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/python/zova10.py DESTINATION ${CMAKE_INSTALL
   COMPONENT development)
 
 # The licence, and the licences of the libraries the installed library links:
-# giflib and libjpeg-turbo on Linux (Debian's shared libraries); on Windows
-# libjpeg-turbo and the mingw-w64 runtime, linked in statically.
+# giflib, libjpeg-turbo, libpng and zlib on Linux (Debian's shared libraries);
+# on Windows libjpeg-turbo, libpng, zlib and the mingw-w64 runtime, linked in
+# statically.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
   COMPONENT runtime)
 if(WIN32)

@@ -30,11 +30,18 @@ seed_dirs() {
   local gif=("$seeds/gif" "$top/samples" "$seeds/regressions/gif")
   local bmp=("$seeds/bmp" "$top/tools/example" "$top/tests/data/resources" "$seeds/regressions/bmp")
   local jpeg=("$seeds/jpeg" "$top/tests/data/jpeg" "$seeds/regressions/jpeg")
+  # The PNG suite where scripts/fetch-png-suite.sh put it (its corrupt files too).
+  local png=("$seeds/png" "$seeds/regressions/png")
+  local folder
+  for folder in primary 16bit unused corrupt; do
+    [ -d "$top/build-pngsuite/$folder" ] && png+=("$top/build-pngsuite/$folder")
+  done
   [ -d "$seeds/shared/gif" ] && gif+=("$seeds/shared/gif")
   [ -d "$seeds/shared/jpeg" ] && jpeg+=("$seeds/shared/jpeg")
   case "$target" in
     zova_fuzz_bmp_load) printf '%s\n' "${bmp[@]}" ;;
     zova_fuzz_jpeg_load) printf '%s\n' "${jpeg[@]}" ;;
+    zova_fuzz_png_decode) printf '%s\n' "${png[@]}" ;;
     zova_fuzz_picture_cycle|zova_fuzz_memory_load) printf '%s\n' "${gif[@]}" "${bmp[@]}" "${jpeg[@]}" ;;
     *) printf '%s\n' "${gif[@]}" ;;
   esac
@@ -43,7 +50,7 @@ seed_dirs() {
 write_seeds() {
   local seeds="$fuzz_build/seeds"
   rm -rf "$seeds"
-  mkdir -p "$seeds/regressions/gif" "$seeds/regressions/bmp" "$seeds/regressions/jpeg"
+  mkdir -p "$seeds/regressions/gif" "$seeds/regressions/bmp" "$seeds/regressions/jpeg" "$seeds/regressions/png"
   "$fuzz_build/fuzz/zova_fuzz_seeds" "$seeds" "$top"/tests/data/jpeg/*.jpg || return 1
   local file
   for file in "$top"/tests/regressions/*; do
@@ -54,6 +61,7 @@ write_seeds() {
       *.gif) ln -s "$file" "$seeds/regressions/gif/" ;;
       *.bmp) ln -s "$file" "$seeds/regressions/bmp/" ;;
       *.jpg | *.jpeg) ln -s "$file" "$seeds/regressions/jpeg/" ;;
+      *.png) ln -s "$file" "$seeds/regressions/png/" ;;
     esac
   done
   # Where the fuzz build was told the shared pictures are (ZOVA_CORPUS_DIR).

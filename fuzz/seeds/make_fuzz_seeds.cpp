@@ -4,8 +4,8 @@
 //
 //   zova_fuzz_seeds <output folder> [baseline.jpg ...]
 //
-// Writes <output>/gif, <output>/bmp and <output>/jpeg; each JPEG named on the
-// command line is written with its damaged forms.
+// Writes <output>/gif, <output>/bmp, <output>/jpeg and <output>/png; each JPEG
+// named on the command line is written with its damaged forms.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,6 +15,7 @@
 #include "bmp_fixture.h"
 #include "file_bytes.h"
 #include "gif_writer.h"
+#include "png_seeds.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    for (const char* kind : {"gif", "bmp", "jpeg"}) fs::create_directories(root / kind);
+    for (const char* kind : {"gif", "bmp", "jpeg", "png"}) fs::create_directories(root / kind);
     size_t written = 0;
     bool ok = true;
     auto put = [&](const char* kind, const std::string& name, const std::string& extension, const Bytes& bytes) {
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
     for (const BadInput& c : GifBadInputs()) put("gif", c.name, c.extension, c.bytes);
     for (const auto& [name, bytes] : GoodBmps()) put("bmp", name, ".bmp", bytes);
     for (const BadInput& c : BmpBadInputs()) put("bmp", c.name, c.extension, c.bytes);
+    for (const auto& [name, bytes] : zova::fuzz::PngSeeds()) put("png", name, ".png", bytes);
     for (int i = 2; i < argc; ++i) {
         const fs::path baseline = argv[i];
         const Bytes bytes = ReadFileBytes(baseline);

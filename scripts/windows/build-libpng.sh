@@ -102,9 +102,11 @@ cmake --install "$work/build/libpng" >"$work/libpng-install.log" 2>&1 \
   || { cat "$work/libpng-install.log" >&2; exit 1; }
 
 # libspng: the tests' reference decoder, its static archive alone (its CMake
-# file cannot configure without the DLL), installed by hand.
+# file cannot configure without the DLL), installed by hand; without its
+# SIMD filters, whose intrinsics headers the 32-bit compiler cannot take (the
+# reference needs no speed).
 unpack libspng
-configure_and_build libspng "$work/source/libspng" -DBUILD_EXAMPLES=OFF \
+configure_and_build libspng "$work/source/libspng" -DBUILD_EXAMPLES=OFF -DENABLE_OPT=OFF \
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 build_target libspng --target spng_static
 cp "$work/build/libspng/libspng_static.a" "$prefix/lib/"

@@ -1,71 +1,88 @@
 #include "png/apng_composition.h"
 
 #include <algorithm>
-
-#include "png/apng_frame_png.h"
-#include "png/premultiplied.h"
+#include <cstring>
+#include <new>
 
 namespace zova::png {
+namespace {
 
-ApngComposition::ApngComposition(const ApngAnimation& animation) : animation_(animation) { Rewind(); }
+constexpr size_t kBytesPerPixel = 4;
 
-void ApngComposition::Rewind() {
-    state_.canvas.assign(static_cast<size_t>(animation_.header.width) * animation_.header.height, 0);
-    state_.shown = -1;
-    state_.pendingDispose = kDisposeNone;
-    state_.under.clear();
+// The premultiplied source laid over the premultiplied destination:
+// d' = s + d * (255 - sa) / 255, rounded.
+inline void BlendOver(const uint8_t* source, uint8_t* destination) {
+    const uint32_t keep = 255u - source[3];
+    for (int i = 0; i < 4; ++i)
+        destination[i] = static_cast<uint8_t>(source[i] + (destination[i] * keep + 127) / 255);
 }
 
-bool ApngComposition::AnyTransparent() const {
-    return std::any_of(state_.canvas.begin(), state_.canvas.end(), [](uint32_t pixel) { return pixel < 0xFF000000u; });
+}  // namespace
+
+DWORD ApngCanvas::Start(uint32_t width, uint32_t height) {
+    canvas_.clear();
+    saved_.clear();
+    width_ = height_ = 0;
+    composedAny_ = false;
+    try {
+        canvas_.assign(static_cast<size_t>(width) * height * kBytesPerPixel, 0);
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    width_ = width;
+    height_ = height;
+    return ERROR_SUCCESS;
 }
 
-void ApngComposition::ApplyPendingDisposal() {
-    if (state_.shown < 0) return;
-    const ApngFrameControl& shown = animation_.frames[static_cast<size_t>(state_.shown)].control;
-    const size_t canvasWidth = animation_.header.width;
-    for (uint32_t y = 0; y < shown.height; ++y) {
-        uint32_t* row = state_.canvas.data() + (shown.y + y) * canvasWidth + shown.x;
-        if (state_.pendingDispose == kDisposeBackground) {
-            std::fill(row, row + shown.width, 0u);
-        } else if (state_.pendingDispose == kDisposePrevious) {
-            std::copy_n(state_.under.begin() + static_cast<size_t>(y) * shown.width, shown.width, row);
+void ApngCanvas::Restart() {
+    std::fill(canvas_.begin(), canvas_.end(), 0);
+    composedAny_ = false;
+}
+
+void ApngCanvas::ApplyDisposal() {
+    if (!composedAny_) return;
+    const size_t rowBytes = static_cast<size_t>(last_.width) * kBytesPerPixel;
+    for (uint32_t y = 0; y < last_.height; ++y) {
+        uint8_t* row = canvas_.data() + ((static_cast<size_t>(last_.y) + y) * width_ + last_.x) * kBytesPerPixel;
+        if (last_.disposeOp == kDisposeBackground) std::memset(row, 0, rowBytes);
+        else if (last_.disposeOp == kDisposePrevious) std::memcpy(row, saved_.data() + y * rowBytes, rowBytes);
+    }
+}
+
+DWORD ApngCanvas::Compose(const ApngFrameControl& control, std::span<const uint8_t> framePixels) {
+    if (control.width == 0 || control.height == 0 || uint64_t{control.x} + control.width > width_ ||
+        uint64_t{control.y} + control.height > height_ ||
+        framePixels.size() != static_cast<size_t>(control.width) * control.height * kBytesPerPixel)
+        return ERROR_INVALID_PARAMETER;
+    ApngFrameControl frame = control;
+    // A first frame has nothing before it to go back to.
+    if (!composedAny_ && frame.disposeOp == kDisposePrevious) frame.disposeOp = kDisposeBackground;
+    const size_t rowBytes = static_cast<size_t>(frame.width) * kBytesPerPixel;
+    std::vector<uint8_t> saved;
+    // The canvas must stay unchanged when the rectangle cannot be kept: take
+    // the memory before anything is drawn or disposed.
+    if (frame.disposeOp == kDisposePrevious) {
+        try {
+            saved.resize(rowBytes * frame.height);
+        } catch (const std::bad_alloc&) {
+            return ERROR_NOT_ENOUGH_MEMORY;
         }
     }
-    state_.pendingDispose = kDisposeNone;
-    state_.under.clear();
-}
-
-DWORD ApngComposition::Step() {
-    const size_t index = static_cast<size_t>(state_.shown + 1);
-    if (index >= animation_.frames.size()) return ERROR_INVALID_PARAMETER;
-    StillImage image;
-    const DWORD decoded = DecodeApngFrame(animation_, index, image);
-    if (decoded != ERROR_SUCCESS) return decoded;
-    ApplyPendingDisposal();
-
-    const ApngFrameControl& control = animation_.frames[index].control;
-    const size_t canvasWidth = animation_.header.width;
-    // The first frame's "previous" has no earlier canvas to go back to.
-    const uint8_t dispose = index == 0 && control.disposeOp == kDisposePrevious ? kDisposeBackground : control.disposeOp;
-    if (dispose == kDisposePrevious) {
-        state_.under.resize(static_cast<size_t>(control.width) * control.height);
-        for (uint32_t y = 0; y < control.height; ++y)
-            std::copy_n(state_.canvas.begin() + (control.y + y) * canvasWidth + control.x, control.width,
-                        state_.under.begin() + static_cast<size_t>(y) * control.width);
-    }
-    const uint8_t* pixels = image.pixels.get();
-    for (uint32_t y = 0; y < control.height; ++y) {
-        uint32_t* row = state_.canvas.data() + (control.y + y) * canvasWidth + control.x;
-        const uint8_t* from = pixels + static_cast<size_t>(y) * control.width * 4;
-        if (control.blendOp == kBlendSource) {
-            for (uint32_t x = 0; x < control.width; ++x) row[x] = Premultiply(from + x * 4);
-        } else {
-            for (uint32_t x = 0; x < control.width; ++x) row[x] = Over(Premultiply(from + x * 4), row[x]);
+    ApplyDisposal();
+    for (uint32_t y = 0; y < frame.height; ++y) {
+        uint8_t* row = canvas_.data() + ((static_cast<size_t>(frame.y) + y) * width_ + frame.x) * kBytesPerPixel;
+        if (!saved.empty()) std::memcpy(saved.data() + y * rowBytes, row, rowBytes);
+        const uint8_t* source = framePixels.data() + y * rowBytes;
+        for (uint32_t x = 0; x < frame.width; ++x) {
+            uint8_t premultiplied[4];
+            Premultiply(source + x * kBytesPerPixel, premultiplied);
+            if (frame.blendOp == kBlendOver) BlendOver(premultiplied, row + x * kBytesPerPixel);
+            else std::memcpy(row + x * kBytesPerPixel, premultiplied, kBytesPerPixel);
         }
     }
-    state_.pendingDispose = dispose;
-    state_.shown = static_cast<int32_t>(index);
+    saved_.swap(saved);
+    last_ = frame;
+    composedAny_ = true;
     return ERROR_SUCCESS;
 }
 

@@ -1,18 +1,21 @@
-// The frames of an animated PNG composed on a canvas, as the APNG
-// specification and browsers compose them:
-// - the canvas (the IHDR size) starts fully transparent black;
-// - a frame with dispose_op "previous" first keeps what lies under it;
-// - its pixels replace the rectangle (blend_op "source") or are put over it
-//   (blend_op "over", premultiplied source over);
-// - once shown, its dispose_op applies: "none" keeps it, "background" makes
-//   the rectangle transparent black, "previous" puts back what was kept. A
-//   first frame's "previous" acts as "background".
-// The canvas holds premultiplied 0xAARRGGBB values, top row first. Each
-// frame is decoded by the PNG library from its own still PNG file.
+// The frames of an animated PNG file composed on a canvas, as the APNG
+// specification composes them, in memory: 32-bit blue, green, red, alpha
+// values premultiplied by alpha (each colour c stored as c * a / 255,
+// rounded), the form of the library's pictures with per-pixel alpha.
+//
+// For each frame in display order: the previous frame's dispose_op is
+// applied (none: the canvas stays; background: its rectangle becomes
+// transparent black; previous: its rectangle gets back what lay there before
+// it was drawn), then the frame is drawn at its place by its blend_op
+// (source: its pixels replace the rectangle's; over: they are laid over them
+// by their alpha). The canvas is then the frame as shown. A play starts on a
+// transparent black canvas; a first frame's dispose_op of previous acts as
+// background, as the specification asks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <vector>
 
 #include "png/apng_animation.h"
@@ -20,40 +23,49 @@
 
 namespace zova::png {
 
-// The whole state of a composition between frames, to come back to.
-struct ApngCanvasState {
-    std::vector<uint32_t> canvas;
-    int32_t shown = -1;  // the frame on the canvas; -1 before the first
-    // The dispose_op still to apply for the frame shown, and what lay under it.
-    uint8_t pendingDispose = kDisposeNone;
-    std::vector<uint32_t> under;
-    uint64_t bytes() const { return (canvas.capacity() + under.capacity()) * sizeof(uint32_t); }
-};
+// A straight 8-bit BGRA pixel premultiplied, each colour rounded to nearest.
+inline void Premultiply(const uint8_t* straight, uint8_t* premultiplied) {
+    const uint32_t alpha = straight[3];
+    for (int i = 0; i < 3; ++i) premultiplied[i] = static_cast<uint8_t>((straight[i] * alpha + 127) / 255);
+    premultiplied[3] = static_cast<uint8_t>(alpha);
+}
 
-class ApngComposition {
+class ApngCanvas {
 public:
-    // `animation` (animated()) outlives the composition.
-    explicit ApngComposition(const ApngAnimation& animation);
+    ApngCanvas() = default;
 
-    // Composes the next frame: ERROR_SUCCESS, or why it could not be decoded
-    // (the canvas is then not to be shown). Throws std::bad_alloc.
-    DWORD Step();
+    // A transparent black canvas of width x height pixels, ready for the
+    // first frame. ERROR_SUCCESS, or ERROR_NOT_ENOUGH_MEMORY (the canvas is
+    // then empty).
+    DWORD Start(uint32_t width, uint32_t height);
 
-    const std::vector<uint32_t>& canvas() const { return state_.canvas; }
-    int32_t shown() const { return state_.shown; }
-    // Whether any pixel of the canvas is not opaque.
-    bool AnyTransparent() const;
+    // Back to the start of a play: transparent black, the next frame first.
+    void Restart();
 
-    const ApngCanvasState& state() const { return state_; }
-    void Restore(const ApngCanvasState& state) { state_ = state; }
-    // Back to before the first frame.
-    void Rewind();
+    // The next frame, from its control and its decoded pixels: straight BGRA
+    // of the frame's size, top row first (what DecodeApngFrame gives).
+    // ERROR_INVALID_PARAMETER for pixels of another size or a rectangle off
+    // the canvas (the canvas is then unchanged), ERROR_NOT_ENOUGH_MEMORY when
+    // the rectangle to restore cannot be kept.
+    DWORD Compose(const ApngFrameControl& control, std::span<const uint8_t> framePixels);
+
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+    // The canvas as shown after the last frame composed: premultiplied BGRA,
+    // width x 4 bytes a row, top row first.
+    std::span<const uint8_t> pixels() const { return canvas_; }
 
 private:
-    void ApplyPendingDisposal();
+    void ApplyDisposal();
 
-    const ApngAnimation& animation_;
-    ApngCanvasState state_;
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+    std::vector<uint8_t> canvas_;
+    // The rectangle under the last frame as it was before that frame, for
+    // dispose_op previous.
+    std::vector<uint8_t> saved_;
+    ApngFrameControl last_;
+    bool composedAny_ = false;
 };
 
 }  // namespace zova::png

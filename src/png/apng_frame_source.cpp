@@ -6,6 +6,7 @@
 
 #include "picture/gdi_headroom.h"
 #include "png/apng_delay.h"
+#include "png/apng_frame_png.h"
 
 namespace zova::png {
 namespace {
@@ -15,24 +16,51 @@ constexpr uint64_t kStateOverheadBytes = 256;
 
 DWORD BitmapFailure() { return GdiHeadroom() == 0 ? ERROR_NO_SYSTEM_RESOURCES : ERROR_NOT_ENOUGH_MEMORY; }
 
+// Whether any pixel of premultiplied BGRA rows is not opaque.
+bool AnyTransparent(std::span<const uint8_t> pixels) {
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        if (pixels[i] != 255) return true;
+    return false;
+}
+
 }  // namespace
 
 ApngFrameSource::ApngFrameSource(std::unique_ptr<uint8_t[]> fileBytes, ApngAnimation animation) noexcept
-    : fileBytes_(std::move(fileBytes)), animation_(std::move(animation)), composition_(animation_) {}
+    : fileBytes_(std::move(fileBytes)), animation_(std::move(animation)) {}
+
+void ApngFrameSource::Rewind() {
+    working_.canvas.Restart();
+    working_.shown = -1;
+}
+
+DWORD ApngFrameSource::Step() {
+    const size_t index = static_cast<size_t>(working_.shown + 1);
+    if (index >= animation_.frames.size()) return ERROR_INVALID_PARAMETER;
+    StillImage image;
+    const DWORD decoded = DecodeApngFrame(animation_, index, image);
+    if (decoded != ERROR_SUCCESS) return decoded;
+    const DWORD composed = working_.canvas.Compose(animation_.frames[index].control, image.bytes());
+    if (composed != ERROR_SUCCESS) return composed;
+    working_.shown = static_cast<int32_t>(index);
+    return ERROR_SUCCESS;
+}
 
 DWORD ApngFrameSource::Load(HDC screenDC) noexcept {
     try {
+        const DWORD started = working_.canvas.Start(animation_.header.width, animation_.header.height);
+        if (started != ERROR_SUCCESS) return started;
         bool transparent = false;
         const int32_t frames = static_cast<int32_t>(animation_.frames.size());
         for (int32_t frame = 0; frame < frames; ++frame) {
-            const DWORD step = composition_.Step();
+            const DWORD step = Step();
             if (step != ERROR_SUCCESS) {
                 // A frame that cannot be decoded ends the animation before it.
                 if (frame == 0) return step;
                 break;
             }
-            transparent = transparent || composition_.AnyTransparent();
-            delays_.push_back(static_cast<int32_t>(ShownFrameDelayMilliseconds(animation_.frames[static_cast<size_t>(frame)].control)));
+            transparent = transparent || AnyTransparent(working_.canvas.pixels());
+            delays_.push_back(static_cast<int32_t>(
+                ShownFrameDelayMilliseconds(animation_.frames[static_cast<size_t>(frame)].control)));
             KeepState();
         }
         alpha_ = transparent;
@@ -40,8 +68,7 @@ DWORD ApngFrameSource::Load(HDC screenDC) noexcept {
         // Frame 0 again, now that the kind of its bitmap is known.
         if (!BringTo(0)) return ERROR_NOT_ENOUGH_MEMORY;
         SetLastError(ERROR_SUCCESS);
-        firstFrame_.reset(bitmaps_->Snapshot(screenDC, composition_.canvas().data(),
-                                             static_cast<int32_t>(animation_.header.width),
+        firstFrame_.reset(bitmaps_->Snapshot(screenDC, canvasPixels(), static_cast<int32_t>(animation_.header.width),
                                              static_cast<int32_t>(animation_.header.height)));
         if (!firstFrame_) return BitmapFailure();
         return ERROR_SUCCESS;
@@ -51,12 +78,14 @@ DWORD ApngFrameSource::Load(HDC screenDC) noexcept {
 }
 
 void ApngFrameSource::KeepState() noexcept {
-    const int32_t frame = composition_.shown();
+    const int32_t frame = working_.shown;
     if (frame == 0 || frame % spacing_ != 0) return;
-    const uint64_t bytes = composition_.state().bytes() + kStateOverheadBytes;
+    const uint64_t bytes = working_.bytes() + kStateOverheadBytes;
+    // A state larger than the whole budget is never kept: frames are then
+    // composed from the start.
     if (bytes > kKeptStateBudget) return;
     try {
-        kept_.push_back(KeptState{frame, composition_.state()});
+        kept_.push_back(KeptState{frame, working_});
     } catch (const std::bad_alloc&) {
         return;
     }
@@ -68,13 +97,13 @@ void ApngFrameSource::KeepState() noexcept {
                                    [spacing](const KeptState& kept) { return kept.frame % spacing != 0; }),
                     kept_.end());
         keptBytes_ = 0;
-        for (const KeptState& kept : kept_) keptBytes_ += kept.state.bytes() + kStateOverheadBytes;
+        for (const KeptState& kept : kept_) keptBytes_ += kept.position.bytes() + kStateOverheadBytes;
     }
 }
 
 bool ApngFrameSource::BringTo(int32_t frame) noexcept {
     try {
-        const int32_t current = composition_.shown();
+        const int32_t current = working_.shown;
         if (current == frame) return true;
         const KeptState* nearest = nullptr;
         for (const KeptState& kept : kept_) {
@@ -83,20 +112,21 @@ bool ApngFrameSource::BringTo(int32_t frame) noexcept {
         }
         const bool ahead = current < frame;
         if (nearest && (!ahead || nearest->frame > current)) {
-            composition_.Restore(nearest->state);
+            working_ = nearest->position;
         } else if (!ahead) {
-            composition_.Rewind();
+            Rewind();
         }
-        while (composition_.shown() < frame) {
-            if (composition_.Step() != ERROR_SUCCESS) {
-                composition_.Rewind();
+        if (bitmaps_) bitmaps_->CanvasChanged();
+        while (working_.shown < frame) {
+            // It composed at the load: what fails now is memory.
+            if (Step() != ERROR_SUCCESS) {
+                Rewind();
                 return false;
             }
         }
-        if (bitmaps_) bitmaps_->CanvasChanged();
         return true;
     } catch (const std::bad_alloc&) {
-        composition_.Rewind();
+        Rewind();
         return false;
     }
 }
@@ -108,8 +138,7 @@ HBITMAP ApngFrameSource::ComposeFrame(int32_t frame) noexcept {
     }
     ScreenDC screen;
     HBITMAP shown = screen && BringTo(frame)
-                        ? bitmaps_->Shown(screen.get(), composition_.canvas().data(),
-                                          static_cast<int32_t>(animation_.header.width),
+                        ? bitmaps_->Shown(screen.get(), canvasPixels(), static_cast<int32_t>(animation_.header.width),
                                           static_cast<int32_t>(animation_.header.height))
                         : nullptr;
     if (!shown) SetLastError(BitmapFailure());
@@ -123,7 +152,7 @@ HBITMAP ApngFrameSource::MakeFrameBitmap(int32_t frame) noexcept {
     }
     ScreenDC screen;
     HBITMAP bitmap = screen && BringTo(frame)
-                         ? bitmaps_->Snapshot(screen.get(), composition_.canvas().data(),
+                         ? bitmaps_->Snapshot(screen.get(), canvasPixels(),
                                               static_cast<int32_t>(animation_.header.width),
                                               static_cast<int32_t>(animation_.header.height))
                          : nullptr;

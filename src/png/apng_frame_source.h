@@ -1,6 +1,6 @@
 // An animated PNG whose frames are composed when they are asked for: it
 // keeps the file's bytes, the animation read from its chunks, one working
-// composition (apng_composition.h) and a few saved states of it, not a
+// canvas (apng_composition.h) and a few saved states of it, not a
 // bitmap per frame; as the GIF frame source does.
 //
 // The load composes every frame once, so that a frame whose data cannot be
@@ -20,6 +20,7 @@
 #include "picture/frame_source.h"
 #include "png/apng_animation.h"
 #include "png/apng_composition.h"
+#include "zova_gdi_guards.h"
 
 namespace zova::png {
 
@@ -51,16 +52,28 @@ public:
     HBITMAP MakeFrameBitmap(int32_t frame) noexcept override;
 
 private:
+    // A state of the composition: the canvas after frame `shown` (-1: none yet).
+    struct Position {
+        ApngCanvas canvas;
+        int32_t shown = -1;
+        uint64_t bytes() const { return canvas.pixels().size() * 2; }
+    };
     struct KeptState {
         int32_t frame;
-        ApngCanvasState state;
+        Position position;
     };
+    // The next frame decoded and composed; false when it cannot be.
+    DWORD Step();
+    void Rewind();
     void KeepState() noexcept;
     bool BringTo(int32_t frame) noexcept;
+    const uint32_t* canvasPixels() const {
+        return reinterpret_cast<const uint32_t*>(working_.canvas.pixels().data());
+    }
 
     std::unique_ptr<uint8_t[]> fileBytes_;
     const ApngAnimation animation_;
-    ApngComposition composition_;
+    Position working_;
     std::vector<int32_t> delays_;
     std::vector<KeptState> kept_;
     int32_t spacing_ = 1;

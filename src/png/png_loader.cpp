@@ -11,11 +11,11 @@
 #include "picture/failure_code.h"
 #include "picture/file_bytes.h"
 #include "png/apng_animation.h"
+#include "png/apng_composition.h"
 #include "png/apng_frame_source.h"
 #include "png/png_chunks.h"
 #include "png/png_limits.h"
 #include "png/png_still_decoder.h"
-#include "png/premultiplied.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -35,7 +35,8 @@ DecodedPicture StillOf(const png::StillImage& image) {
     SetLastError(ERROR_SUCCESS);
     BitmapObject bitmap;
     if (image.hasAlpha) {
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = png::Premultiply(from + i * 4);
+        auto* premultiplied = reinterpret_cast<uint8_t*>(pixels.data());
+        for (size_t i = 0; i < pixels.size(); ++i) png::Premultiply(from + i * 4, premultiplied + i * 4);
         bitmap.reset(NewAlphaBitmap(pixels.data(), width, height));
     } else {
         for (size_t i = 0; i < pixels.size(); ++i)
