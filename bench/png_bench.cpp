@@ -329,7 +329,7 @@ Raster Chart(uint32_t width, uint32_t height) {
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
             out.samples[static_cast<size_t>(y) * width + x] =
-                static_cast<uint8_t>(((x / 150) ^ (y / 90)) + ((x * x + y) / 9000) & 15);
+                static_cast<uint8_t>((((x / 150) ^ (y / 90)) + (x * x + y) / 9000) & 15);
     return out;
 }
 
