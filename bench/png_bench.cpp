@@ -179,10 +179,14 @@ std::vector<uint8_t> EncodePng(const Raster& raster) {
     }
     png_set_write_fn(writer, &file, AppendBytes, NoFlush);
     int colourType = PNG_COLOR_TYPE_RGB;
-    if (raster.indexed) colourType = PNG_COLOR_TYPE_PALETTE;
-    else if (raster.channels == 1) colourType = PNG_COLOR_TYPE_GRAY;
-    else if (raster.channels == 2) colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
-    else if (raster.channels == 4) colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    if (raster.indexed)
+        colourType = PNG_COLOR_TYPE_PALETTE;
+    else if (raster.channels == 1)
+        colourType = PNG_COLOR_TYPE_GRAY;
+    else if (raster.channels == 2)
+        colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
+    else if (raster.channels == 4)
+        colourType = PNG_COLOR_TYPE_RGB_ALPHA;
     png_set_IHDR(writer, info, raster.width, raster.height, raster.bitDepth, colourType,
                  raster.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -197,8 +201,7 @@ std::vector<uint8_t> EncodePng(const Raster& raster) {
     if (raster.indexed && raster.bitDepth < 8) png_set_packing(writer);
     const size_t rowBytes = static_cast<size_t>(raster.width) * raster.channels * (raster.bitDepth == 16 ? 2 : 1);
     std::vector<png_bytep> rows(raster.height);
-    for (uint32_t y = 0; y < raster.height; ++y)
-        rows[y] = const_cast<png_bytep>(raster.samples.data()) + rowBytes * y;
+    for (uint32_t y = 0; y < raster.height; ++y) rows[y] = const_cast<png_bytep>(raster.samples.data()) + rowBytes * y;
     png_write_image(writer, rows.data());
     png_write_end(writer, nullptr);
     png_destroy_write_struct(&writer, &info);
@@ -418,8 +421,7 @@ bool DecodeSpng(const std::vector<uint8_t>& file, Pixels& out) {
     bool ok = spng_set_png_buffer(context, file.data(), file.size()) == 0 &&
               spng_decoded_image_size(context, SPNG_FMT_RGBA8, &size) == 0;
     if (ok && out.empty()) out.Allocate(size);
-    ok = ok && out.size >= size &&
-         spng_decode_image(context, out.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+    ok = ok && out.size >= size && spng_decode_image(context, out.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
     spng_ctx_free(context);
     return ok;
 }
@@ -444,9 +446,9 @@ bool DecodeWuffs(const std::vector<uint8_t>& file, Pixels& out, WuffsState& stat
     std::unique_ptr<wuffs_png__decoder, decltype(&std::free)> decoder(
         static_cast<wuffs_png__decoder*>(std::malloc(sizeof__wuffs_png__decoder())), &std::free);
     if (!decoder) return false;
-    wuffs_base__status status = wuffs_png__decoder__initialize(decoder.get(), sizeof__wuffs_png__decoder(),
-                                                               WUFFS_VERSION,
-                                                               WUFFS_INITIALIZE__LEAVE_INTERNAL_BUFFERS_UNINITIALIZED);
+    wuffs_base__status status =
+        wuffs_png__decoder__initialize(decoder.get(), sizeof__wuffs_png__decoder(), WUFFS_VERSION,
+                                       WUFFS_INITIALIZE__LEAVE_INTERNAL_BUFFERS_UNINITIALIZED);
     if (!wuffs_base__status__is_ok(&status)) return false;
     wuffs_base__io_buffer source = wuffs_base__ptr_u8__reader(const_cast<uint8_t*>(file.data()), file.size(), true);
     wuffs_base__image_config config{};
@@ -461,12 +463,11 @@ bool DecodeWuffs(const std::vector<uint8_t>& file, Pixels& out, WuffsState& stat
     const uint64_t workbufBytes = wuffs_png__decoder__workbuf_len(decoder.get()).max_incl;
     if (state.workbuf.size() < workbufBytes) state.workbuf.resize(workbufBytes);
     wuffs_base__pixel_buffer buffer{};
-    status = wuffs_base__pixel_buffer__set_from_slice(&buffer, &config.pixcfg,
-                                                      wuffs_base__make_slice_u8(out.data(), bytes));
+    status =
+        wuffs_base__pixel_buffer__set_from_slice(&buffer, &config.pixcfg, wuffs_base__make_slice_u8(out.data(), bytes));
     if (!wuffs_base__status__is_ok(&status)) return false;
     status = wuffs_png__decoder__decode_frame(decoder.get(), &buffer, &source, WUFFS_BASE__PIXEL_BLEND__SRC,
-                                              wuffs_base__make_slice_u8(state.workbuf.data(), workbufBytes),
-                                              nullptr);
+                                              wuffs_base__make_slice_u8(state.workbuf.data(), workbufBytes), nullptr);
     return wuffs_base__status__is_ok(&status);
 }
 #endif
@@ -583,7 +584,8 @@ int main(int argc, char** argv) {
         BenchFile loaded{std::filesystem::path(argument).filename().string(), {}, 0, 0};
         uint8_t chunk[65536];
         size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) loaded.bytes.insert(loaded.bytes.end(), chunk, chunk + got);
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            loaded.bytes.insert(loaded.bytes.end(), chunk, chunk + got);
         std::fclose(file);
         files.push_back(std::move(loaded));
     }
@@ -596,7 +598,8 @@ int main(int argc, char** argv) {
     peers.push_back({"stb_image", false, [](const auto& f, Pixels& o, bool keep) { return DecodeStb(f, o, keep); }});
 #if defined(ZOVA_BENCH_WITH_WUFFS)
     auto wuffsState = std::make_shared<WuffsState>();
-    peers.push_back({"wuffs", true, [wuffsState](const auto& f, Pixels& o, bool) { return DecodeWuffs(f, o, *wuffsState); }});
+    peers.push_back(
+        {"wuffs", true, [wuffsState](const auto& f, Pixels& o, bool) { return DecodeWuffs(f, o, *wuffsState); }});
 #endif
     peers.push_back({"zova", true, [](const auto& f, Pixels& o, bool keep) {
                          return keep || !o.empty() ? DecodeOurs(f, o) : DecodeOursFresh(f);
@@ -620,8 +623,8 @@ int main(int argc, char** argv) {
         std::vector<std::string> agreement(peers.size());
         for (size_t p = 0; p < peers.size(); ++p) {
             Pixels pixels;
-            agreement[p] = peers[p].decode(file.bytes, pixels, true) ? CompareWith(reference, pixels, peers[p].bgra)
-                                                                      : "refused";
+            agreement[p] =
+                peers[p].decode(file.bytes, pixels, true) ? CompareWith(reference, pixels, peers[p].bgra) : "refused";
         }
         for (int mode = 0; mode < 2; ++mode) {
             const bool fresh = mode == 0;
@@ -644,8 +647,8 @@ int main(int argc, char** argv) {
                 const double ms = MedianMs(times[p]);
                 logRatios[p * 2 + mode].push_back(std::log(referenceMs / ms));
                 std::printf("  %-6s %-10s %8.2f ms  %6.1f Mpix/s  ratio %.2f%s%s\n", fresh ? "fresh" : "reused",
-                            peers[p].name.c_str(), ms, pixels / ms / 1000.0,
-                            referenceMs / ms, fresh ? "  " : "", fresh ? agreement[p].c_str() : "");
+                            peers[p].name.c_str(), ms, pixels / ms / 1000.0, referenceMs / ms, fresh ? "  " : "",
+                            fresh ? agreement[p].c_str() : "");
             }
         }
     }

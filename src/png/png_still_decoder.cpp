@@ -187,8 +187,8 @@ DWORD DecodeStillInto(const StillLayout& layout, std::span<uint8_t> target, size
         state.pieces[state.pieceCount++] = std::span<const uint8_t>(input.cutCrc);
     }
     if (input.addEnd) state.pieces[state.pieceCount++] = std::span<const uint8_t>(kEndChunk);
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, &state, Allocate,
-                                               Release);
+    png_structp png =
+        png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, &state, Allocate, Release);
     if (!png) return ERROR_NOT_ENOUGH_MEMORY;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -219,9 +219,8 @@ DWORD DecodeStill(std::span<const uint8_t> bytes, StillImage& image) {
     PixelBlock pixels(static_cast<uint8_t*>(std::malloc(layout.PixelBytes())));
     if (!pixels) return ERROR_NOT_ENOUGH_MEMORY;
     StillOutcome outcome;
-    const DWORD decoded =
-        DecodeStillInto(layout, std::span<uint8_t>(pixels.get(), layout.PixelBytes()), layout.width() * size_t{4},
-                        outcome);
+    const DWORD decoded = DecodeStillInto(layout, std::span<uint8_t>(pixels.get(), layout.PixelBytes()),
+                                          layout.width() * size_t{4}, outcome);
     if (decoded != ERROR_SUCCESS) return decoded;
     image.width = layout.width();
     image.height = layout.height();
