@@ -98,11 +98,17 @@ __attribute__((noinline)) bool RunLibrary(png_structp png, png_infop info, ReadS
     // The critical chunks' CRCs were checked whole before the run
     // (ReadStillLayout); ancillary ones with a wrong CRC are dropped.
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
+    // What the library calls benign (an out-of-place or invalid ancillary
+    // chunk, an Adler-32 mismatch after the last row, data past the image)
+    // drops what it concerns and warns, rather than ending the decode.
+    png_set_benign_errors(png, 1);
     png_set_user_limits(png, kMaxChunkLength, kMaxChunkLength);
     png_set_chunk_malloc_max(png, kMaxAncillaryChunkBytes);
     // A zlib header that declares a smaller window than its data uses still
     // decodes, as browsers take it.
     png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
+    // IgnoreStreamChecksum (png_still_decoder.h).
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     // The pixels need no ancillary chunk but tRNS: the others (text, colour
     // profiles, gamma) are skipped unread rather than decompressed.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);

@@ -287,6 +287,26 @@ TEST(PngStill, DamagedImageDataKeepsTheRowsBeforeTheDamage) {
     EXPECT_EQ(DecodeStill(JoinChunks(noData), decoded), kInvalid);
 }
 
+// Faults after the last row's data (the stream's Adler-32, bytes past its
+// end, a further IDAT) leave the image whole, as browsers show it.
+TEST(PngStill, FaultsPastTheLastRowLeaveTheImageWhole) {
+    const OneChunkFile source;
+    std::vector<RawChunk> badChecksum = source.chunks;
+    badChecksum[1].data.back() ^= 0x5A;
+    std::vector<RawChunk> trailingBytes = source.chunks;
+    trailingBytes[1].data.insert(trailingBytes[1].data.end(), {1, 2, 3, 4});
+    std::vector<RawChunk> extraChunk = source.chunks;
+    extraChunk.insert(extraChunk.end() - 1, RawChunk{"IDAT", {0x78, 0x9C, 0x03, 0x00}, {}});
+    int which = 0;
+    for (const auto* chunks : {&badChecksum, &trailingBytes, &extraChunk}) {
+        SCOPED_TRACE(++which == 1 ? "a wrong Adler-32" : which == 2 ? "bytes past the stream" : "a further IDAT");
+        StillImage decoded;
+        ASSERT_EQ(DecodeStill(JoinChunks(*chunks), decoded), kSuccess);
+        EXPECT_TRUE(decoded.complete);
+        EXPECT_EQ(Compare(decoded, ExpectedBgra(source.image)), "");
+    }
+}
+
 TEST(PngStill, ACutInterlacedFileKeepsThePassesItReached) {
     RawImage image = Gradient(16, 16);
     image.interlaced = true;
