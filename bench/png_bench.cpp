@@ -1,11 +1,12 @@
-// PNG decoding: four decoders on the same files in one run, each turning a
-// file in memory into 8-bit straight-alpha pixels of 4 bytes: libpng's
-// simplified API (png_image_*, BGRA, the reference of every ratio), libspng
-// (RGBA8 with tRNS applied), stb_image (4 channels) and Wuffs 0.3 (BGRA,
-// non-premultiplied; from its source beside the project, ZOVA_PEERS_DIR), and
-// the library's own decoding layer (zova::png::DecodeStill, over libspng,
-// BGRA) beside them. libpng and libspng inflate with zlib, as Debian builds
-// them; Wuffs has its own inflater; stb_image has its own too.
+// PNG decoding: the PNG decoders at hand on the same files in one run, each
+// turning a file in memory into 8-bit straight-alpha pixels of 4 bytes:
+// libpng's simplified API (png_image_*, BGRA, the reference of every ratio),
+// libpng's classic API, libspng (RGBA8 with tRNS applied), stb_image (4
+// channels) and Wuffs 0.3 (BGRA, non-premultiplied; from its source beside the
+// project, ZOVA_PEERS_DIR), and the library's own decoding layer
+// (zova::png::DecodeStill and DecodeStillInto, over libpng, BGRA) beside
+// them. libpng and libspng inflate with zlib, as Debian builds them; Wuffs
+// and stb_image have inflaters of their own.
 //
 //   png_bench [runs] [file.png ...]       (default: the files below, made here)
 //
@@ -25,13 +26,63 @@
 // Every figure names its memory mode: "fresh" takes a new output buffer for
 // every decode (and gives it back), "reused" decodes every time into one buffer
 // taken before timing (stb_image allocates its own output either way, so its
-// two figures are alike); GLIBC_TUNABLES decides where fresh blocks come from.
+// times are alike in both); GLIBC_TUNABLES decides where fresh blocks come from.
 // Pixels are compared with libpng's before timing.
 //
-// Measured (15-core x86-64, Debian 12, libpng 1.6.39, libspng 0.7.3, zlib
-// 1.2.13, stb_image 2.27, Wuffs 0.3.4; median of 9 runs, one idle machine;
-// speed ratio against libpng's simplified API; taskset -c 3):
-//   see MEASURED below, filled in from a run.
+// Measured on a 15-core x86-64 machine, Debian 12 (libpng 1.6.39, libspng
+// 0.7.3, zlib 1.2.13, stb_image 2.27, Wuffs 0.3.4, GCC 12 -O2), pinned to one
+// idle core (taskset -c 3), median of 9 runs; each cell is milliseconds and
+// the ratio against libpng's simplified API ("libpng-rows" is libpng's classic
+// API row by row, as the library's layer calls it; "zova" is that layer, its
+// checks of the chunks included).
+// Fresh memory (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072), fresh
+// output buffers:
+//   file              libpng libpng-rows     libspng   stb_image       wuffs        zova
+//   photo          40.0 1.00   40.0 1.00   45.3 0.88   45.2 0.89   32.0 1.25   40.0 1.00
+//   photo-4000    167.4 1.00  167.1 1.00  195.3 0.86  185.1 0.90  123.1 1.36  167.1 1.00
+//   photo-alpha    93.2 1.00   93.2 1.00  111.8 0.83  107.5 0.87   65.4 1.43   93.5 1.00
+//   photo-adam7    39.1 1.00   39.0 1.00   39.1 1.00   45.7 0.86   35.6 1.10   39.1 1.00
+//   photo-16bit    68.3 1.00   65.7 1.04   70.0 0.98   95.9 0.71   82.9 0.82   65.7 1.04
+//   palette        19.2 1.00   19.1 1.00   18.1 1.06   17.1 1.12   12.0 1.59   19.2 1.00
+//   grey-alpha     62.5 1.00   62.5 1.00   72.7 0.86   69.4 0.90   69.9 0.89   62.4 1.00
+//   screenshot     34.6 1.00   34.6 1.00   33.6 1.03   17.8 1.95   12.2 2.84   34.8 1.00
+//   palette-4bit   21.4 1.00   21.6 0.99   17.3 1.24   16.6 1.28   21.6 0.99   21.8 0.98
+// The same run, output buffers reused:
+//   file              libpng libpng-rows     libspng   stb_image       wuffs        zova
+//   photo          37.0 1.00   37.2 0.99   42.8 0.86   45.6 0.81   29.1 1.27   36.9 1.00
+//   photo-4000    152.6 1.00  152.3 1.00  180.5 0.85  185.6 0.82  110.2 1.39  152.9 1.00
+//   photo-alpha    87.0 1.00   86.8 1.00  105.8 0.82  107.5 0.81   59.3 1.47   87.3 1.00
+//   photo-adam7    35.8 1.00   35.7 1.00   35.9 1.00   46.1 0.78   32.6 1.10   35.7 1.00
+//   photo-16bit    64.5 1.00   61.7 1.04   66.1 0.97   94.3 0.68   78.7 0.82   61.8 1.04
+//   palette        12.6 1.00   12.4 1.02   11.7 1.07   17.7 0.71    6.0 2.09   12.6 1.00
+//   grey-alpha     55.8 1.00   55.9 1.00   66.6 0.84   71.0 0.79   63.8 0.88   56.0 1.00
+//   screenshot     28.1 1.00   28.2 1.00   27.5 1.02   17.6 1.60    6.4 4.39   28.4 0.99
+//   palette-4bit   12.4 1.00   12.2 1.01    8.5 1.46   17.2 0.72   12.7 0.97   12.0 1.03
+// Geometric means, fresh / reused buffers: libpng-rows 1.00 / 1.01, libspng
+// 0.96 / 0.97, stb_image 1.01 / 0.83, Wuffs 1.27 / 1.38, zova 1.00 / 1.01.
+// Default malloc (freed blocks reused by the next decode), fresh buffers:
+//   file              libpng libpng-rows     libspng   stb_image       wuffs        zova
+//   photo          37.0 1.00   36.7 1.01   42.5 0.87   38.2 0.97   29.1 1.27   37.1 1.00
+//   photo-4000    153.5 1.00  152.8 1.00  179.7 0.85  171.1 0.90  111.0 1.38  152.6 1.01
+//   photo-alpha    87.6 1.00   87.7 1.00  105.7 0.83   94.3 0.93   60.4 1.45   87.7 1.00
+//   photo-adam7    35.5 1.00   35.4 1.00   35.6 0.99   35.6 1.00   32.7 1.08   35.6 1.00
+//   photo-16bit    64.5 1.00   61.6 1.05   66.4 0.97   75.8 0.85   79.4 0.81   61.8 1.04
+//   palette        12.0 1.00   12.0 1.00   11.5 1.05    7.5 1.61    6.0 2.01   12.1 1.00
+//   grey-alpha     55.0 1.00   54.9 1.00   65.9 0.83   56.3 0.98   63.6 0.86   55.2 1.00
+//   screenshot     27.6 1.00   27.5 1.00   27.2 1.01    7.4 3.75    6.2 4.47   27.6 1.00
+//   palette-4bit   11.4 1.00   11.4 1.00    8.3 1.38    4.4 2.61   12.6 0.90   11.4 1.00
+// Geometric means: libspng 0.96, stb_image 1.30 (its own working blocks are
+// reused), Wuffs 1.36, zova 1.00.
+// libpng is chosen: it is the fastest of the PNG libraries Debian packages on
+// photos, alpha and grey pictures, which dominate decoding time (libspng takes
+// 12-18% longer there, and is ahead only on palette pictures); Wuffs is faster
+// still but is no packaged library. Its inflater is zlib: libpng (and libspng)
+// take zlib's streaming interface only, Debian 12 has no zlib-ng, and
+// libdeflate inflates whole buffers alone, which no PNG library here takes.
+// The simplified API cannot be the layer's: it takes 16-bit files as linear
+// light and re-encodes them (photo-16bit: up to 72 levels from the rounding
+// the library wants, and from every other decoder here), as it takes gAMA;
+// the classic API with scale_16 and no gamma gives the file's values.
 #include <png.h>
 #include <spng.h>
 
@@ -128,10 +179,14 @@ std::vector<uint8_t> EncodePng(const Raster& raster) {
     }
     png_set_write_fn(writer, &file, AppendBytes, NoFlush);
     int colourType = PNG_COLOR_TYPE_RGB;
-    if (raster.indexed) colourType = PNG_COLOR_TYPE_PALETTE;
-    else if (raster.channels == 1) colourType = PNG_COLOR_TYPE_GRAY;
-    else if (raster.channels == 2) colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
-    else if (raster.channels == 4) colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    if (raster.indexed)
+        colourType = PNG_COLOR_TYPE_PALETTE;
+    else if (raster.channels == 1)
+        colourType = PNG_COLOR_TYPE_GRAY;
+    else if (raster.channels == 2)
+        colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
+    else if (raster.channels == 4)
+        colourType = PNG_COLOR_TYPE_RGB_ALPHA;
     png_set_IHDR(writer, info, raster.width, raster.height, raster.bitDepth, colourType,
                  raster.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -146,8 +201,7 @@ std::vector<uint8_t> EncodePng(const Raster& raster) {
     if (raster.indexed && raster.bitDepth < 8) png_set_packing(writer);
     const size_t rowBytes = static_cast<size_t>(raster.width) * raster.channels * (raster.bitDepth == 16 ? 2 : 1);
     std::vector<png_bytep> rows(raster.height);
-    for (uint32_t y = 0; y < raster.height; ++y)
-        rows[y] = const_cast<png_bytep>(raster.samples.data()) + rowBytes * y;
+    for (uint32_t y = 0; y < raster.height; ++y) rows[y] = const_cast<png_bytep>(raster.samples.data()) + rowBytes * y;
     png_write_image(writer, rows.data());
     png_write_end(writer, nullptr);
     png_destroy_write_struct(&writer, &info);
@@ -278,7 +332,7 @@ Raster Chart(uint32_t width, uint32_t height) {
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
             out.samples[static_cast<size_t>(y) * width + x] =
-                static_cast<uint8_t>(((x / 150) ^ (y / 90)) + ((x * x + y) / 9000) & 15);
+                static_cast<uint8_t>((((x / 150) ^ (y / 90)) + (x * x + y) / 9000) & 15);
     return out;
 }
 
@@ -367,8 +421,7 @@ bool DecodeSpng(const std::vector<uint8_t>& file, Pixels& out) {
     bool ok = spng_set_png_buffer(context, file.data(), file.size()) == 0 &&
               spng_decoded_image_size(context, SPNG_FMT_RGBA8, &size) == 0;
     if (ok && out.empty()) out.Allocate(size);
-    ok = ok && out.size >= size &&
-         spng_decode_image(context, out.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+    ok = ok && out.size >= size && spng_decode_image(context, out.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
     spng_ctx_free(context);
     return ok;
 }
@@ -393,9 +446,9 @@ bool DecodeWuffs(const std::vector<uint8_t>& file, Pixels& out, WuffsState& stat
     std::unique_ptr<wuffs_png__decoder, decltype(&std::free)> decoder(
         static_cast<wuffs_png__decoder*>(std::malloc(sizeof__wuffs_png__decoder())), &std::free);
     if (!decoder) return false;
-    wuffs_base__status status = wuffs_png__decoder__initialize(decoder.get(), sizeof__wuffs_png__decoder(),
-                                                               WUFFS_VERSION,
-                                                               WUFFS_INITIALIZE__LEAVE_INTERNAL_BUFFERS_UNINITIALIZED);
+    wuffs_base__status status =
+        wuffs_png__decoder__initialize(decoder.get(), sizeof__wuffs_png__decoder(), WUFFS_VERSION,
+                                       WUFFS_INITIALIZE__LEAVE_INTERNAL_BUFFERS_UNINITIALIZED);
     if (!wuffs_base__status__is_ok(&status)) return false;
     wuffs_base__io_buffer source = wuffs_base__ptr_u8__reader(const_cast<uint8_t*>(file.data()), file.size(), true);
     wuffs_base__image_config config{};
@@ -410,12 +463,11 @@ bool DecodeWuffs(const std::vector<uint8_t>& file, Pixels& out, WuffsState& stat
     const uint64_t workbufBytes = wuffs_png__decoder__workbuf_len(decoder.get()).max_incl;
     if (state.workbuf.size() < workbufBytes) state.workbuf.resize(workbufBytes);
     wuffs_base__pixel_buffer buffer{};
-    status = wuffs_base__pixel_buffer__set_from_slice(&buffer, &config.pixcfg,
-                                                      wuffs_base__make_slice_u8(out.data(), bytes));
+    status =
+        wuffs_base__pixel_buffer__set_from_slice(&buffer, &config.pixcfg, wuffs_base__make_slice_u8(out.data(), bytes));
     if (!wuffs_base__status__is_ok(&status)) return false;
     status = wuffs_png__decoder__decode_frame(decoder.get(), &buffer, &source, WUFFS_BASE__PIXEL_BLEND__SRC,
-                                              wuffs_base__make_slice_u8(state.workbuf.data(), workbufBytes),
-                                              nullptr);
+                                              wuffs_base__make_slice_u8(state.workbuf.data(), workbufBytes), nullptr);
     return wuffs_base__status__is_ok(&status);
 }
 #endif
@@ -532,7 +584,8 @@ int main(int argc, char** argv) {
         BenchFile loaded{std::filesystem::path(argument).filename().string(), {}, 0, 0};
         uint8_t chunk[65536];
         size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) loaded.bytes.insert(loaded.bytes.end(), chunk, chunk + got);
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            loaded.bytes.insert(loaded.bytes.end(), chunk, chunk + got);
         std::fclose(file);
         files.push_back(std::move(loaded));
     }
@@ -545,7 +598,8 @@ int main(int argc, char** argv) {
     peers.push_back({"stb_image", false, [](const auto& f, Pixels& o, bool keep) { return DecodeStb(f, o, keep); }});
 #if defined(ZOVA_BENCH_WITH_WUFFS)
     auto wuffsState = std::make_shared<WuffsState>();
-    peers.push_back({"wuffs", true, [wuffsState](const auto& f, Pixels& o, bool) { return DecodeWuffs(f, o, *wuffsState); }});
+    peers.push_back(
+        {"wuffs", true, [wuffsState](const auto& f, Pixels& o, bool) { return DecodeWuffs(f, o, *wuffsState); }});
 #endif
     peers.push_back({"zova", true, [](const auto& f, Pixels& o, bool keep) {
                          return keep || !o.empty() ? DecodeOurs(f, o) : DecodeOursFresh(f);
@@ -569,8 +623,8 @@ int main(int argc, char** argv) {
         std::vector<std::string> agreement(peers.size());
         for (size_t p = 0; p < peers.size(); ++p) {
             Pixels pixels;
-            agreement[p] = peers[p].decode(file.bytes, pixels, true) ? CompareWith(reference, pixels, peers[p].bgra)
-                                                                      : "refused";
+            agreement[p] =
+                peers[p].decode(file.bytes, pixels, true) ? CompareWith(reference, pixels, peers[p].bgra) : "refused";
         }
         for (int mode = 0; mode < 2; ++mode) {
             const bool fresh = mode == 0;
@@ -593,8 +647,8 @@ int main(int argc, char** argv) {
                 const double ms = MedianMs(times[p]);
                 logRatios[p * 2 + mode].push_back(std::log(referenceMs / ms));
                 std::printf("  %-6s %-10s %8.2f ms  %6.1f Mpix/s  ratio %.2f%s%s\n", fresh ? "fresh" : "reused",
-                            peers[p].name.c_str(), ms, pixels / ms / 1000.0,
-                            referenceMs / ms, fresh ? "  " : "", fresh ? agreement[p].c_str() : "");
+                            peers[p].name.c_str(), ms, pixels / ms / 1000.0, referenceMs / ms, fresh ? "  " : "",
+                            fresh ? agreement[p].c_str() : "");
             }
         }
     }

@@ -38,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     zova::png::StillImage still;
     const DWORD status = zova::png::DecodeStill(bytes, still);
-    if (status == ERROR_SUCCESS) CheckImage(still);
-    else if (status != ERROR_INVALID_DATA && status != ERROR_NOT_ENOUGH_MEMORY) Broken("a code outside the table");
+    if (status == ERROR_SUCCESS)
+        CheckImage(still);
+    else if (status != ERROR_INVALID_DATA && status != ERROR_NOT_ENOUGH_MEMORY)
+        Broken("a code outside the table");
     if (status == ERROR_SUCCESS && !zova::png::IsPngSignature(bytes)) Broken("a picture from no PNG signature");
 
     const zova::png::ApngAnimation animation = zova::png::ReadApngAnimation(bytes);
@@ -50,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < animation.frames.size(); ++i) {
         const zova::png::ApngFrameControl& control = animation.frames[i].control;
         if (uint64_t{control.x} + control.width > animation.header.width ||
-            uint64_t{control.y} + control.height > animation.header.height || control.width == 0 ||
-            control.height == 0)
+            uint64_t{control.y} + control.height > animation.header.height || control.width == 0 || control.height == 0)
             Broken("a frame outside the canvas");
         if (animation.frames[i].pieceCount == 0) Broken("a frame without data");
         if (i >= kFramesDecoded) continue;

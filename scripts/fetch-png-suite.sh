@@ -64,7 +64,15 @@ echo "fetch-png-suite: fetching Debian's $package source for its PNG suite" >&2
 apt_options=()
 # apt would hand the download to its unprivileged user, who cannot write here.
 [ "$(id -u)" -eq 0 ] && apt_options=(-o APT::Sandbox::User=root)
-(cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$package")
+# A deb-src entry whose lists were never fetched finds no source package:
+# then once more after an update.
+if ! (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$package" 2>/dev/null); then
+  "${sudo[@]}" apt-get update -qq
+  (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$package") || {
+    echo "fetch-png-suite: cannot fetch Debian's $package source: the PNG suite tests will skip" >&2
+    exit 1
+  }
+fi
 dpkg-source --no-check -x "$(ls "$work"/${package}_*.dsc | head -n1)" "$work/source" >/dev/null
 suite="$work/source/tests/pngsuite"
 [ -d "$suite/primary" ] || { echo "fetch-png-suite: $package holds no tests/pngsuite" >&2; exit 1; }

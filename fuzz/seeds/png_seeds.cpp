@@ -72,7 +72,9 @@ Bytes Animation(bool palette, bool defaultIsFrame) {
     Chunk(file, "acTL", control);
     if (palette) {
         Bytes colours;
-        for (int i = 0; i < 256; ++i) colours.insert(colours.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)});
+        for (int i = 0; i < 256; ++i)
+            colours.insert(colours.end(),
+                           {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)});
         Chunk(file, "PLTE", colours);
         Chunk(file, "tRNS", {0, 64, 128, 192});
     }

@@ -120,8 +120,7 @@ bool AnimationReader::TakeFrameData(const Chunk& chunk) {
     if (!NextSequence(chunk.data)) return Fail(ApngStillReason::kSequenceOutOfOrder);
     // Only a frame after the image data takes fdAT: the default image's frame
     // has its IDAT.
-    if (!afterImageData_ || currentFrame_ == kNoFrame ||
-        (animation_.defaultImageIsFirstFrame && currentFrame_ == 0))
+    if (!afterImageData_ || currentFrame_ == kNoFrame || (animation_.defaultImageIsFirstFrame && currentFrame_ == 0))
         return Fail(ApngStillReason::kDataOutOfPlace);
     return AddPiece(chunk.data.subspan(kSequenceBytes));
 }

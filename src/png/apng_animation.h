@@ -26,7 +26,7 @@
 // without data, a default-image frame of another size or place than IHDR, an
 // unknown dispose or blend operation), or whose control chunks are damaged (a
 // CRC error in acTL, fcTL or fdAT, or the file cut inside one of them) is shown
-// as its default image alone, a still, as the APNG specification asks of
+// as its default image alone, a still, as the APNG format asks of
 // decoders and as browsers show such files. The reason is kept for the tests.
 #pragma once
 

@@ -13,8 +13,7 @@ constexpr size_t kBytesPerPixel = 4;
 // d' = s + d * (255 - sa) / 255, rounded.
 inline void BlendOver(const uint8_t* source, uint8_t* destination) {
     const uint32_t keep = 255u - source[3];
-    for (int i = 0; i < 4; ++i)
-        destination[i] = static_cast<uint8_t>(source[i] + (destination[i] * keep + 127) / 255);
+    for (int i = 0; i < 4; ++i) destination[i] = static_cast<uint8_t>(source[i] + (destination[i] * keep + 127) / 255);
 }
 
 }  // namespace
@@ -44,8 +43,10 @@ void ApngCanvas::ApplyDisposal() {
     const size_t rowBytes = static_cast<size_t>(last_.width) * kBytesPerPixel;
     for (uint32_t y = 0; y < last_.height; ++y) {
         uint8_t* row = canvas_.data() + ((static_cast<size_t>(last_.y) + y) * width_ + last_.x) * kBytesPerPixel;
-        if (last_.disposeOp == kDisposeBackground) std::memset(row, 0, rowBytes);
-        else if (last_.disposeOp == kDisposePrevious) std::memcpy(row, saved_.data() + y * rowBytes, rowBytes);
+        if (last_.disposeOp == kDisposeBackground)
+            std::memset(row, 0, rowBytes);
+        else if (last_.disposeOp == kDisposePrevious)
+            std::memcpy(row, saved_.data() + y * rowBytes, rowBytes);
     }
 }
 
@@ -76,8 +77,10 @@ DWORD ApngCanvas::Compose(const ApngFrameControl& control, std::span<const uint8
         for (uint32_t x = 0; x < frame.width; ++x) {
             uint8_t premultiplied[4];
             Premultiply(source + x * kBytesPerPixel, premultiplied);
-            if (frame.blendOp == kBlendOver) BlendOver(premultiplied, row + x * kBytesPerPixel);
-            else std::memcpy(row + x * kBytesPerPixel, premultiplied, kBytesPerPixel);
+            if (frame.blendOp == kBlendOver)
+                BlendOver(premultiplied, row + x * kBytesPerPixel);
+            else
+                std::memcpy(row + x * kBytesPerPixel, premultiplied, kBytesPerPixel);
         }
     }
     saved_.swap(saved);

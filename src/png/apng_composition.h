@@ -1,5 +1,5 @@
-// The frames of an animated PNG file composed on a canvas, as the APNG
-// specification composes them, in memory: 32-bit blue, green, red, alpha
+// The frames of an animated PNG file composed on a canvas by the APNG
+// format's rules, in memory: 32-bit blue, green, red, alpha
 // values premultiplied by alpha (each colour c stored as c * a / 255,
 // rounded), the form of the library's pictures with per-pixel alpha.
 //
@@ -10,7 +10,7 @@
 // (source: its pixels replace the rectangle's; over: they are laid over them
 // by their alpha). The canvas is then the frame as shown. A play starts on a
 // transparent black canvas; a first frame's dispose_op of previous acts as
-// background, as the specification asks.
+// background, as the format asks.
 #pragma once
 
 #include <cstddef>

@@ -31,7 +31,8 @@ inline constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;
 constexpr uint32_t ChunkType(const char (&name)[5]) {
     return static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 24 |
            static_cast<uint32_t>(static_cast<uint8_t>(name[1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(name[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(name[3]));
+           static_cast<uint32_t>(static_cast<uint8_t>(name[2])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(name[3]));
 }
 inline constexpr uint32_t kIHDR = ChunkType("IHDR");
 inline constexpr uint32_t kPLTE = ChunkType("PLTE");

@@ -98,11 +98,17 @@ __attribute__((noinline)) bool RunLibrary(png_structp png, png_infop info, ReadS
     // The critical chunks' CRCs were checked whole before the run
     // (ReadStillLayout); ancillary ones with a wrong CRC are dropped.
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
+    // What the library calls benign (an out-of-place or invalid ancillary
+    // chunk, an Adler-32 mismatch after the last row, data past the image)
+    // drops what it concerns and warns, rather than ending the decode.
+    png_set_benign_errors(png, 1);
     png_set_user_limits(png, kMaxChunkLength, kMaxChunkLength);
     png_set_chunk_malloc_max(png, kMaxAncillaryChunkBytes);
     // A zlib header that declares a smaller window than its data uses still
     // decodes, as browsers take it.
     png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
+    // IgnoreStreamChecksum (png_still_decoder.h).
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     // The pixels need no ancillary chunk but tRNS: the others (text, colour
     // profiles, gamma) are skipped unread rather than decompressed.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
@@ -187,8 +193,8 @@ DWORD DecodeStillInto(const StillLayout& layout, std::span<uint8_t> target, size
         state.pieces[state.pieceCount++] = std::span<const uint8_t>(input.cutCrc);
     }
     if (input.addEnd) state.pieces[state.pieceCount++] = std::span<const uint8_t>(kEndChunk);
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, &state, Allocate,
-                                               Release);
+    png_structp png =
+        png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, &state, Allocate, Release);
     if (!png) return ERROR_NOT_ENOUGH_MEMORY;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -219,9 +225,8 @@ DWORD DecodeStill(std::span<const uint8_t> bytes, StillImage& image) {
     PixelBlock pixels(static_cast<uint8_t*>(std::malloc(layout.PixelBytes())));
     if (!pixels) return ERROR_NOT_ENOUGH_MEMORY;
     StillOutcome outcome;
-    const DWORD decoded =
-        DecodeStillInto(layout, std::span<uint8_t>(pixels.get(), layout.PixelBytes()), layout.width() * size_t{4},
-                        outcome);
+    const DWORD decoded = DecodeStillInto(layout, std::span<uint8_t>(pixels.get(), layout.PixelBytes()),
+                                          layout.width() * size_t{4}, outcome);
     if (decoded != ERROR_SUCCESS) return decoded;
     image.width = layout.width();
     image.height = layout.height();

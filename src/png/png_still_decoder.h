@@ -15,6 +15,11 @@
 // decodes, as browsers show such files; a CRC error in a whole critical chunk
 // (IHDR, PLTE, IDAT, IEND) refuses the file.
 //
+// Named decision, IgnoreStreamChecksum: the zlib stream's Adler-32 is not
+// checked, as Firefox and Chrome do not check it: the chunks' CRCs guard the
+// bytes already, and a wrong checksum, found as the last row comes out, would
+// otherwise cost that row.
+//
 // Named decision, PastPaletteIsOpaqueBlack: a pixel whose index lies past the
 // end of the palette (a palette shorter than its depth allows) is opaque
 // black, as libpng, and so Firefox and Chrome, show it.

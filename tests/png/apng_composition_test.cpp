@@ -151,7 +151,8 @@ TEST(ApngComposition, AWholeFileFrameByFrame) {
         out.image.height = height;
         out.image.colourType = 6;
         const std::vector<uint8_t> bgra = Pixels(width, height, seed);
-        for (size_t i = 0; i < bgra.size(); i += 4) out.image.samples.insert(out.image.samples.end(), {bgra[i + 2], bgra[i + 1], bgra[i], bgra[i + 3]});
+        for (size_t i = 0; i < bgra.size(); i += 4)
+            out.image.samples.insert(out.image.samples.end(), {bgra[i + 2], bgra[i + 1], bgra[i], bgra[i + 3]});
         out.x = x;
         out.y = y;
         out.disposeOp = dispose;

@@ -29,15 +29,17 @@ RawImage Pattern(uint32_t width, uint32_t height, uint8_t colourType, uint8_t de
     const uint32_t maximum = (1u << depth) - 1;
     if (colourType == 3) {
         for (uint32_t i = 0; i <= maximum; ++i)
-            image.palette.insert(image.palette.end(),
-                                 {static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)});
+            image.palette.insert(image.palette.end(), {static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i),
+                                                       static_cast<uint8_t>(i * 7)});
         image.transparency = {0, 40, 200};
     }
     for (size_t i = 0; i < size_t{width} * height * image.Channels(); ++i) {
         seed = seed * 1664525u + 1013904223u;
         const uint32_t value = (seed >> 10) % (maximum + 1);
-        if (depth == 16) image.samples.insert(image.samples.end(), {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
-        else image.samples.push_back(static_cast<uint8_t>(value));
+        if (depth == 16)
+            image.samples.insert(image.samples.end(), {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+        else
+            image.samples.push_back(static_cast<uint8_t>(value));
     }
     return image;
 }
@@ -68,7 +70,8 @@ std::string DifferenceFrom(const StillImage& image, const RawImage& written) {
     const std::vector<uint8_t> expected = ExpectedBgra(written);
     if (image.width != written.width || image.height != written.height) return "another size";
     for (size_t i = 0; i < expected.size(); i += 4)
-        if (std::memcmp(image.pixels.get() + i, &expected[i], 4) != 0) return "pixel " + std::to_string(i / 4) + " differs";
+        if (std::memcmp(image.pixels.get() + i, &expected[i], 4) != 0)
+            return "pixel " + std::to_string(i / 4) + " differs";
     return {};
 }
 
@@ -133,8 +136,8 @@ TEST(ApngFrames, EveryKindOfFrame) {
         uint8_t colourType, depth;
         bool interlaced;
     };
-    for (const Case& c : {Case{3, 8, false}, Case{3, 2, true}, Case{0, 1, false}, Case{0, 16, true},
-                          Case{4, 8, true}, Case{2, 16, false}, Case{6, 16, true}}) {
+    for (const Case& c : {Case{3, 8, false}, Case{3, 2, true}, Case{0, 1, false}, Case{0, 16, true}, Case{4, 8, true},
+                          Case{2, 16, false}, Case{6, 16, true}}) {
         SCOPED_TRACE("colour type " + std::to_string(c.colourType) + " depth " + std::to_string(c.depth) +
                      (c.interlaced ? " interlaced" : ""));
         const std::vector<RawFrame> frames = ThreeFrames(c.colourType, c.depth, c.interlaced);
@@ -176,8 +179,10 @@ TEST(ApngFrames, EveryBrokenRuleMakesAStill) {
         ApngStillReason reason;
     };
     const Case cases[] = {
-        {"num_frames one more", [](auto& c) { SetBe32(c[IndexOf(c, "acTL")], 0, 4); }, ApngStillReason::kFrameCountMismatch},
-        {"num_frames one fewer", [](auto& c) { SetBe32(c[IndexOf(c, "acTL")], 0, 2); }, ApngStillReason::kFrameCountMismatch},
+        {"num_frames one more", [](auto& c) { SetBe32(c[IndexOf(c, "acTL")], 0, 4); },
+         ApngStillReason::kFrameCountMismatch},
+        {"num_frames one fewer", [](auto& c) { SetBe32(c[IndexOf(c, "acTL")], 0, 2); },
+         ApngStillReason::kFrameCountMismatch},
         {"num_frames 0", [](auto& c) { SetBe32(c[IndexOf(c, "acTL")], 0, 0); }, ApngStillReason::kNoFrames},
         {"no acTL", [](auto& c) { c.erase(c.begin() + IndexOf(c, "acTL")); }, ApngStillReason::kNoAnimationControl},
         {"acTL after IDAT",
@@ -240,8 +245,8 @@ TEST(ApngFrames, EveryBrokenRuleMakesAStill) {
         c.change(chunks);
         const std::vector<uint8_t> file = JoinChunks(chunks);
         const ApngAnimation animation = ReadApngAnimation(file);
-        EXPECT_EQ(animation.stillReason, c.reason) << "have " << StillReasonName(animation.stillReason) << ", want "
-                                                   << StillReasonName(c.reason);
+        EXPECT_EQ(animation.stillReason, c.reason)
+            << "have " << StillReasonName(animation.stillReason) << ", want " << StillReasonName(c.reason);
         EXPECT_TRUE(animation.frames.empty());
         EXPECT_FALSE(animation.defaultImageIsFirstFrame);
         StillImage still;
@@ -297,9 +302,20 @@ TEST(ApngDelay, MillisecondsAsBrowsersShowThem) {
         uint32_t milliseconds, shown;
     };
     const Case cases[] = {
-        {0, 0, 0, 100},     {0, 1000, 0, 100},   {1, 100, 10, 100},   {1, 0, 10, 100},         {11, 1000, 11, 11},
-        {5, 0, 50, 50},     {1, 3, 333, 333},    {2, 3, 666, 666},    {1, 1, 1000, 1000},      {3, 30, 100, 100},
-        {65535, 1, 65535000, 65535000},          {1, 65535, 0, 100},  {655, 65535, 9, 100},    {700, 65535, 10, 100},
+        {0, 0, 0, 100},
+        {0, 1000, 0, 100},
+        {1, 100, 10, 100},
+        {1, 0, 10, 100},
+        {11, 1000, 11, 11},
+        {5, 0, 50, 50},
+        {1, 3, 333, 333},
+        {2, 3, 666, 666},
+        {1, 1, 1000, 1000},
+        {3, 30, 100, 100},
+        {65535, 1, 65535000, 65535000},
+        {1, 65535, 0, 100},
+        {655, 65535, 9, 100},
+        {700, 65535, 10, 100},
     };
     for (const Case& c : cases) {
         zova::png::ApngFrameControl control;

@@ -60,9 +60,9 @@ TEST_F(PngSuite, AncillaryChunkFilesMatchTheReference) {
 
 // The suite's named cases that the comparison must have covered.
 TEST_F(PngSuite, CoversTheKindsThatMatter) {
-    for (const char* name : {"primary/basi0g01.png", "primary/basn3p02.png", "primary/tbrn2c08.png",
-                             "primary/tbbn3p08.png", "primary/basi4a08.png", "16bit/basi6a16.png",
-                             "16bit/tbbn2c16.png", "primary/s01i3p01.png"})
+    for (const char* name :
+         {"primary/basi0g01.png", "primary/basn3p02.png", "primary/tbrn2c08.png", "primary/tbbn3p08.png",
+          "primary/basi4a08.png", "16bit/basi6a16.png", "16bit/tbbn2c16.png", "primary/s01i3p01.png"})
         EXPECT_TRUE(std::filesystem::exists(PngSuiteDir() / name)) << name;
 }
 

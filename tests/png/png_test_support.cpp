@@ -137,8 +137,7 @@ std::vector<uint8_t> EncodePng(const RawImage& image) {
     if (!palette.empty()) png_set_PLTE(writer, info, palette.data(), static_cast<int>(palette.size()));
     if (!image.transparency.empty()) {
         if (image.colourType == 3) {
-            png_set_tRNS(writer, info, image.transparency.data(), static_cast<int>(image.transparency.size()),
-                         nullptr);
+            png_set_tRNS(writer, info, image.transparency.data(), static_cast<int>(image.transparency.size()), nullptr);
         } else {
             png_color_16 key{};
             if (image.colourType == 0) {
@@ -154,8 +153,7 @@ std::vector<uint8_t> EncodePng(const RawImage& image) {
     png_write_info(writer, info);
     if (image.bitDepth < 8) png_set_packing(writer);
     const size_t rowBytes = static_cast<size_t>(image.width) * image.Channels() * image.SampleBytes();
-    for (uint32_t y = 0; y < image.height; ++y)
-        rows[y] = const_cast<png_bytep>(image.samples.data()) + rowBytes * y;
+    for (uint32_t y = 0; y < image.height; ++y) rows[y] = const_cast<png_bytep>(image.samples.data()) + rowBytes * y;
     png_write_image(writer, rows.data());
     png_write_end(writer, nullptr);
     png_destroy_write_struct(&writer, &info);
@@ -216,7 +214,8 @@ std::vector<RawChunk> SplitChunks(const std::vector<uint8_t>& file) {
     std::vector<RawChunk> chunks;
     size_t at = 8;
     while (at + 12 <= file.size()) {
-        const uint32_t length = static_cast<uint32_t>(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        const uint32_t length =
+            static_cast<uint32_t>(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
         if (at + 12 + length > file.size()) break;
         RawChunk chunk;
         chunk.type.assign(reinterpret_cast<const char*>(&file[at + 4]), 4);
@@ -254,9 +253,10 @@ std::vector<uint8_t> FrameControlData(uint32_t sequence, const RawFrame& frame) 
     PutBe32(data, frame.image.height);
     PutBe32(data, frame.x);
     PutBe32(data, frame.y);
-    data.insert(data.end(), {static_cast<uint8_t>(frame.delayNumerator >> 8), static_cast<uint8_t>(frame.delayNumerator),
-                             static_cast<uint8_t>(frame.delayDenominator >> 8),
-                             static_cast<uint8_t>(frame.delayDenominator), frame.disposeOp, frame.blendOp});
+    data.insert(data.end(),
+                {static_cast<uint8_t>(frame.delayNumerator >> 8), static_cast<uint8_t>(frame.delayNumerator),
+                 static_cast<uint8_t>(frame.delayDenominator >> 8), static_cast<uint8_t>(frame.delayDenominator),
+                 frame.disposeOp, frame.blendOp});
     return data;
 }
 

@@ -35,8 +35,7 @@ ReferenceImage DecodeWithReference(const std::vector<uint8_t>& file);
 
 // How the first differing pixel of BGRA pixels differs from RGBA ones: empty
 // when all agree.
-std::string CompareBgraWithRgba(const uint8_t* bgra, const std::vector<uint8_t>& rgba, uint32_t width,
-                                uint32_t height);
+std::string CompareBgraWithRgba(const uint8_t* bgra, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height);
 
 // An image to encode: samples one per byte (or two, big-endian, at 16 bits),
 // `channels` a pixel, rows of width pixels; palette indices for colour type 3.

@@ -60,8 +60,8 @@ std::string Compare(const StillImage& image, const std::vector<uint8_t>& expecte
         if (std::memcmp(image.pixels.get() + i, &expected[i], 4) != 0) {
             const uint8_t* have = image.pixels.get() + i;
             return "pixel " + std::to_string(i / 4) + ": have BGRA " + std::to_string(have[0]) + "," +
-                   std::to_string(have[1]) + "," + std::to_string(have[2]) + "," + std::to_string(have[3]) +
-                   " want " + std::to_string(expected[i]) + "," + std::to_string(expected[i + 1]) + "," +
+                   std::to_string(have[1]) + "," + std::to_string(have[2]) + "," + std::to_string(have[3]) + " want " +
+                   std::to_string(expected[i]) + "," + std::to_string(expected[i + 1]) + "," +
                    std::to_string(expected[i + 2]) + "," + std::to_string(expected[i + 3]);
         }
     return {};
@@ -101,9 +101,9 @@ TEST(PngStill, EveryColourTypeAndDepthGivesTheWrittenValues) {
         uint8_t colourType, depth;
         bool keyed, interlaced;
     };
-    const Case cases[] = {{0, 1, false, false}, {0, 2, true, true},  {0, 4, false, true}, {0, 8, true, false},
-                          {0, 16, true, true},  {2, 8, true, true},  {2, 16, true, false}, {3, 1, false, true},
-                          {3, 2, true, false},  {3, 4, true, true},  {3, 8, true, false}, {4, 8, false, true},
+    const Case cases[] = {{0, 1, false, false},  {0, 2, true, true},   {0, 4, false, true},  {0, 8, true, false},
+                          {0, 16, true, true},   {2, 8, true, true},   {2, 16, true, false}, {3, 1, false, true},
+                          {3, 2, true, false},   {3, 4, true, true},   {3, 8, true, false},  {4, 8, false, true},
                           {4, 16, false, false}, {6, 8, false, false}, {6, 16, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("colour type " + std::to_string(c.colourType) + ", depth " + std::to_string(c.depth) +
@@ -136,8 +136,9 @@ TEST(PngStill, EveryColourTypeAndDepthGivesTheWrittenValues) {
             // The key is the first pixel's colour, so that some pixels match it.
             const size_t bytes = image.Channels() * image.SampleBytes();
             for (size_t i = 0; i < bytes; i += image.SampleBytes()) {
-                const uint16_t value = c.depth == 16 ? static_cast<uint16_t>(image.samples[i] << 8 | image.samples[i + 1])
-                                                     : image.samples[i];
+                const uint16_t value = c.depth == 16
+                                           ? static_cast<uint16_t>(image.samples[i] << 8 | image.samples[i + 1])
+                                           : image.samples[i];
                 image.transparency.insert(image.transparency.end(),
                                           {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
             }
@@ -156,7 +157,8 @@ TEST(PngStill, SixteenBitSamplesRoundAsTheLibraryDoes) {
     image.height = 256;
     image.colourType = 0;
     image.bitDepth = 16;
-    for (uint32_t v = 0; v < 65536; ++v) image.samples.insert(image.samples.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    for (uint32_t v = 0; v < 65536; ++v)
+        image.samples.insert(image.samples.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
     StillImage decoded;
     ASSERT_EQ(DecodeStill(EncodePng(image), decoded), kSuccess);
     for (uint32_t v = 0; v < 65536; ++v) {
@@ -283,6 +285,26 @@ TEST(PngStill, DamagedImageDataKeepsTheRowsBeforeTheDamage) {
     std::vector<RawChunk> noData = source.chunks;
     noData.erase(noData.begin() + 1);
     EXPECT_EQ(DecodeStill(JoinChunks(noData), decoded), kInvalid);
+}
+
+// Faults after the last row's data (the stream's Adler-32, bytes past its
+// end, a further IDAT) leave the image whole, as browsers show it.
+TEST(PngStill, FaultsPastTheLastRowLeaveTheImageWhole) {
+    const OneChunkFile source;
+    std::vector<RawChunk> badChecksum = source.chunks;
+    badChecksum[1].data.back() ^= 0x5A;
+    std::vector<RawChunk> trailingBytes = source.chunks;
+    trailingBytes[1].data.insert(trailingBytes[1].data.end(), {1, 2, 3, 4});
+    std::vector<RawChunk> extraChunk = source.chunks;
+    extraChunk.insert(extraChunk.end() - 1, RawChunk{"IDAT", {0x78, 0x9C, 0x03, 0x00}, {}});
+    int which = 0;
+    for (const auto* chunks : {&badChecksum, &trailingBytes, &extraChunk}) {
+        SCOPED_TRACE(++which == 1 ? "a wrong Adler-32" : which == 2 ? "bytes past the stream" : "a further IDAT");
+        StillImage decoded;
+        ASSERT_EQ(DecodeStill(JoinChunks(*chunks), decoded), kSuccess);
+        EXPECT_TRUE(decoded.complete);
+        EXPECT_EQ(Compare(decoded, ExpectedBgra(source.image)), "");
+    }
 }
 
 TEST(PngStill, ACutInterlacedFileKeepsThePassesItReached) {
