@@ -84,7 +84,9 @@ public:
         : destination_(destination), first_(first), count_(count) {
         if (IsBlendFormat(destination.format())) return;
         toBlend_.emplace(destination.format(), BlendFormat(), ColourOnlyTransfer());
-        fromBlend_.emplace(BlendFormat(), destination.format(), ColourOnlyTransfer());
+        TransferColours matching = ColourOnlyTransfer();
+        matching.matchCellCentres = true;
+        fromBlend_.emplace(BlendFormat(), destination.format(), matching);
         values_.resize(static_cast<size_t>(count));
         pixels_.resize(static_cast<size_t>(count));
     }

@@ -11,9 +11,11 @@
 //   contexts' text and background colours) with an alpha of 255;
 // - a destination of that format is blended in place, its fourth byte
 //   along with the others; any other destination is read as colours, blended
-//   and turned back into its own pixels as a transfer from a 32-bit bitmap
-//   would turn them (colour tables: the matching entry; masks: the top bits
-//   of each channel). Its alpha, which it cannot hold, is lost.
+//   and turned back into its own pixels (masks: the top bits of each
+//   channel; colour tables of 4 and 8 bits: the entry nearest the centre of
+//   the colour's 5-bit cell, even for a colour the table holds, so that
+//   pixels under a transparent source can change; 1-bit tables: the nearer
+//   entry). Its alpha, which it cannot hold, is lost.
 // A stretched rectangle takes one source pixel for each destination pixel,
 // as StretchBlt's COLORONCOLOR picks them (stretch_map.h), whatever the
 // destination's stretch mode.
