@@ -34,6 +34,12 @@ public:
             last = std::max(last, columns_[i]);
         }
         readCount_ = last - first + 1;
+        // Twice the width: every source column twice, maybe the first once.
+        const size_t phase = columns_.size() > 1 && columns_[1] == first ? 0 : 1;
+        bool doubled = true;
+        for (size_t i = 0; i < columns_.size() && doubled; ++i)
+            doubled = columns_[i] == first + static_cast<int32_t>((i + phase) / 2);
+        if (doubled) doubledFrom_ = static_cast<int>(phase);
         if (IsBlendFormat(source.format())) {
             direct_ = consecutive;
         } else {
@@ -53,23 +59,37 @@ public:
         if (y == gatheredRow_) return gathered;
         gatheredRow_ = y;
         if (!converter_) {
-            for (size_t i = 0; i < columns_.size(); ++i)
-                std::memcpy(&pixels_[i], row + 4 * static_cast<size_t>(columns_[i]), 4);
+            Gather(row + 4 * static_cast<size_t>(readFirst_));
             return gathered;
         }
         source_.access().readRow(row, readFirst_, readCount_, values_.data());
         converter_->Convert(values_.data(), converted_.data(), readCount_);
-        for (size_t i = 0; i < columns_.size(); ++i)
-            pixels_[i] = converted_[static_cast<size_t>(columns_[i] - readFirst_)] | kOpaque;
+        for (uint32_t& value : converted_) value |= kOpaque;
+        Gather(reinterpret_cast<const uint8_t*>(converted_.data()));
         return gathered;
     }
 
 private:
+    // The kept columns of blend pixels read from readFirst_ on.
+    void Gather(const uint8_t* read) {
+        auto* out = reinterpret_cast<uint8_t*>(pixels_.data());
+        const int count = static_cast<int>(pixels_.size());
+        if (doubledFrom_ >= 0) {
+            if (doubledFrom_ == 1) std::memcpy(out, read, 4);
+            DoublePixels(read + 4 * static_cast<size_t>(doubledFrom_), out + 4 * static_cast<size_t>(doubledFrom_),
+                         count - doubledFrom_);
+            return;
+        }
+        for (size_t i = 0; i < pixels_.size(); ++i)
+            std::memcpy(out + 4 * i, read + 4 * static_cast<size_t>(columns_[i] - readFirst_), 4);
+    }
+
     const Surface& source_;
     std::vector<int32_t> columns_;  // source column of each destination column
     int32_t readFirst_ = 0;         // the source columns read: readFirst_ on, readCount_ of them
     int32_t readCount_ = 0;
     bool direct_ = false;           // blend pixels one after another: the row itself
+    int doubledFrom_ = -1;          // 0 or 1: from there on each column twice; -1: otherwise
     std::optional<PixelConverter> converter_;  // sources of other formats
     std::vector<uint32_t> values_, converted_;
     std::vector<uint32_t> pixels_;

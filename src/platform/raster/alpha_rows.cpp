@@ -5,10 +5,15 @@
 
 #include "raster/alpha_pixels.h"
 
-// With SSE2 (every x86-64 processor) four pixels are blended at once, their
-// channels widened to 16-bit lanes; elsewhere a pixel at a time.
-#if defined(__SSE2__)
+// On x86 the rows go several pixels at once (alpha_lanes.h): with SSE2
+// (every x86-64 processor) four, with AVX2 where the build has its kernels
+// (ZOVA_ALPHA_AVX2, alpha_rows_avx2.cpp) and the processor has it eight,
+// chosen when the first row is blended. Elsewhere a pixel at a time. Every
+// way gives the bytes of alpha_pixels.h's formulas.
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #include <emmintrin.h>
+
+#include "raster/alpha_lanes.h"
 #define ZOVA_ALPHA_LANES 1
 #else
 #define ZOVA_ALPHA_LANES 0
@@ -27,89 +32,10 @@ uint32_t Load(const uint8_t* at) {
 
 void Store(uint8_t* at, uint32_t pixel) { std::memcpy(at, &pixel, 4); }
 
-#if ZOVA_ALPHA_LANES
-// Two pixels in eight 16-bit lanes (blue, green, red, alpha, then the next).
-struct Lanes {
-    __m128i low, high;  // pixels 0 and 1, pixels 2 and 3
-};
+// ---- a pixel at a time: the formulas themselves ----
 
-Lanes Widen(__m128i pixels) {
-    const __m128i zero = _mm_setzero_si128();
-    return Lanes{_mm_unpacklo_epi8(pixels, zero), _mm_unpackhi_epi8(pixels, zero)};
-}
-
-// Lanes holding at most 255 each, back into four pixels.
-__m128i Narrow(const Lanes& lanes) { return _mm_packus_epi16(lanes.low, lanes.high); }
-
-// round(x / 255) in every lane, for x up to 65025: (x + 127) / 255 as a
-// multiplication by 0x8081 / 2^23, exact over that range.
-__m128i DivideLanesBy255(__m128i x) {
-    const __m128i rounded = _mm_add_epi16(x, _mm_set1_epi16(127));
-    return _mm_srli_epi16(_mm_mulhi_epu16(rounded, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
-}
-
-// Each pixel's alpha lane copied into its four lanes.
-__m128i AlphaOfEach(__m128i lanes) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-
-// Sums of up to 510 into bytes: each lane's low 8 bits, with the ninth bit of
-// the lane below ORed in (within a pixel: alpha's ninth bit is dropped).
-__m128i CarryIntoNext(__m128i sums) {
-    const __m128i low = _mm_and_si128(sums, _mm_set1_epi16(0xFF));
-    return _mm_or_si128(low, _mm_slli_epi64(_mm_srli_epi16(sums, 8), 16));
-}
-
-__m128i OverLanes(__m128i source, __m128i destination) {
-    const __m128i full = _mm_set1_epi16(255);
-    Lanes s = Widen(source), d = Widen(destination);
-    const __m128i inverseLow = _mm_sub_epi16(full, AlphaOfEach(s.low));
-    const __m128i inverseHigh = _mm_sub_epi16(full, AlphaOfEach(s.high));
-    d.low = CarryIntoNext(_mm_add_epi16(s.low, DivideLanesBy255(_mm_mullo_epi16(d.low, inverseLow))));
-    d.high = CarryIntoNext(_mm_add_epi16(s.high, DivideLanesBy255(_mm_mullo_epi16(d.high, inverseHigh))));
-    return Narrow(d);
-}
-
-__m128i ScaleLanes(__m128i source, __m128i alpha) {
-    Lanes s = Widen(source);
-    s.low = DivideLanesBy255(_mm_mullo_epi16(s.low, alpha));
-    s.high = DivideLanesBy255(_mm_mullo_epi16(s.high, alpha));
-    return Narrow(s);
-}
-
-__m128i MixLanes(__m128i source, __m128i destination, __m128i alpha, __m128i inverse) {
-    Lanes s = Widen(source);
-    const Lanes d = Widen(destination);
-    s.low = DivideLanesBy255(_mm_add_epi16(_mm_mullo_epi16(s.low, alpha), _mm_mullo_epi16(d.low, inverse)));
-    s.high = DivideLanesBy255(_mm_add_epi16(_mm_mullo_epi16(s.high, alpha), _mm_mullo_epi16(d.high, inverse)));
-    return Narrow(s);
-}
-
-__m128i LoadLanes(const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-void StoreLanes(uint8_t* at, __m128i pixels) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pixels); }
-
-bool AllLanes(__m128i comparison) { return _mm_movemask_epi8(comparison) == 0xFFFF; }
-#endif
-
-// Premultiplied pixels over the destination. Opaque sources replace it and
-// empty ones (every byte 0) leave it, which pictures with alpha are mostly
-// made of: four such pixels at once skip the arithmetic.
-void OverRow(const uint8_t* source, uint8_t* destination, int count) {
-    int i = 0;
-#if ZOVA_ALPHA_LANES
-    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = LoadLanes(source + 4 * static_cast<size_t>(i));
-        uint8_t* out = destination + 4 * static_cast<size_t>(i);
-        if (AllLanes(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), alphaBytes))) {
-            StoreLanes(out, s);
-        } else if (!AllLanes(_mm_cmpeq_epi32(s, zero))) {
-            StoreLanes(out, OverLanes(s, LoadLanes(out)));
-        }
-    }
-#endif
-    for (; i < count; ++i) {
+void OverPixels(const uint8_t* source, uint8_t* destination, int count) {
+    for (int i = 0; i < count; ++i) {
         const size_t at = 4 * static_cast<size_t>(i);
         const uint32_t s = Load(source + at);
         if (s >> 24 == 255) Store(destination + at, s);
@@ -117,51 +43,147 @@ void OverRow(const uint8_t* source, uint8_t* destination, int count) {
     }
 }
 
-// Premultiplied pixels scaled by a constant alpha, then over the destination.
-void ScaledOverRow(const uint8_t* source, uint8_t* destination, int count, uint8_t constantAlpha) {
-    int i = 0;
-#if ZOVA_ALPHA_LANES
-    const __m128i alpha = _mm_set1_epi16(constantAlpha);
-    for (; i + 4 <= count; i += 4) {
-        uint8_t* out = destination + 4 * static_cast<size_t>(i);
-        StoreLanes(out, OverLanes(ScaleLanes(LoadLanes(source + 4 * static_cast<size_t>(i)), alpha), LoadLanes(out)));
-    }
-#endif
-    for (; i < count; ++i) {
+void ScaledOverPixels(const uint8_t* source, uint8_t* destination, int count, uint8_t constantAlpha) {
+    for (int i = 0; i < count; ++i) {
         const size_t at = 4 * static_cast<size_t>(i);
-        Store(destination + at, OverPremultiplied(ScaleByConstant(Load(source + at), constantAlpha),
-                                                  Load(destination + at)));
+        Store(destination + at,
+              OverPremultiplied(ScaleByConstant(Load(source + at), constantAlpha), Load(destination + at)));
     }
 }
 
-void MixRow(const uint8_t* source, uint8_t* destination, int count, uint8_t constantAlpha) {
-    int i = 0;
-#if ZOVA_ALPHA_LANES
-    const __m128i alpha = _mm_set1_epi16(constantAlpha);
-    const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - constantAlpha));
-    for (; i + 4 <= count; i += 4) {
-        uint8_t* out = destination + 4 * static_cast<size_t>(i);
-        StoreLanes(out, MixLanes(LoadLanes(source + 4 * static_cast<size_t>(i)), LoadLanes(out), alpha, inverse));
-    }
-#endif
-    for (; i < count; ++i) {
+void MixPixels(const uint8_t* source, uint8_t* destination, int count, uint8_t constantAlpha) {
+    for (int i = 0; i < count; ++i) {
         const size_t at = 4 * static_cast<size_t>(i);
         Store(destination + at, MixByConstant(Load(source + at), Load(destination + at), constantAlpha));
     }
+}
+
+#if ZOVA_ALPHA_LANES
+struct Sse2Lanes {
+    using V = __m128i;
+    static constexpr int kPixels = 4;
+    ZOVA_LANE_HELPER static V Load(const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const V*>(at)); }
+    ZOVA_LANE_HELPER static void Store(uint8_t* at, V v) { _mm_storeu_si128(reinterpret_cast<V*>(at), v); }
+    ZOVA_LANE_HELPER static V Words(uint32_t value) { return _mm_set1_epi32(static_cast<int>(value)); }
+    ZOVA_LANE_HELPER static V And(V a, V b) { return _mm_and_si128(a, b); }
+    ZOVA_LANE_HELPER static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    ZOVA_LANE_HELPER static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
+    ZOVA_LANE_HELPER static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+    ZOVA_LANE_HELPER static V MulLow16(V a, V b) { return _mm_mullo_epi16(a, b); }
+    ZOVA_LANE_HELPER static V MulHigh16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+    template <int Bits>
+    ZOVA_LANE_HELPER static V ShiftRight16(V a) {
+        return _mm_srli_epi16(a, Bits);
+    }
+    template <int Bits>
+    ZOVA_LANE_HELPER static V ShiftLeft32(V a) {
+        return _mm_slli_epi32(a, Bits);
+    }
+    ZOVA_LANE_HELPER static V OddLanesToBoth(V a) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, _MM_SHUFFLE(3, 3, 1, 1)), _MM_SHUFFLE(3, 3, 1, 1));
+    }
+    ZOVA_LANE_HELPER static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+};
+
+// Each way's entry: whole registers of the widest kernel the processor
+// has, then four pixels at a time, then one (so that every kernel is run
+// by rows of a few pixels, on every processor).
+#if defined(ZOVA_ALPHA_AVX2)
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#else
+constexpr bool HasAvx2() { return false; }
+#endif
+
+// Moves both rows on by the pixels done.
+void Advance(const uint8_t*& source, uint8_t*& destination, int& count, int done) {
+    source += 4 * static_cast<size_t>(done);
+    destination += 4 * static_cast<size_t>(done);
+    count -= done;
+}
+
+template <bool Avx2>
+void OverRow(const uint8_t* source, uint8_t* destination, int count) {
+#if defined(ZOVA_ALPHA_AVX2)
+    if (Avx2) Advance(source, destination, count, OverRowAvx2(source, destination, count));
+#endif
+    Advance(source, destination, count, lanes::OverLanes<Sse2Lanes>(source, destination, count));
+    OverPixels(source, destination, count);
+}
+
+template <bool Avx2>
+void ScaledOverRow(const uint8_t* source, uint8_t* destination, int count, uint8_t constantAlpha) {
+#if defined(ZOVA_ALPHA_AVX2)
+    if (Avx2) Advance(source, destination, count, ScaledOverRowAvx2(source, destination, count, constantAlpha));
+#endif
+    Advance(source, destination, count, lanes::ScaledOverLanes<Sse2Lanes>(source, destination, count, constantAlpha));
+    ScaledOverPixels(source, destination, count, constantAlpha);
+}
+
+template <bool Avx2>
+void MixRow(const uint8_t* source, uint8_t* destination, int count, uint8_t constantAlpha) {
+#if defined(ZOVA_ALPHA_AVX2)
+    if (Avx2) Advance(source, destination, count, MixRowAvx2(source, destination, count, constantAlpha));
+#endif
+    Advance(source, destination, count, lanes::MixLanes<Sse2Lanes>(source, destination, count, constantAlpha));
+    MixPixels(source, destination, count, constantAlpha);
+}
+#else
+template <bool>
+void OverRow(const uint8_t* source, uint8_t* destination, int count) {
+    OverPixels(source, destination, count);
+}
+template <bool>
+void ScaledOverRow(const uint8_t* source, uint8_t* destination, int count, uint8_t constantAlpha) {
+    ScaledOverPixels(source, destination, count, constantAlpha);
+}
+template <bool>
+void MixRow(const uint8_t* source, uint8_t* destination, int count, uint8_t constantAlpha) {
+    MixPixels(source, destination, count, constantAlpha);
+}
+constexpr bool HasAvx2() { return false; }
+#endif
+
+struct RowKernels {
+    void (*over)(const uint8_t*, uint8_t*, int);
+    void (*scaledOver)(const uint8_t*, uint8_t*, int, uint8_t);
+    void (*mix)(const uint8_t*, uint8_t*, int, uint8_t);
+};
+
+const RowKernels& Kernels() {
+    static const RowKernels kernels = HasAvx2() ? RowKernels{&OverRow<true>, &ScaledOverRow<true>, &MixRow<true>}
+                                                : RowKernels{&OverRow<false>, &ScaledOverRow<false>, &MixRow<false>};
+    return kernels;
 }
 
 }  // namespace
 
 void BlendRow(const uint8_t* source, uint8_t* destination, int count, const BlendRule& rule) {
     if (count <= 0 || rule.LeavesDestination()) return;
+    const RowKernels& kernels = Kernels();
     if (rule.sourceAlpha) {
-        if (rule.constantAlpha == 255) OverRow(source, destination, count);
-        else ScaledOverRow(source, destination, count, rule.constantAlpha);
+        if (rule.constantAlpha == 255) kernels.over(source, destination, count);
+        else kernels.scaledOver(source, destination, count, rule.constantAlpha);
         return;
     }
     // A constant alpha of 255 gives the source itself, alpha byte and all.
     if (rule.constantAlpha == 255) std::memcpy(destination, source, 4 * static_cast<size_t>(count));
-    else MixRow(source, destination, count, rule.constantAlpha);
+    else kernels.mix(source, destination, count, rule.constantAlpha);
+}
+
+void DoublePixels(const uint8_t* in, uint8_t* out, int count) {
+    int i = 0;
+#if ZOVA_ALPHA_LANES
+    for (; i + 8 <= count; i += 8) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * static_cast<size_t>(i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(i)), _mm_unpacklo_epi32(pixels, pixels));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(i) + 16),
+                         _mm_unpackhi_epi32(pixels, pixels));
+    }
+#endif
+    for (; i < count; ++i) std::memcpy(out + 4 * static_cast<size_t>(i), in + 4 * static_cast<size_t>(i / 2), 4);
 }
 
 }  // namespace zova::raster

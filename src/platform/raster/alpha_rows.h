@@ -21,4 +21,8 @@ struct BlendRule {
 // not overlap.
 void BlendRow(const uint8_t* source, uint8_t* destination, int count, const BlendRule& rule);
 
+// count pixels of out, each pixel of in twice over (in holds (count + 1) / 2
+// of them): the columns of a stretch to twice the width.
+void DoublePixels(const uint8_t* in, uint8_t* out, int count);
+
 }  // namespace zova::raster
