@@ -211,6 +211,40 @@ TEST_F(RasterAlphaBlend, ClipsTheDestinationAndKeepsTheMapping) {
     EXPECT_EQ(taken, "23344");
 }
 
+TEST_F(RasterAlphaBlend, StretchesOfAnyWidthClipToTheDestination) {
+    if (RunningUnderWine()) GTEST_SKIP() << wine::kAlphaBlendDropsStretchesPastTheIntRange;
+    Section32 from(4, 1);
+    for (int i = 0; i < 4; ++i) from.at(i) = 0xFF000000u | static_cast<uint32_t>(i + 1);
+    Section32 to(12, 1);
+    for (int width : {1 << 29, 1 << 30, 0x7FFFFFFF})
+        for (int x : {0, -3}) {
+            for (int i = 0; i < 12; ++i) to.at(i) = 0;
+            EXPECT_TRUE(AlphaBlend(to.dc(), x, 0, width, 1, from.dc(), 0, 0, 4, 1, Blend(255, 0)));
+            // Each source pixel covers a quarter of the width: the visible
+            // twelve all take the first.
+            for (int i = 0; i < 12; ++i) EXPECT_EQ(Hex(to.at(i)), Hex(0xFF000001)) << width << " from " << x << ", pixel " << i;
+        }
+}
+
+TEST_F(RasterAlphaBlend, BlendsOntoAndFromTheScreen) {
+    if (RunningUnderWine()) GTEST_SKIP() << wine::kAlphaBlendRefusesTheScreen;
+    HDC screen = GetDC(nullptr);
+    Section32 from(2, 1), to(2, 1);
+    from.at(0) = 0x80402010;
+    from.at(1) = 0xFF112233;
+    // Opaque white on the screen, then the source over it, then back.
+    Canvas white(MakeSection(2, 1, Dib32Rgb()));
+    white.Fill(RGB(255, 255, 255));
+    EXPECT_TRUE(BitBlt(screen, 0, 0, 2, 1, white.dc(), 0, 0, SRCCOPY));
+    EXPECT_TRUE(AlphaBlend(screen, 0, 0, 2, 1, from.dc(), 0, 0, 2, 1, kPerPixel));
+    to.at(0) = to.at(1) = 0;
+    EXPECT_TRUE(AlphaBlend(to.dc(), 0, 0, 2, 1, screen, 0, 0, 2, 1, Blend(255, 0)));
+    // White's fourth byte is 0 here: 0x80 + round(0 * 127 / 255).
+    EXPECT_EQ(Hex(to.at(0) & 0xFFFFFF), Hex(0xBF9F8F));
+    EXPECT_EQ(Hex(to.at(1) & 0xFFFFFF), Hex(0x112233));
+    ReleaseDC(nullptr, screen);
+}
+
 TEST_F(RasterAlphaBlend, RefusesWhatTheSystemRefuses) {
     Section32 from(8, 4), to(12, 6);
     Canvas from24(MakeSection(8, 4, Dib24()));
@@ -297,7 +331,7 @@ TEST_F(RasterAlphaBlendChoice, ThreadsBlendBetweenTheSameBitmapsBothWays) {
     // directions, many times: neither may wait for the other for good, and
     // each blend sees whole pixels (a destination word is either as it was
     // or blended, never torn).
-    constexpr int kSize = 64, kRounds = 200;
+    constexpr int kSize = 64, kRounds = 2000;
     Section32 first(kSize, kSize), second(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
