@@ -188,6 +188,10 @@ void AddAlphaBlends(std::vector<Scenario>& out) {
         {"per-pixel and constant alpha 254", {AC_SRC_OVER, 0, 254, AC_SRC_ALPHA}},
     };
     for (const NamedBlend& blend : oddities) AddBlends(out, Kind::Dib32, Kind::Dib32, blend, kOneToOne);
+    // Blends that leave or replace every pixel, onto colour tables, which
+    // match whatever they blend anew.
+    for (Kind to : {Kind::Dib8, Kind::Dib4})
+        for (const NamedBlend& blend : {oddities[4], oddities[5], oddities[7]}) AddBlends(out, Kind::Dib32, to, blend, kOneToOne);
 
     // Rectangles the system refuses, or draws nothing for.
     const Geometry refusals[] = {

@@ -140,7 +140,9 @@ bool IsBlendFormat(const SurfaceFormat& format) { return format == BlendFormat()
 void AlphaBlendBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_t height, const Surface& source,
                      int64_t sourceX, int64_t sourceY, int64_t sourceWidth, int64_t sourceHeight,
                      const BlendRule& rule) {
-    if (rule.LeavesDestination()) return;
+    // Other formats go through blend pixels and back even so, and may come
+    // back as other pixels (see alpha_blend.h).
+    if (rule.LeavesDestination() && IsBlendFormat(destination.format())) return;
     const AxisMap columns = MapAxis(Walk(x, width), destination.width(), Walk(sourceX, sourceWidth), source.width(),
                                     true, StretchCall::AlphaBlend);
     const AxisMap rows = MapAxis(Walk(y, height), destination.height(), Walk(sourceY, sourceHeight), source.height(),

@@ -14,8 +14,9 @@
 //   and turned back into its own pixels (masks: the top bits of each
 //   channel; colour tables of 4 and 8 bits: the entry nearest the centre of
 //   the colour's 5-bit cell, even for a colour the table holds, so that
-//   pixels under a transparent source can change; 1-bit tables: the nearer
-//   entry). Its alpha, which it cannot hold, is lost.
+//   pixels under a transparent source, or under a constant alpha of 0, can
+//   change; 1-bit tables: the nearer entry). Its alpha, which it cannot
+//   hold, is lost.
 // A stretched rectangle takes one source pixel for each destination pixel,
 // as StretchBlt's COLORONCOLOR picks them (stretch_map.h), whatever the
 // destination's stretch mode.

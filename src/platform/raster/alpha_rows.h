@@ -12,7 +12,7 @@ struct BlendRule {
     bool sourceAlpha = false;      // AC_SRC_ALPHA: premultiplied source over the destination
     uint8_t constantAlpha = 255;   // SourceConstantAlpha
 
-    // The rule leaves every destination pixel as it was.
+    // The rule leaves every blend pixel as it was.
     bool LeavesDestination() const { return constantAlpha == 0; }
 };
 
