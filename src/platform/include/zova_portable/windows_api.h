@@ -407,6 +407,17 @@ ZOVA_PLATFORM_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int heig
                                      DWORD rop);
 ZOVA_PLATFORM_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                                          int srcWidth, int srcHeight, DWORD rop);
+/* AlphaBlend: the source (premultiplied when AC_SRC_ALPHA) over the destination. */
+typedef struct _BLENDFUNCTION {
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+} BLENDFUNCTION, *PBLENDFUNCTION;
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+ZOVA_PLATFORM_API BOOL WINAPI AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                                         int srcWidth, int srcHeight, BLENDFUNCTION blend);
 ZOVA_PLATFORM_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
 ZOVA_PLATFORM_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
