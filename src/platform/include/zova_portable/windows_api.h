@@ -421,18 +421,6 @@ ZOVA_PLATFORM_API BOOL WINAPI AlphaBlend(HDC dest, int x, int y, int width, int 
 ZOVA_PLATFORM_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
 ZOVA_PLATFORM_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
-/* ==== GDI: blending (msimg32 on Windows) ==== */
-typedef struct _BLENDFUNCTION {
-    BYTE BlendOp;
-    BYTE BlendFlags;
-    BYTE SourceConstantAlpha;
-    BYTE AlphaFormat;
-} BLENDFUNCTION, *PBLENDFUNCTION;
-#define AC_SRC_OVER 0x00
-#define AC_SRC_ALPHA 0x01
-ZOVA_PLATFORM_API BOOL WINAPI AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-                                         int srcWidth, int srcHeight, BLENDFUNCTION blend);
-
 /* ==== USER: images from files and resources ==== */
 ZOVA_PLATFORM_API HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height,
                                            UINT flags);
