@@ -131,7 +131,7 @@ class Picture:
         self._lib = lib
 
     @classmethod
-    def open(cls, name, standard=False, alpha=False, lib=None):
+    def open(cls, name, standard=False, lib=None, *, alpha=False):
         """A BMP, JPEG or GIF file, its type by the name's extension. With
         standard=True a GIF is composed by the GIF89a rules, as browsers show it;
         with alpha=True its frames carry real transparency (has_alpha): alpha 0
@@ -143,7 +143,7 @@ class Picture:
         return cls(handle, lib)
 
     @classmethod
-    def from_bytes(cls, data, standard=False, alpha=False, lib=None):
+    def from_bytes(cls, data, standard=False, lib=None, *, alpha=False):
         """The picture of a BMP, GIF or JPEG file's bytes, its type by its
         content; standard and alpha as for open()."""
         lib = lib or library()

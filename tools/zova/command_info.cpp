@@ -27,7 +27,7 @@ constexpr std::string_view kHelp =
     "picture counts as one frame with no delay. FILE '-' reads one picture from\n"
     "standard input, its type told by its first bytes.\n"
     "\n"
-    "One line a file; a picture with alpha ends in \"with alpha\":\n"
+    "One line a file; that of a picture whose frames carry alpha adds \"with alpha\":\n"
     "  anim.gif: GIF (type 2), 96x64, 3 frames, delays 100 100 300 ms, total 500 ms, loop count 0 (forever)\n"
     "  photo.jpg: JPEG (type 1), 320x240, still (1 frame), total 0 ms\n"
     "  anim.gif: GIF (type 2), 96x64, ..., loop count 0 (forever), with alpha   (with --alpha)\n"
