@@ -56,7 +56,7 @@ else()
 endif()
 if(WIN32)
   # zova.h brings <windows.h>: hosts draw with GDI and USER themselves.
-  set(ZOVA_PC_LIBS "-lZova10 -lgdi32 -luser32")
+  set(ZOVA_PC_LIBS "-lZova10 -lgdi32 -lmsimg32 -luser32")
 else()
   set(ZOVA_PC_LIBS "-lZova10")
 endif()

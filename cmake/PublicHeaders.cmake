@@ -62,7 +62,7 @@ target_include_directories(zova10_host_api INTERFACE
   $<BUILD_INTERFACE:${ZOVA_PUBLIC_INCLUDE_DIR}>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 if(WIN32)
-  target_link_libraries(zova10_host_api INTERFACE gdi32 user32 kernel32)
+  target_link_libraries(zova10_host_api INTERFACE gdi32 msimg32 user32 kernel32)
 endif()
 # Elsewhere libZova10.so itself exports our raster layer's names: the library
 # and its hosts share one set of objects.

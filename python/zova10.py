@@ -4,9 +4,14 @@
     with zova10.Picture.open("anim.gif") as picture:
         width, height = picture.size
         print(picture.frame_count, picture.delays, picture.loop_count)
-        width, height, bgra = picture.pixels(frame=0)   # 32-bit rows, top row first
+        width, height, bgra = picture.pixels(frame=0)   # blue, green, red, alpha; top row first
         picture.save_bitmap("frame-0.bmp", frame=0)
         picture.save_jpeg("frame-0.jpg", quality=90)
+
+    with zova10.Picture.open("anim.gif", alpha=True) as picture:
+        picture.has_alpha                               # True: frames with real transparency
+        picture.save_bitmap("frame-0.bmp")              # a BMP file with its alpha
+        picture.draw_alpha(hdc, 10, 10, opacity=128)    # blended onto a device context
 
 The library is looked for where ZOVA10_LIBRARY names it, else by the
 system's own search (libZova10.so.1, Zova10.dll); zova10.load(path) loads
@@ -16,9 +21,9 @@ Names are UTF-16 for the library on every platform. On Linux wchar_t is
 32 bits wide, so ctypes' c_wchar_p would hand over the wrong units: this
 module encodes every name to a UTF-16-LE buffer itself.
 
-Pixels are read with GetDIBits, which libZova10.so exports on Linux (our
-raster layer) and gdi32 provides on Windows: each pixel four bytes, blue,
-green, red and an unused fourth, rows from the top.
+Pixels come from ZOVA_CopyPixels: each pixel four bytes, blue, green, red
+and alpha (255 for pictures without alpha), rows from the top, colours
+straight unless asked for premultiplied.
 """
 
 import ctypes
@@ -26,35 +31,23 @@ import os
 import sys
 
 __all__ = ["ZovaError", "Library", "Picture", "load", "library", "file_type",
-           "TYPE_BITMAP", "TYPE_JPEG", "TYPE_GIF", "TYPE_UNKNOWN"]
+           "TYPE_BITMAP", "TYPE_JPEG", "TYPE_GIF", "TYPE_UNKNOWN",
+           "LOAD_STANDARD_ANIMATION", "LOAD_ALPHA", "PIXELS_PREMULTIPLIED"]
 
 TYPE_BITMAP = 0
 TYPE_JPEG = 1
 TYPE_GIF = 2
 TYPE_UNKNOWN = -1
 LOAD_STANDARD_ANIMATION = 0x00000001
+LOAD_ALPHA = 0x00000002
+PIXELS_PREMULTIPLIED = 0x00000001
 NO_TRANSPARENT_COLOUR = 0xFFFFFFFF
 
 _WINDOWS = sys.platform == "win32"
-_BI_RGB = 0
-_DIB_RGB_COLORS = 0
 
 
 class ZovaError(Exception):
     """A call of the library that failed: it gives no reason beyond its result."""
-
-
-class _BitmapInfoHeader(ctypes.Structure):
-    _fields_ = [("biSize", ctypes.c_uint32), ("biWidth", ctypes.c_int32), ("biHeight", ctypes.c_int32),
-                ("biPlanes", ctypes.c_uint16), ("biBitCount", ctypes.c_uint16),
-                ("biCompression", ctypes.c_uint32), ("biSizeImage", ctypes.c_uint32),
-                ("biXPelsPerMeter", ctypes.c_int32), ("biYPelsPerMeter", ctypes.c_int32),
-                ("biClrUsed", ctypes.c_uint32), ("biClrImportant", ctypes.c_uint32)]
-
-
-class _BitmapInfo(ctypes.Structure):
-    # Room for the three masks or a colour table GetDIBits may write after the header.
-    _fields_ = [("bmiHeader", _BitmapInfoHeader), ("bmiColors", ctypes.c_uint32 * 256)]
 
 
 class _Size(ctypes.Structure):
@@ -69,6 +62,10 @@ def _wide(name):
     return ctypes.create_string_buffer(text.encode("utf-16-le") + b"\0\0")
 
 
+def _load_flags(standard, alpha):
+    return (LOAD_STANDARD_ANIMATION if standard else 0) | (LOAD_ALPHA if alpha else 0)
+
+
 def _declare(function, restype, *argtypes):
     function.restype = restype
     function.argtypes = list(argtypes)
@@ -76,7 +73,7 @@ def _declare(function, restype, *argtypes):
 
 
 class Library:
-    """The loaded library and the GDI calls that read its bitmaps."""
+    """The loaded library's functions."""
 
     def __init__(self, path=None):
         if path is None:
@@ -85,11 +82,7 @@ class Library:
         loader = ctypes.WinDLL if _WINDOWS else ctypes.CDLL
         self.path = os.fspath(path)
         self.dll = loader(self.path)
-        if _WINDOWS:
-            gdi, user = ctypes.WinDLL("gdi32"), ctypes.WinDLL("user32")
-        else:
-            gdi = user = self.dll
-        i32, u32, ptr = ctypes.c_int32, ctypes.c_uint32, ctypes.c_void_p
+        i32, u32, ptr, c_int = ctypes.c_int32, ctypes.c_uint32, ctypes.c_void_p, ctypes.c_int
         d = self.dll
         self.load_file_ex = _declare(d.ZOVA_LoadPictureFileEx, i32, ptr, u32)
         self.load_memory = _declare(d.ZOVA_LoadPictureMemory, i32, ptr, u32, u32)
@@ -104,10 +97,10 @@ class Library:
         self.save_picture = _declare(d.ZOVA_SavePicture, ctypes.c_int, i32, ptr)
         self.save_bitmap = _declare(d.ZOVA_SaveBitmapFile, ctypes.c_int, i32, ctypes.c_int, ptr)
         self.save_jpeg = _declare(d.ZOVA_SaveJpegFile, ctypes.c_int, i32, ptr, ctypes.c_int)
-        self.get_dc = _declare(user.GetDC, ptr, ptr)
-        self.release_dc = _declare(user.ReleaseDC, ctypes.c_int, ptr, ptr)
-        self.get_dib_bits = _declare(gdi.GetDIBits, ctypes.c_int, ptr, ptr, u32, u32, ptr,
-                                     ctypes.POINTER(_BitmapInfo), u32)
+        self.has_alpha = _declare(d.ZOVA_HasAlpha, c_int, i32)
+        self.draw_alpha = _declare(d.ZOVA_DrawAlpha, c_int, ptr, c_int, c_int, c_int, c_int, i32, c_int,
+                                   c_int, c_int, c_int, c_int, c_int)
+        self.copy_pixels = _declare(d.ZOVA_CopyPixels, c_int, i32, c_int, ptr, c_int, u32, u32)
 
 
 _library = None
@@ -138,22 +131,25 @@ class Picture:
         self._lib = lib
 
     @classmethod
-    def open(cls, name, standard=False, lib=None):
+    def open(cls, name, standard=False, lib=None, *, alpha=False):
         """A BMP, JPEG or GIF file, its type by the name's extension. With
-        standard=True a GIF is composed by the GIF89a rules, as browsers show it."""
+        standard=True a GIF is composed by the GIF89a rules, as browsers show it;
+        with alpha=True its frames carry real transparency (has_alpha): alpha 0
+        where a frame has no pixel."""
         lib = lib or library()
-        handle = lib.load_file_ex(_wide(name), LOAD_STANDARD_ANIMATION if standard else 0)
+        handle = lib.load_file_ex(_wide(name), _load_flags(standard, alpha))
         if handle <= 0:
             raise ZovaError("cannot load %s" % os.fspath(name))
         return cls(handle, lib)
 
     @classmethod
-    def from_bytes(cls, data, standard=False, lib=None):
-        """The picture of a BMP, GIF or JPEG file's bytes, its type by its content."""
+    def from_bytes(cls, data, standard=False, lib=None, *, alpha=False):
+        """The picture of a BMP, GIF or JPEG file's bytes, its type by its
+        content; standard and alpha as for open()."""
         lib = lib or library()
         data = bytes(data)
         buffer = ctypes.create_string_buffer(data, len(data))
-        handle = lib.load_memory(buffer, len(data), LOAD_STANDARD_ANIMATION if standard else 0)
+        handle = lib.load_memory(buffer, len(data), _load_flags(standard, alpha))
         if handle <= 0:
             raise ZovaError("the bytes are no picture the library reads")
         return cls(handle, lib)
@@ -209,38 +205,50 @@ class Picture:
         colour = self._lib.transparent_colour(self._live())
         return None if colour == NO_TRANSPARENT_COLOUR else colour
 
-    def pixels(self, frame=0):
-        """(width, height, bytes) of the frame's bitmap (a still picture's for any
-        frame): 4 bytes a pixel, blue, green, red, unused; rows from the top."""
-        bitmap = self._lib.bitmap(self._live(), frame)
-        if not bitmap:
-            raise ZovaError("the picture has no bitmap for frame %d" % frame)
+    @property
+    def has_alpha(self):
+        """True when the picture's frames carry per-pixel alpha (loaded with alpha=True)."""
+        return self._lib.has_alpha(self._live()) == 1
+
+    def pixels(self, frame=0, premultiplied=False):
+        """(width, height, bytes) of the frame (a still picture's one picture for
+        any frame): 4 bytes a pixel, blue, green, red, alpha; rows from the top,
+        width * 4 bytes each. Alpha is 255 for a picture without alpha. Colours
+        are straight, or multiplied by alpha with premultiplied=True."""
+        handle = self._live()
+        if self._lib.frame_count(handle) == 0:
+            frame = 0
         width, height = self.size
-        info = _BitmapInfo()
-        info.bmiHeader.biSize = ctypes.sizeof(_BitmapInfoHeader)
-        info.bmiHeader.biWidth = width
-        info.bmiHeader.biHeight = -height  # negative: top row first
-        info.bmiHeader.biPlanes = 1
-        info.bmiHeader.biBitCount = 32
-        info.bmiHeader.biCompression = _BI_RGB
-        buffer = ctypes.create_string_buffer(width * height * 4)
-        dc = self._lib.get_dc(None)
-        if not dc:
-            raise ZovaError("no screen device context")
-        try:
-            lines = self._lib.get_dib_bits(dc, bitmap, 0, height, buffer, ctypes.byref(info), _DIB_RGB_COLORS)
-        finally:
-            self._lib.release_dc(None, dc)
-        if lines != height:
-            raise ZovaError("GetDIBits read %d of %d rows" % (lines, height))
+        stride = width * 4
+        buffer = ctypes.create_string_buffer(stride * height)
+        flags = PIXELS_PREMULTIPLIED if premultiplied else 0
+        if self._lib.copy_pixels(handle, frame, buffer, stride, len(buffer), flags) != 1:
+            raise ZovaError("the picture has no pixels for frame %d" % frame)
         return width, height, buffer.raw
+
+    def draw_alpha(self, dc, x, y, width=None, height=None, frame=0, source=None, opacity=255):
+        """Blends the frame (0 for a still picture) over the device context `dc`
+        (an HDC) at (x, y), stretched to width x height (the picture's size when
+        not given): with the picture's alpha where it has one, times `opacity`
+        (0 to 255). `source` is the rectangle (x, y, width, height) of the frame
+        drawn, all of it when not given."""
+        handle = self._live()
+        picture_width, picture_height = self.size
+        width = picture_width if width is None else width
+        height = picture_height if height is None else height
+        source_x, source_y, source_width, source_height = source or (0, 0, picture_width, picture_height)
+        if self._lib.draw_alpha(dc, x, y, width, height, handle, frame, source_x, source_y, source_width,
+                                source_height, opacity) != 1:
+            raise ZovaError("cannot draw frame %d at opacity %d" % (frame, opacity))
 
     def _saved(self, result, name):
         if result != 1:
             raise ZovaError("cannot save %s" % os.fspath(name))
 
     def save_bmp(self, name):
-        """Frame 0 as a BMP file, as ZOVA_SavePicture writes it."""
+        """Frame 0 as a BMP file, as ZOVA_SavePicture writes it. The BMP saves of
+        a picture with alpha write 32-bit files with their alpha (a
+        BITMAPV5HEADER), colours straight."""
         self._saved(self._lib.save_picture(self._live(), _wide(name)), name)
 
     def save_bitmap(self, name, frame=0):

@@ -11,6 +11,8 @@ packages=(cmake g++ make pkg-config libgtest-dev libgif-dev libjpeg62-turbo-dev)
 packages+=(libpng-dev zlib1g-dev libspng-dev libstb-dev)
 # The Python module's tests (python/) and the packages' dependencies (dpkg-shlibdeps).
 packages+=(python3 dpkg-dev)
+# A reader of BMP files with alpha that is not ours (Pillow), for those tests.
+packages+=(python3-pil)
 packages+=("$@")
 
 missing=()

@@ -1,6 +1,7 @@
 """The ctypes module over the built library: ZOVA10_LIBRARY names the library,
 ZOVA10_SAMPLES the project's samples/ folder. Run by ctest (zova_python)."""
 
+import ctypes
 import os
 import shutil
 import struct
@@ -10,6 +11,11 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import zova10  # noqa: E402
+
+try:
+    from PIL import Image
+except ImportError:  # Debian's python3-pil (scripts/setup.sh)
+    Image = None
 
 SAMPLES = os.environ.get("ZOVA10_SAMPLES", os.path.join(os.path.dirname(__file__), "..", "..", "samples"))
 ANIMATION = os.path.join(SAMPLES, "bouncing-ball.gif")
@@ -38,6 +44,77 @@ def bmp_pixels(path):
 
 def without_fourth_bytes(pixels):
     return bytes(b for i, b in enumerate(pixels) if i % 4 != 3)
+
+
+def alphas(pixels):
+    return pixels[3::4]
+
+
+def blended_range(source, ground, opacity):
+    """The least and the most each colour channel may be when the premultiplied
+    pixel `source` (blue, green, red, alpha) is blended over `ground` at
+    `opacity` by AlphaBlend's two documented steps (the source scaled by the
+    opacity, then laid over what its scaled alpha leaves of the ground), each
+    step's division by 255 rounded either way."""
+    def divided(value):
+        return value // 255, -(-value // 255)
+    scaled_alpha = divided(source[3] * opacity)
+    lowest, highest = [], []
+    for c in range(3):
+        scaled = divided(source[c] * opacity)
+        lowest.append(scaled[0] + divided(ground[c] * (255 - scaled_alpha[1]))[0])
+        highest.append(scaled[1] + divided(ground[c] * (255 - scaled_alpha[0]))[1])
+    return lowest, highest
+
+
+class _BitmapInfoHeader(ctypes.Structure):
+    _fields_ = [("biSize", ctypes.c_uint32), ("biWidth", ctypes.c_int32), ("biHeight", ctypes.c_int32),
+                ("biPlanes", ctypes.c_uint16), ("biBitCount", ctypes.c_uint16),
+                ("biCompression", ctypes.c_uint32), ("biSizeImage", ctypes.c_uint32),
+                ("biXPelsPerMeter", ctypes.c_int32), ("biYPelsPerMeter", ctypes.c_int32),
+                ("biClrUsed", ctypes.c_uint32), ("biClrImportant", ctypes.c_uint32)]
+
+
+class Surface:
+    """A 32-bit top-down DIB section selected into a memory device context, as a
+    host would draw on: the GDI of the library's raster layer on Linux, gdi32 on
+    Windows."""
+
+    def __init__(self, width, height, fill):
+        if sys.platform == "win32":
+            gdi = ctypes.WinDLL("gdi32")
+        else:
+            gdi = zova10.library().dll
+        ptr = ctypes.c_void_p
+        self._gdi = gdi
+        gdi.CreateCompatibleDC.restype = ptr
+        gdi.CreateCompatibleDC.argtypes = [ptr]
+        gdi.CreateDIBSection.restype = ptr
+        gdi.CreateDIBSection.argtypes = [ptr, ptr, ctypes.c_uint32, ctypes.POINTER(ptr), ptr, ctypes.c_uint32]
+        gdi.SelectObject.restype = ptr
+        gdi.SelectObject.argtypes = [ptr, ptr]
+        gdi.DeleteObject.argtypes = [ptr]
+        gdi.DeleteDC.argtypes = [ptr]
+        self.width, self.height = width, height
+        header = _BitmapInfoHeader(ctypes.sizeof(_BitmapInfoHeader), width, -height, 1, 32, 0, 0, 0, 0, 0, 0)
+        bits = ptr()
+        self.dc = gdi.CreateCompatibleDC(None)
+        self.bitmap = gdi.CreateDIBSection(self.dc, ctypes.byref(header), 0, ctypes.byref(bits), None, 0)
+        assert self.dc and self.bitmap and bits.value
+        self._bits = (ctypes.c_uint8 * (width * height * 4)).from_address(bits.value)
+        self._previous = gdi.SelectObject(self.dc, self.bitmap)
+        self._bits[:] = bytes(fill) * (width * height)
+
+    def pixel(self, x, y):
+        """(blue, green, red) at (x, y)."""
+        self._gdi.GdiFlush()
+        offset = (y * self.width + x) * 4
+        return tuple(self._bits[offset:offset + 3])
+
+    def close(self):
+        self._gdi.SelectObject(self.dc, self._previous)
+        self._gdi.DeleteObject(self.bitmap)
+        self._gdi.DeleteDC(self.dc)
 
 
 class PictureTest(unittest.TestCase):
@@ -85,6 +162,79 @@ class PictureTest(unittest.TestCase):
         file_width, file_height, file_pixels = bmp_pixels(saved)
         self.assertEqual((file_width, file_height), (width, height))
         self.assertEqual(without_fourth_bytes(pixels), without_fourth_bytes(file_pixels))
+
+    def test_alpha_frames_are_the_standard_frames_with_no_pixel_transparent(self):
+        # The ball on a sky no image draws: in the GIF89a composition the sky
+        # is "no pixel", which a load with alpha makes transparent.
+        with zova10.Picture.open(ANIMATION, standard=True) as plain, \
+                zova10.Picture.open(ANIMATION, standard=True, alpha=True) as with_alpha:
+            self.assertFalse(plain.has_alpha)
+            self.assertTrue(with_alpha.has_alpha)
+            self.assertIsNone(with_alpha.transparent_colour, "alpha says where no pixel is")
+            key = plain.transparent_colour
+            key_bgr = bytes(((key >> 16) & 0xFF, (key >> 8) & 0xFF, key & 0xFF))
+            for frame in (0, 5):
+                width, height, pixels = with_alpha.pixels(frame)
+                _, _, plain_pixels = plain.pixels(frame)
+                self.assertEqual(len(pixels), width * height * 4)
+                self.assertEqual(set(alphas(pixels)), {0, 255}, "a ball and a sky of no pixel")
+                self.assertEqual(pixels, with_alpha.pixels(frame, premultiplied=True)[2],
+                                 "alpha 0 or 255: premultiplied is straight")
+                for i in range(0, len(pixels), 4):
+                    if pixels[i + 3] == 0:
+                        self.assertEqual(pixels[i:i + 3], b"\0\0\0")
+                        self.assertEqual(plain_pixels[i:i + 3], key_bgr)
+                    else:
+                        self.assertEqual(pixels[i:i + 3], plain_pixels[i:i + 3])
+
+    def test_pictures_without_alpha_are_opaque(self):
+        with zova10.Picture.open(PHOTO, alpha=True) as photo:
+            self.assertFalse(photo.has_alpha)
+            width, height, pixels = photo.pixels(premultiplied=True)
+            self.assertEqual(set(alphas(pixels)), {255})
+            self.assertEqual(photo.pixels(frame=3), (width, height, pixels), "a still picture for any frame")
+
+    @unittest.skipUnless(Image, "Pillow is not installed (Debian's python3-pil; scripts/setup.sh installs it)")
+    def test_bmp_files_of_alpha_frames_open_in_pillow_with_their_alpha(self):
+        with zova10.Picture.open(ANIMATION, standard=True, alpha=True) as picture:
+            for frame, save in ((0, picture.save_bmp), (3, lambda n: picture.save_bitmap(n, frame=3))):
+                path = os.path.join(self.folder, "frame-%d.bmp" % frame)
+                save(path)
+                width, height, pixels = picture.pixels(frame)
+                with Image.open(path) as image:
+                    self.assertEqual(image.mode, "RGBA")
+                    self.assertEqual(image.size, (width, height))
+                    rgba = image.tobytes()
+                expected = bytearray(pixels)
+                expected[0::4], expected[2::4] = pixels[2::4], pixels[0::4]
+                self.assertEqual(rgba, bytes(expected), "frame %d" % frame)
+
+    def test_draw_alpha_blends_the_frame_over_the_destination(self):
+        ground = (10, 200, 30)  # blue, green, red
+        with zova10.Picture.open(ANIMATION, standard=True, alpha=True) as picture:
+            width, height, pixels = picture.pixels(2)
+            for opacity in (255, 128):
+                surface = Surface(width, height, ground + (0,))
+                try:
+                    picture.draw_alpha(surface.dc, 0, 0, frame=2, opacity=opacity)
+                    for y in range(height):
+                        for x in range(width):
+                            i = (y * width + x) * 4
+                            lowest, highest = blended_range(pixels[i:i + 4], ground, opacity)
+                            have = surface.pixel(x, y)
+                            self.assertTrue(all(lo <= h <= hi for h, lo, hi in zip(have, lowest, highest)),
+                                            "opacity %d at %d, %d: %s, want from %s to %s"
+                                            % (opacity, x, y, have, lowest, highest))
+                finally:
+                    surface.close()
+            surface = Surface(4, 4, (0, 0, 0, 0))
+            try:
+                with self.assertRaises(zova10.ZovaError):
+                    picture.draw_alpha(surface.dc, 0, 0, opacity=256)
+                with self.assertRaises(zova10.ZovaError):
+                    picture.draw_alpha(surface.dc, 0, 0, frame=8)
+            finally:
+                surface.close()
 
     def test_names_beyond_ascii_reach_the_library_as_utf16(self):
         # A letter outside the Basic Multilingual Plane takes two UTF-16 units

@@ -3,7 +3,7 @@
 #   scripts/windows/test-package.sh i686|x86_64 ZIP
 # Unpacks it into a fresh folder and, with nothing but what the zip holds:
 # - checks its files, that the DLL carries no debugging information, and
-#   that Zova10.def lists the DLL's 23 exports;
+#   that Zova10.def lists the DLL's exports (tests/exported_names.cmake);
 # - builds tests/windows/host/zip_host.c as C89 with mingw-w64 against the
 #   zip's headers and import library, and runs it under Wine beside the zip's
 #   DLL: exports by name and ordinal through LoadLibrary/GetProcAddress, the
@@ -56,7 +56,8 @@ if "$triple-objdump" -h "$root/bin/Zova10.dll" | grep -q '\.debug_'; then
   fail "Zova10.dll carries debugging information"
 fi
 exports="$(grep -cE '^[[:space:]]+[A-Za-z_][A-Za-z_0-9@]*[[:space:]]+@[0-9]+' "$root/lib/Zova10.def")"
-[ "$exports" -eq 23 ] || fail "Zova10.def lists $exports exports, want 23"
+want="$(grep -oE '\b(HZOVA|ZOVA)[A-Za-z_]+' "$top/tests/exported_names.cmake" | grep -vc '^ZOVA_EXPORTED_NAMES$')"
+[ "$exports" -eq "$want" ] || fail "Zova10.def lists $exports exports, want $want"
 grep -q -- '-lgdi32' "$root/lib/pkgconfig/zova10.pc" || fail "zova10.pc does not link gdi32"
 
 run_dir="$work/run"

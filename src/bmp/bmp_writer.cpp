@@ -8,7 +8,9 @@
 #include <memory>
 #include <new>
 
-#include "kernel/replacing_file.h"
+#include "bmp/alpha_bmp_file.h"
+#include "bmp/little_endian_writer.h"
+#include "bmp/whole_file_write.h"
 #include "picture/failure_code.h"
 #include "zova_dib_geometry.h"
 #include "zova_gdi_guards.h"
@@ -70,29 +72,13 @@ size_t PaletteEntries(const BITMAPINFOHEADER& header) {
     return (header.biClrUsed == 0 || header.biClrUsed > full) ? full : header.biClrUsed;
 }
 
-class ByteWriter {
-public:
-    explicit ByteWriter(BYTE* out) : out_(out) {}
-    void Put16(uint32_t value) {
-        *out_++ = static_cast<BYTE>(value);
-        *out_++ = static_cast<BYTE>(value >> 8);
-    }
-    void Put32(uint32_t value) {
-        Put16(value & 0xFFFFu);
-        Put16(value >> 16);
-    }
-
-private:
-    BYTE* out_;
-};
-
 // The file header, the information header and, where they go, the masks:
 // headerBytes of them (66 with the 52-byte header; 54 or 66 with the plain one).
 std::array<BYTE, kHeadersSize> BuildHeaders(const DibDescription& dib, DWORD fileSize, DWORD pixelOffset,
                                             BmpLayout layout) {
     std::array<BYTE, kHeadersSize> bytes{};
     const BITMAPINFOHEADER& h = dib.header;
-    ByteWriter out(bytes.data());
+    LittleEndianWriter out(bytes);
     out.Put16(kBitmapSignature);
     out.Put32(fileSize);
     out.Put16(0);
@@ -173,21 +159,16 @@ DWORD WriteOrSayWhy(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout) {
     const auto headers = BuildHeaders(dib, static_cast<DWORD>(pixelOffset + pixelBytes),
                                       static_cast<DWORD>(pixelOffset), layout);
 
-    ReplacingFile file;
-    // Each step leaves the system's reason; a failure it does not name is
-    // a write the system did not allow.
-    if (!file.Create(fileName)) return LastFailureCode(ERROR_ACCESS_DENIED);
-    if (!file.Write(headers.data(), headerBytes)) return LastFailureCode(ERROR_DISK_FULL);
-    if (paletteBytes > 0 && !file.Write(dib.colours, paletteBytes)) return LastFailureCode(ERROR_DISK_FULL);
-    if (!file.Write(pixels.get(), pixelBytes)) return LastFailureCode(ERROR_DISK_FULL);
-    if (!file.Commit()) return LastFailureCode(ERROR_ACCESS_DENIED);
-    return ERROR_SUCCESS;
+    const BYTE* palette = reinterpret_cast<const BYTE*>(dib.colours);
+    return WriteWholeFile(fileName, {FilePart(headers.data(), headerBytes), FilePart(palette, paletteBytes),
+                                     FilePart(pixels.get(), pixelBytes)});
 }
 
 }  // namespace
 
-int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout) {
-    const DWORD failure = WriteOrSayWhy(bitmap, fileName, layout);
+int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout, BitmapAlpha alpha) {
+    const DWORD failure = alpha == BitmapAlpha::kPremultiplied ? WriteAlphaFileOrSayWhy(bitmap, fileName)
+                                                               : WriteOrSayWhy(bitmap, fileName, layout);
     if (failure == ERROR_SUCCESS) return 1;
     SetLastError(failure);
     return 0;

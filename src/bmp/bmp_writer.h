@@ -1,4 +1,5 @@
-// Writing a device bitmap as a BMP file of its own depth.
+// Writing a device bitmap as a BMP file of its own depth, or a picture's
+// alpha bitmap as a BMP file with its alpha.
 #pragma once
 
 #include "zova.h"
@@ -16,6 +17,15 @@ enum class BmpLayout {
     kPlainInfoHeader,
 };
 
+// What the bitmap's pixels hold besides colour.
+enum class BitmapAlpha {
+    kNone,
+    // An alpha bitmap (picture/alpha_bitmap.h): premultiplied colour and
+    // alpha, written as the 124-byte-header file bmp/alpha_bmp_file.h lays
+    // out, whatever the layout asked for.
+    kPremultiplied,
+};
+
 // Writes `bitmap` (selected nowhere) to `fileName`, replacing an existing
 // file. Returns 1 when the whole file was written; 0 when the platform cannot
 // describe the bitmap, the name is null, pixel memory is lacking, or the file
@@ -23,9 +33,11 @@ enum class BmpLayout {
 // thread's last error says why (picture/failure_code.h): ERROR_INVALID_HANDLE
 // for a bitmap the platform does not know, ERROR_INVALID_PARAMETER for a null
 // name, ERROR_NOT_SUPPORTED for a bitmap of a depth or layout a BMP file does
-// not take, ERROR_NOT_ENOUGH_MEMORY, and for the file itself
+// not take (with BitmapAlpha::kPremultiplied, one that is not an alpha
+// bitmap), ERROR_NOT_ENOUGH_MEMORY, and for the file itself
 // ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED (a read-only target among them)
 // or ERROR_DISK_FULL.
-int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout = BmpLayout::kMasksInHeader);
+int WriteBitmapFile(HBITMAP bitmap, LPCWSTR fileName, BmpLayout layout = BmpLayout::kMasksInHeader,
+                    BitmapAlpha alpha = BitmapAlpha::kNone);
 
 }  // namespace zova

@@ -1,6 +1,6 @@
 // The three saves: the picture is found and held for its bitmap's use (a
 // draw of the same picture on another thread waits), and the writers are
-// handed the bitmap alone.
+// handed the bitmap alone; the BMP writer also whether it carries alpha.
 #include "bmp/bmp_writer.h"
 #include "boundary/guarded_call.h"
 #include "jpeg/jpeg_saver.h"
@@ -21,27 +21,33 @@ HBITMAP SavedBitmap(zova::PictureRecord& record, int frame, LPCWSTR fileName) {
     return bitmap;
 }
 
+zova::BitmapAlpha AlphaOf(const zova::PictureRecord& record) {
+    return record.hasAlpha ? zova::BitmapAlpha::kPremultiplied : zova::BitmapAlpha::kNone;
+}
+
 }  // namespace
 
-// The bitmap of frame 0: the picture's own, or an animation's first frame.
+// The bitmap of frame 0: the picture's own, or an animation's first frame;
+// of a picture with alpha, the file with its alpha (bmp/alpha_bmp_file.h).
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SavePicture(HZOVA picture, LPCWSTR fileName) {
     return zova::GuardedCall(0, [&] {
         const zova::PictureUse record(picture);
         if (!record) return 0;
         HBITMAP bitmap = SavedBitmap(*record, 0, fileName);
         if (!bitmap) return 0;
-        return zova::WriteBitmapFile(bitmap, fileName);
+        return zova::WriteBitmapFile(bitmap, fileName, zova::BmpLayout::kMasksInHeader, AlphaOf(*record));
     });
 }
 
-// Any frame's bitmap, in the 40-byte header layout every reader opens.
+// Any frame's bitmap, in the 40-byte header layout every reader opens; with
+// alpha as above.
 extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_SaveBitmapFile(HZOVA picture, int frame, LPCWSTR fileName) {
     return zova::GuardedCall(0, [&] {
         const zova::PictureUse record(picture);
         if (!record) return 0;
         HBITMAP bitmap = SavedBitmap(*record, frame, fileName);
         if (!bitmap) return 0;
-        return zova::WriteBitmapFile(bitmap, fileName, zova::BmpLayout::kPlainInfoHeader);
+        return zova::WriteBitmapFile(bitmap, fileName, zova::BmpLayout::kPlainInfoHeader, AlphaOf(*record));
     });
 }
 

@@ -35,6 +35,12 @@ TEST_F(ZovaGdiDisciplineTest, EveryCommandLeavesTheObjectCountAsItFoundIt) {
         {"sheet", bmp, PathOf("sheet-still.bmp"), "--transparent", "FFFFFF"},
         {"sheet", gif, PathOf("blocked.bmp")},
         {"sheet", gif, PathOf("sheet.bmp"), "--scale", "0"},
+        {"info", "--alpha", "--json", gif, bmp},
+        {"frames", gif, PathOf("frames-alpha"), "--alpha", "--standard"},
+        {"frames", gif, PathOf("frames-alpha-jpg"), "--alpha", "--format", "jpg"},
+        {"frames", gif, PathOf("frames-blocked"), "--alpha"},
+        {"sheet", gif, PathOf("sheet-alpha.bmp"), "--alpha", "--scale", "2"},
+        {"sheet", gif, PathOf("blocked.bmp"), "--alpha"},
     };
     for (const std::vector<std::string>& command : commands) {
         std::string line;

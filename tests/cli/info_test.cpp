@@ -51,10 +51,10 @@ TEST_F(ZovaInfoTest, JsonGivesOneDocumentAndJsonLinesOneObjectAFile) {
     const std::string bmp = SmallBmpFile();
     const std::string gifObject = "{\"file\":\"" + JsonPath(gif) +
                                   "\",\"type\":2,\"typeName\":\"GIF\",\"width\":8,\"height\":6,\"frames\":3,"
-                                  "\"animated\":true,\"delays\":[100,200,50],\"duration\":350,\"loopCount\":-1}";
+                                  "\"animated\":true,\"delays\":[100,200,50],\"duration\":350,\"loopCount\":-1,\"alpha\":false}";
     const std::string bmpObject = "{\"file\":\"" + JsonPath(bmp) +
                                   "\",\"type\":0,\"typeName\":\"BMP\",\"width\":5,\"height\":3,\"frames\":1,"
-                                  "\"animated\":false,\"delays\":[],\"duration\":0,\"loopCount\":-1}";
+                                  "\"animated\":false,\"delays\":[],\"duration\":0,\"loopCount\":-1,\"alpha\":false}";
     const ToolRun lines = Run({"info", "--json-lines", gif, bmp});
     EXPECT_EQ(lines.status, 0) << lines.err;
     EXPECT_EQ(Lines(lines.out), (std::vector<std::string>{gifObject, bmpObject}));

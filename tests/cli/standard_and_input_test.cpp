@@ -43,7 +43,7 @@ TEST_F(ZovaStandardTest, InfoTellsTheLoopCount) {
     EXPECT_EQ(line.status, 0) << line.err;
     EXPECT_NE(line.out.find(", loop count 0 (forever)\n"), std::string::npos) << line.out;
     const ToolRun json = Run({"info", "--json", PathOf("sprite.gif")});
-    EXPECT_NE(json.out.find(",\"loopCount\":0}"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(",\"loopCount\":0,\"alpha\":false}"), std::string::npos) << json.out;
 }
 
 // In process, with the bytes as standard input: the same facts as the file.

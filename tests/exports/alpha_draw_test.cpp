@@ -1,6 +1,7 @@
 // Pictures with alpha drawn through every draw export: blended over what the
 // context holds, source over with premultiplied values, at each pixel as the
 // formula gives it; the colour key unused. Read back from a 32-bit section.
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -58,15 +59,16 @@ private:
     HGDIOBJ previous_;
 };
 
-// Source over: the source scaled by the opacity, then the destination by
-// what the scaled source alpha leaves. Colour channels only.
+// Source over in real numbers: the source scaled by the opacity, then the
+// destination by what the scaled source alpha leaves. Colour channels only;
+// the comparison allows 1 for the platform's rounding.
 uint32_t Over(uint32_t source, uint32_t destination, int opacity) {
-    const int alpha = int(source >> 24) * opacity / 255;
+    const double alpha = (source >> 24) * opacity / 255.0;
     uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
-        const int s = int(source >> shift & 0xFF) * opacity / 255;
-        const int d = int(destination >> shift & 0xFF);
-        out |= uint32_t(std::min(255, s + d * (255 - alpha) / 255)) << shift;
+        const double s = (source >> shift & 0xFF) * opacity / 255.0;
+        const double d = destination >> shift & 0xFF;
+        out |= uint32_t(std::min(255.0, std::floor(s + d * (255.0 - alpha) / 255.0 + 0.5))) << shift;
     }
     return out;
 }

@@ -145,6 +145,8 @@ TEST_F(AlphaPicturesTest, LibraryFramesWithAlphaAreThePlainFramesWithTheUnsetCan
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.string());
         const ScopedPicture plain(ZOVA_LoadPictureFile(WidePath(file).c_str()));
+        // Two such pictures at once do not fit a 32-bit process.
+        if (TooLargeToCompareHere(plain.get())) continue;
         const ScopedPicture withAlpha(ZOVA_LoadPictureFileEx(WidePath(file).c_str(), ZOVA_LOAD_ALPHA));
         if (plain.get() <= 0) {
             EXPECT_LE(withAlpha.get(), 0);
@@ -231,11 +233,11 @@ TEST_F(AlphaPicturesTest, JpegSaveWritesTheColoursOverBlack) {
     const ScopedPicture saved(ZOVA_LoadPictureFile(WidePath(dir.file("saved.jpg")).c_str()));
     const std::vector<uint8_t> pixels = CopiedPixels(saved.get(), 0);
     ASSERT_EQ(pixels.size(), 32u * 16 * 4);
-    auto near = [](const uint8_t* pixel, int red, int green, int blue) {
+    auto looksLike = [](const uint8_t* pixel, int red, int green, int blue) {
         return std::abs(pixel[2] - red) < 24 && std::abs(pixel[1] - green) < 24 && std::abs(pixel[0] - blue) < 24;
     };
-    EXPECT_TRUE(near(&pixels[(8 * 32 + 4) * 4], 40, 160, 60)) << "grass on the left";
-    EXPECT_TRUE(near(&pixels[(8 * 32 + 28) * 4], 0, 0, 0)) << "black where no pixel was";
+    EXPECT_TRUE(looksLike(&pixels[(8 * 32 + 4) * 4], 40, 160, 60)) << "grass on the left";
+    EXPECT_TRUE(looksLike(&pixels[(8 * 32 + 28) * 4], 0, 0, 0)) << "black where no pixel was";
 }
 
 }  // namespace

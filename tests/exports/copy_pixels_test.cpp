@@ -65,7 +65,9 @@ TEST_F(CopyPixelsTest, RowsLandStrideApartAndGapsStayUntouched) {
     for (int y = 0; y < 6; ++y) {
         const uint8_t* row = buffer.get() + y * stride;
         EXPECT_TRUE(std::equal(row, row + 32, packed.begin() + y * 32)) << "row " << y;
-        if (y < 5) EXPECT_TRUE(std::all_of(row + 32, row + stride, [](uint8_t b) { return b == kUntouched; })) << y;
+        if (y < 5) {
+            EXPECT_TRUE(std::all_of(row + 32, row + stride, [](uint8_t b) { return b == kUntouched; })) << y;
+        }
     }
 }
 

@@ -453,6 +453,7 @@ std::vector<Scenario> AllScenarios() {
     AddDibTransfers(all);
     AddFills(all);
     AddTransparentDrawing(all);
+    AddAlphaBlends(all);
     return all;
 }
 

@@ -17,6 +17,8 @@ struct Scenario {
 };
 
 std::vector<Scenario> AllScenarios();
+// AlphaBlend's, in differential_alpha_blend.cpp.
+void AddAlphaBlends(std::vector<Scenario>& out);
 
 struct ExpectedHash {
     const char* name;

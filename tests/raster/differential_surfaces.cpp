@@ -172,7 +172,11 @@ void Fnv::AddBytes(const void* bytes, size_t count) {
     }
 }
 
-void Fnv::AddBitmapAndDelete(HBITMAP bitmap) {
+void Fnv::AddBitmapAndDelete(HBITMAP bitmap) { AddPixelsAndDelete(bitmap, false); }
+
+void Fnv::AddBitmapWithAlphaAndDelete(HBITMAP bitmap) { AddPixelsAndDelete(bitmap, true); }
+
+void Fnv::AddPixelsAndDelete(HBITMAP bitmap, bool alphaOf32Bits) {
     BITMAP description{};
     if (!bitmap || GetObjectW(bitmap, sizeof(description), &description) != sizeof(description)) {
         Add(0xDEADu);
@@ -189,14 +193,16 @@ void Fnv::AddBitmapAndDelete(HBITMAP bitmap) {
                                 DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     Add(static_cast<uint32_t>(lines));
-    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    if (!alphaOf32Bits || description.bmBitsPixel != 32)
+        for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
     if (printPixels) {
         std::printf("  %ld x %ld, %d bits, %d lines\n", static_cast<long>(description.bmWidth),
                     static_cast<long>(description.bmHeight), description.bmBitsPixel, lines);
         for (LONG y = 0; y < description.bmHeight; ++y) {
             std::printf("   ");
             for (LONG x = 0; x < description.bmWidth; ++x)
-                std::printf(" %06X", static_cast<unsigned>(pixels[static_cast<size_t>(y * description.bmWidth + x)]));
+                std::printf(alphaOf32Bits ? " %08X" : " %06X",
+                            static_cast<unsigned>(pixels[static_cast<size_t>(y * description.bmWidth + x)]));
             std::printf("\n");
         }
     }

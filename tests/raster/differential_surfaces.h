@@ -58,9 +58,14 @@ public:
     void AddBytes(const void* bytes, size_t count);
     // Size, depth and every pixel of a bitmap selected nowhere (deleted after).
     void AddBitmapAndDelete(HBITMAP bitmap);
+    // The same with the fourth byte of 32-bit bitmaps kept (what AlphaBlend
+    // leaves in it); other depths as AddBitmapAndDelete.
+    void AddBitmapWithAlphaAndDelete(HBITMAP bitmap);
     uint32_t value() const { return hash_; }
 
 private:
+    void AddPixelsAndDelete(HBITMAP bitmap, bool alphaOf32Bits);
+
     uint32_t hash_ = 2166136261u;
 };
 

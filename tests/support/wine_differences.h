@@ -116,5 +116,20 @@ inline constexpr const char* kGetDIBitsWritesNoSixteenBitFields =
 inline constexpr const char* kHalftoneWeightsDifferBetweenWineBuilds =
     "Wine's 32-bit GDI weights HALFTONE pixels otherwise than its 64-bit GDI";
 
+// Wine departs from Windows: AlphaBlend is documented to stretch the
+// source over the whole destination rectangle and clip that to the device.
+// Wine 8 draws at most the first pixel of a destination 2^29 or more pixels
+// wide (a product of the extents past the int range), and nothing when such
+// a rectangle starts left of the bitmap.
+inline constexpr const char* kAlphaBlendDropsStretchesPastTheIntRange =
+    "Wine's AlphaBlend draws at most one pixel of a destination 2^29 or more pixels wide";
+
+// Wine departs from Windows: AlphaBlend works on any device context whose
+// device can blend, the screen's among them. Wine 8 with its null display
+// driver (which these runs use) refuses a screen context on either side,
+// ERROR_NOT_SUPPORTED.
+inline constexpr const char* kAlphaBlendRefusesTheScreen =
+    "Wine's AlphaBlend on its null display driver refuses screen device contexts";
+
 }  // namespace wine
 }  // namespace zova::test

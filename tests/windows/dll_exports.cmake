@@ -14,7 +14,7 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/../exported_names.cmake)
 set(expected ${ZOVA_EXPORTED_NAMES})
 # DLLs every Windows installation has; compared without case.
-set(system_dlls kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll ole32.dll oleaut32.dll
+set(system_dlls kernel32.dll user32.dll gdi32.dll msimg32.dll msvcrt.dll advapi32.dll ole32.dll oleaut32.dll
   shell32.dll ntdll.dll)
 
 execute_process(COMMAND ${ZOVA_OBJDUMP} -p ${ZOVA_LIBRARY}

@@ -1,4 +1,5 @@
-// zova frames IN OUTDIR [--format bmp|jpg] [--quality N] [--standard]: every frame as a file.
+// zova frames IN OUTDIR [--format bmp|jpg] [--quality N] [--standard] [--alpha]:
+// every frame as a file.
 #include <algorithm>
 #include <sstream>
 #include <system_error>
@@ -17,7 +18,7 @@ namespace zova::cli {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: zova frames IN OUTDIR [--format bmp|jpg] [--quality N] [--standard]\n"
+    "Usage: zova frames IN OUTDIR [--format bmp|jpg] [--quality N] [--standard] [--alpha]\n"
     "\n"
     "Saves every frame of the animation IN (or the one picture of a still file) into\n"
     "the folder OUTDIR, which is made when missing: frame-000.bmp, frame-001.bmp, ...\n"
@@ -35,6 +36,15 @@ constexpr std::string_view kHelp =
     "  --standard         compose a GIF's frames as web browsers do (GIF89a): where\n"
     "                     no image has drawn yet, or a disposal took an image away,\n"
     "                     the frames show the picture's transparent colour\n"
+    "  --alpha            frames with real transparency (ZOVA_LOAD_ALPHA): where a\n"
+    "                     frame has no pixel it is transparent. BMP files are then\n"
+    "                     32-bit with alpha (a BITMAPV5HEADER), which image viewers,\n"
+    "                     browsers and image libraries show as transparent. JPEG\n"
+    "                     files hold no alpha: each frame is laid over black, which\n"
+    "                     is what the frames without --alpha show there, except\n"
+    "                     with --standard, where those show the transparent colour.\n"
+    "                     A picture without alpha (BMP, JPEG) is written as without\n"
+    "                     --alpha\n"
     "\n"
     "Shows its progress on standard error when that is a terminal.\n";
 
@@ -50,7 +60,8 @@ std::string FrameFileName(int frame, int frameCount, ImageFormat format) {
 int RunFrames(const std::vector<std::string>& arguments, Console& console) {
     std::string error;
     const std::optional<CommandLine> line =
-        ParseCommandLine(arguments, {{"format", true}, {"quality", true}, {"standard", false}}, error);
+        ParseCommandLine(arguments, {{"format", true}, {"quality", true}, {"standard", false}, {"alpha", false}},
+                         error);
     if (!line) return ReportUsageError(console, "frames", error);
     if (line->help) {
         console.out << kHelp;
@@ -70,8 +81,7 @@ int RunFrames(const std::vector<std::string>& arguments, Console& console) {
     const std::string& inName = line->operands[0];
     const std::string& folderName = line->operands[1];
 
-    LoadedPicture loaded =
-        LoadPicture(PathFromUtf8(inName), line->Has("standard") ? ZOVA_LOAD_STANDARD_ANIMATION : 0);
+    LoadedPicture loaded = LoadPicture(PathFromUtf8(inName), LoadFlagsOf(*line));
     if (!loaded.picture) {
         ReportError(console, inName, loaded.error);
         return kExitFailedFile;
@@ -94,9 +104,15 @@ int RunFrames(const std::vector<std::string>& arguments, Console& console) {
         Progress progress(console, "frames written", frameCount);
         for (int frame = 0; frame < frameCount && problem.empty(); ++frame) {
             const std::string fileName = FrameFileName(frame, frameCount, format);
-            BitmapObject bitmap = RenderFrame(loaded.picture.get(), facts.animated, frame, facts.size);
             failedFile = folder / PathFromUtf8(fileName);
-            problem = SaveBitmapFile(std::move(bitmap), failedFile, format, *quality);
+            // A frame with alpha goes to a BMP file as the library saves it, its
+            // alpha kept; every other is drawn on a canvas of the command's own.
+            if (facts.hasAlpha && format == ImageFormat::Bmp) {
+                problem = SaveFrameBmpFile(loaded.picture.get(), frame, failedFile);
+            } else {
+                BitmapObject bitmap = RenderFrame(loaded.picture.get(), facts.animated, frame, facts.size);
+                problem = SaveBitmapFile(std::move(bitmap), failedFile, format, *quality);
+            }
             listing << fileName << ' ' << (facts.animated ? facts.frameDelays[frame] : 0) << '\n';
             progress.Done(frame + 1);
         }

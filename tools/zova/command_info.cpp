@@ -1,5 +1,5 @@
-// zova info FILE... [--json | --json-lines] [--standard]: what the library
-// makes of each file.
+// zova info FILE... [--json | --json-lines] [--standard] [--alpha]: what the
+// library makes of each file.
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -8,6 +8,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "json_text.h"
+#include "output_options.h"
 #include "picture.h"
 #include "wide_text.h"
 
@@ -16,18 +17,20 @@ namespace zova::cli {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: zova info FILE... [--json | --json-lines] [--standard]\n"
-    "       zova info - [--json | --json-lines] [--standard]   (the picture's bytes on standard input)\n"
+    "Usage: zova info FILE... [--json | --json-lines] [--standard] [--alpha]\n"
+    "       zova info - [--json | --json-lines] [--standard] [--alpha]   (the picture's bytes on standard input)\n"
     "\n"
     "Tells, for each FILE, what the library makes of it: the type (code and name),\n"
     "width and height in pixels, the number of frames, each frame's delay and the\n"
-    "total duration in milliseconds; for a GIF also its loop count (0: forever).\n"
-    "A still picture counts as one frame with no delay. FILE '-' reads one picture\n"
-    "from standard input, its type told by its first bytes.\n"
+    "total duration in milliseconds; for a GIF also its loop count (0: forever);\n"
+    "and whether its frames carry per-pixel alpha (real transparency). A still\n"
+    "picture counts as one frame with no delay. FILE '-' reads one picture from\n"
+    "standard input, its type told by its first bytes.\n"
     "\n"
-    "One line a file:\n"
+    "One line a file; that of a picture whose frames carry alpha adds \"with alpha\":\n"
     "  anim.gif: GIF (type 2), 96x64, 3 frames, delays 100 100 300 ms, total 500 ms, loop count 0 (forever)\n"
     "  photo.jpg: JPEG (type 1), 320x240, still (1 frame), total 0 ms\n"
+    "  anim.gif: GIF (type 2), 96x64, ..., loop count 0 (forever), with alpha   (with --alpha)\n"
     "\n"
     "A file whose content is of another type than its name says is loaded by its\n"
     "name, as the library does, and the line ends with what the content is, for\n"
@@ -36,12 +39,17 @@ constexpr std::string_view kHelp =
     "Options:\n"
     "  --json        one JSON document instead: for one FILE an object with the\n"
     "                fields file, type, typeName, width, height, frames, animated,\n"
-    "                delays (array), duration and loopCount (-1: none, play once),\n"
-    "                and contentTypeName where the content is of another type; for\n"
-    "                a file that failed: file and error. For several, an array of them.\n"
+    "                delays (array), duration, loopCount (-1: none, play once) and\n"
+    "                alpha (true or false), and contentTypeName where the content is\n"
+    "                of another type; for a file that failed: file and error. For\n"
+    "                several, an array of them.\n"
     "  --json-lines  the same objects, one a line\n"
     "  --standard    GIF animations composed as web browsers show them, screens\n"
     "                larger than 640 x 480 included (ZOVA_LOAD_STANDARD_ANIMATION)\n"
+    "  --alpha       load as 'zova frames --alpha' and 'zova sheet --alpha' do\n"
+    "                (ZOVA_LOAD_ALPHA): a GIF's frames then carry alpha, 0 where a\n"
+    "                frame has no pixel. Without it, whether the picture as loaded\n"
+    "                by default carries alpha\n"
     "\n"
     "A file that fails (not found, not a picture the library reads, could not be\n"
     "decoded) is reported on standard error and the others still run; the exit\n"
@@ -105,6 +113,8 @@ std::string DescribeAsLine(const std::string& name, const PictureFacts& facts) {
             line << ", loop count " << facts.loopCount << (facts.loopCount == 0 ? " (forever)" : "");
         }
     }
+    // Said only when so: the lines of pictures without alpha stay as they were.
+    if (facts.hasAlpha) line << ", with alpha";
     return line.str();
 }
 
@@ -117,7 +127,8 @@ std::string DescribeAsJson(const std::string& name, const PictureFacts& facts, c
     for (size_t index = 0; index < facts.frameDelays.size(); ++index) {
         json << (index ? "," : "") << facts.frameDelays[index];
     }
-    json << "],\"duration\":" << facts.TotalDuration() << ",\"loopCount\":" << facts.loopCount;
+    json << "],\"duration\":" << facts.TotalDuration() << ",\"loopCount\":" << facts.loopCount
+         << ",\"alpha\":" << (facts.hasAlpha ? "true" : "false");
     if (!hint.text.empty()) json << ",\"contentTypeName\":" << JsonString(TypeName(hint.typeCode));
     json << '}';
     return json.str();
@@ -152,7 +163,8 @@ private:
 int RunInfo(const std::vector<std::string>& arguments, Console& console) {
     std::string error;
     const std::optional<CommandLine> line =
-        ParseCommandLine(arguments, {{"json", false}, {"json-lines", false}, {"standard", false}}, error);
+        ParseCommandLine(arguments, {{"json", false}, {"json-lines", false}, {"standard", false}, {"alpha", false}},
+                         error);
     if (!line) return ReportUsageError(console, "info", error);
     if (line->help) {
         console.out << kHelp;
@@ -162,7 +174,7 @@ int RunInfo(const std::vector<std::string>& arguments, Console& console) {
     if (line->Has("json") && line->Has("json-lines"))
         return ReportUsageError(console, "info", "--json and --json-lines cannot be used together");
     const bool json = line->Has("json") || line->Has("json-lines");
-    const DWORD flags = line->Has("standard") ? ZOVA_LOAD_STANDARD_ANIMATION : 0;
+    const DWORD flags = LoadFlagsOf(*line);
     JsonOutput output(console.out, line->Has("json-lines"), line->operands.size());
 
     int status = kExitSuccess;

@@ -1,5 +1,5 @@
-// zova sheet IN OUT [--columns N] [--scale S] [--transparent COLOUR|corner]:
-// every frame of an animation on one picture, in a grid.
+// zova sheet IN OUT [--columns N] [--scale S] [--transparent COLOUR|corner]
+// [--alpha]: every frame of an animation on one picture, in a grid.
 #include "arguments.h"
 #include "commands.h"
 #include "frame_bitmap.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Usage: zova sheet IN OUT [--columns N] [--scale S] [--transparent COLOUR|corner]\n"
-    "                         [--standard]\n"
+    "                         [--standard] [--alpha]\n"
     "\n"
     "Draws every frame of the animation IN (or the one picture of a still file) onto\n"
     "one picture, in a grid read left to right and top to bottom, and saves it as OUT\n"
@@ -35,6 +35,11 @@ constexpr std::string_view kHelp =
     "                     checkerboard shows where a frame has no pixel (the\n"
     "                     picture's transparent colour stands for it), unless\n"
     "                     --transparent names another colour\n"
+    "  --alpha            frames with real transparency (ZOVA_LOAD_ALPHA), blended\n"
+    "                     over the checkerboard: it shows wherever a frame has no\n"
+    "                     pixel, and no colour of the picture is left out. Not with\n"
+    "                     --transparent, which keys out a colour instead. A picture\n"
+    "                     without alpha (BMP, JPEG) is drawn as without --alpha\n"
     "\n"
     "Scale and transparency together: each frame is scaled first, then drawn with its\n"
     "transparent colour left out. As scaling never blends pixels, the colour left out\n"
@@ -71,6 +76,8 @@ struct SheetOptions {
     int columns = 0;
     double scale = 1.0;
     std::optional<COLORREF> transparentColour;
+    // The frames carry alpha: blended over the checkerboard.
+    bool blended = false;
 };
 
 void FillArea(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
@@ -134,6 +141,12 @@ bool DrawCell(HDC sheet, HZOVA picture, const PictureFacts& facts, int frame, co
     const POINT at = layout.CellOrigin(frame);
     const SIZE cell = layout.cell;
     const bool scaled = cell.cx != facts.size.cx || cell.cy != facts.size.cy;
+    if (options.blended) {
+        // The library blends a picture with alpha in every draw, stretched or not.
+        PaintCheckerboard(sheet, at, cell);
+        ZOVA_DrawFrameStretch(sheet, at.x, at.y, cell.cx, cell.cy, picture, frame, 0, 0, facts.size.cx, facts.size.cy);
+        return true;
+    }
     if (!options.transparentColour) {
         ZOVA_DrawFrameStretch(sheet, at.x, at.y, cell.cx, cell.cy, picture, frame, 0, 0, facts.size.cx, facts.size.cy);
         return true;
@@ -182,7 +195,9 @@ BitmapObject DrawSheet(HZOVA picture, const PictureFacts& facts, const SheetLayo
 int RunSheet(const std::vector<std::string>& arguments, Console& console) {
     std::string error;
     const std::optional<CommandLine> line = ParseCommandLine(
-        arguments, {{"columns", true}, {"scale", true}, {"transparent", true}, {"quality", true}, {"standard", false}}, error);
+        arguments,
+        {{"columns", true}, {"scale", true}, {"transparent", true}, {"quality", true}, {"standard", false}, {"alpha", false}},
+        error);
     if (!line) return ReportUsageError(console, "sheet", error);
     if (line->help) {
         console.out << kHelp;
@@ -208,6 +223,11 @@ int RunSheet(const std::vector<std::string>& arguments, Console& console) {
         }
         options.scale = *scale;
     }
+    if (line->Has("transparent") && line->Has("alpha")) {
+        return ReportUsageError(console, "sheet",
+                                "--transparent and --alpha cannot be used together: with --alpha the frames "
+                                "carry their own transparency");
+    }
     if (const std::string* text = line->Value("transparent")) {
         options.transparentColour = ParseTransparentColour(*text);
         if (!options.transparentColour) {
@@ -223,13 +243,13 @@ int RunSheet(const std::vector<std::string>& arguments, Console& console) {
     const std::optional<ImageFormat> format = FormatForName(out);
     if (!format) return ReportUsageError(console, "sheet", "OUT must end in .bmp, .jpg or .jpeg: '" + outName + "'");
 
-    LoadedPicture loaded =
-        LoadPicture(PathFromUtf8(inName), line->Has("standard") ? ZOVA_LOAD_STANDARD_ANIMATION : 0);
+    LoadedPicture loaded = LoadPicture(PathFromUtf8(inName), LoadFlagsOf(*line));
     if (!loaded.picture) {
         ReportError(console, inName, loaded.error);
         return kExitFailedFile;
     }
     const PictureFacts facts = DescribePicture(loaded.picture.get(), loaded.typeCode);
+    options.blended = facts.hasAlpha;
     // "No pixel" of a standard composition is left out like a transparent colour.
     if (!options.transparentColour && facts.transparentColour != ZOVA_NO_TRANSPARENT_COLOUR)
         options.transparentColour = facts.transparentColour;

@@ -25,6 +25,11 @@ BitmapObject DrawOnNewCanvas(SIZE size, Draw draw) {
 
 BitmapObject RenderFrame(HZOVA picture, bool animated, int frame, SIZE size) {
     return DrawOnNewCanvas(size, [&](HDC dc) {
+        // What the draw blends a picture with alpha over; any other covers it.
+        if (BrushObject black(CreateSolidBrush(RGB(0, 0, 0))); black) {
+            const RECT whole{0, 0, size.cx, size.cy};
+            FillRect(dc, &whole, black.get());
+        }
         if (animated) {
             ZOVA_DrawFrame(dc, 0, 0, size.cx, size.cy, picture, frame, 0, 0);
         } else {

@@ -12,8 +12,10 @@
 namespace zova::cli {
 
 // A new screen-compatible bitmap of `size` holding frame `frame` of an
-// animation, or the picture itself when `animated` is false. Null when the
-// platform could not make the canvas.
+// animation, or the picture itself when `animated` is false. A picture with
+// alpha is blended over black: where it has no pixel the bitmap is black, as
+// the library's own composition leaves a canvas no image reached. Null when
+// the platform could not make the canvas.
 BitmapObject RenderFrame(HZOVA picture, bool animated, int frame, SIZE size);
 
 }  // namespace zova::cli

@@ -37,9 +37,10 @@ struct SaveResult {
     DWORD failure = ERROR_SUCCESS;
 };
 
-SaveResult SaveWith(HZOVA picture, LPCWSTR name, ImageFormat format, int quality) {
+// The library's JPEG save takes frame 0 alone.
+SaveResult SaveWith(HZOVA picture, int frame, LPCWSTR name, ImageFormat format, int quality) {
     // BMP files with the plain 40-byte header, which every reader opens.
-    const int saved = format == ImageFormat::Bmp ? ZOVA_SaveBitmapFile(picture, 0, name)
+    const int saved = format == ImageFormat::Bmp ? ZOVA_SaveBitmapFile(picture, frame, name)
                                                  : ZOVA_SaveJpegFile(picture, name, quality);
     return saved == 1 ? SaveResult{true, ERROR_SUCCESS} : SaveResult{false, GetLastError()};
 }
@@ -64,17 +65,27 @@ std::optional<ImageFormat> FormatForName(const std::filesystem::path& file) {
 
 const char* FormatName(ImageFormat format) { return format == ImageFormat::Bmp ? "BMP" : "JPEG"; }
 
-std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, ImageFormat format, int quality) {
+namespace {
+
+// Why the target's name or folder cannot be written to, or empty.
+std::string WhyTargetUnusable(const std::filesystem::path& target, const std::optional<WideString>& name) {
     std::error_code error;
     const std::filesystem::path folder = target.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
         return "could not be written: the folder " + PathToUtf8(folder) + " does not exist";
     }
-    const std::optional<WideString> name = WidePath(target);
     if (!name) return "could not be written: the name is not valid UTF-8";
+    return {};
+}
+
+}  // namespace
+
+std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, ImageFormat format, int quality) {
+    const std::optional<WideString> name = WidePath(target);
+    if (std::string problem = WhyTargetUnusable(target, name); !problem.empty()) return problem;
 
     if (format == ImageFormat::Bmp || LibraryTakesJpegName(target)) {
-        const SaveResult result = SaveWith(picture, name->c_str(), format, quality);
+        const SaveResult result = SaveWith(picture, 0, name->c_str(), format, quality);
         return result.saved ? std::string{} : WhyNotWritten(target, Refused(format, result.failure));
     }
     StagedFile staged;
@@ -82,10 +93,17 @@ std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, 
     // The library replaces the staged file whole, keeping its rights, which
     // are the target's.
     staged.Close();
-    if (const SaveResult result = SaveWith(picture, staged.name().c_str(), format, quality); !result.saved)
+    if (const SaveResult result = SaveWith(picture, 0, staged.name().c_str(), format, quality); !result.saved)
         return WhyNotWritten(target, Refused(format, result.failure));
     if (std::string problem = staged.Commit(); !problem.empty()) return WhyNotWritten(target, problem);
     return {};
+}
+
+std::string SaveFrameBmpFile(HZOVA picture, int frame, const std::filesystem::path& target) {
+    const std::optional<WideString> name = WidePath(target);
+    if (std::string problem = WhyTargetUnusable(target, name); !problem.empty()) return problem;
+    const SaveResult result = SaveWith(picture, frame, name->c_str(), ImageFormat::Bmp, 0);
+    return result.saved ? std::string{} : WhyNotWritten(target, Refused(ImageFormat::Bmp, result.failure));
 }
 
 std::string SaveBitmapFile(BitmapObject bitmap, const std::filesystem::path& target, ImageFormat format,

@@ -28,6 +28,11 @@ const char* FormatName(ImageFormat format);
 // reason the target could not be written.
 std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, ImageFormat format, int quality);
 
+// Saves frame `frame` of `picture` as a BMP file, as the library writes it
+// (ZOVA_SaveBitmapFile): for a picture with alpha a file with its alpha.
+// Returns empty, or the reason the target could not be written.
+std::string SaveFrameBmpFile(HZOVA picture, int frame, const std::filesystem::path& target);
+
 // Saves a bitmap of the command's own; the bitmap is consumed.
 std::string SaveBitmapFile(BitmapObject bitmap, const std::filesystem::path& target, ImageFormat format,
                            int quality);

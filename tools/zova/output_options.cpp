@@ -14,4 +14,8 @@ std::optional<int> JpegQualityOf(const CommandLine& line, Console& console, std:
     return quality;
 }
 
+DWORD LoadFlagsOf(const CommandLine& line) {
+    return (line.Has("standard") ? ZOVA_LOAD_STANDARD_ANIMATION : 0) | (line.Has("alpha") ? ZOVA_LOAD_ALPHA : 0);
+}
+
 }  // namespace zova::cli

@@ -125,6 +125,7 @@ PictureFacts DescribePicture(HZOVA picture, int typeCode) {
     }
     facts.loopCount = ZOVA_GetLoopCount(picture);
     facts.transparentColour = ZOVA_GetTransparentColour(picture);
+    facts.hasAlpha = ZOVA_HasAlpha(picture) == 1;
     return facts;
 }
 

@@ -72,6 +72,7 @@ struct PictureFacts {
     std::vector<int> frameDelays;  // one per frame; empty for a still picture
     int loopCount = ZOVA_NO_LOOP_COUNT;
     COLORREF transparentColour = ZOVA_NO_TRANSPARENT_COLOUR;
+    bool hasAlpha = false;  // ZOVA_HasAlpha: the frames carry per-pixel alpha
 
     // A still picture counts as one frame of its own.
     int FrameCount() const { return animated ? static_cast<int>(frameDelays.size()) : 1; }

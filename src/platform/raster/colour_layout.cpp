@@ -70,9 +70,14 @@ uint32_t ColourLayout::PixelOf(COLORREF colour) const {
 
 uint32_t ColourLayout::PixelOfConverted(COLORREF colour) const {
     if (!indexed) return PixelOf(colour);
-    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
     for (size_t i = 0; i < palette.size(); ++i)
         if ((palette[i] & 0xFFFFFF) == (colour & 0xFFFFFF)) return static_cast<uint32_t>(i);
+    return PixelOfCellCentre(colour);
+}
+
+uint32_t ColourLayout::PixelOfCellCentre(COLORREF colour) const {
+    if (!indexed) return PixelOf(colour);
+    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
     const int cr = (r & 0xF8) | 4, cg = (g & 0xF8) | 4, cb = (b & 0xF8) | 4;
     uint32_t best = 0;
     long bestDistance = std::numeric_limits<long>::max();

@@ -45,6 +45,11 @@ struct ColourLayout {
     // the one farther from it. Colour-table sources, 1- and 4-bit
     // destinations, brushes and halftoning take PixelOf.
     uint32_t PixelOfConverted(COLORREF colour) const;
+    // For a colour table the entry nearest to the centre of the colour's cell
+    // of 5 bits a channel (ties to the lower entry), even where an entry
+    // holds the colour itself: how AlphaBlend matches what it blended into
+    // tables of 4 and 8 bits on Windows' GDI, as Wine shows it.
+    uint32_t PixelOfCellCentre(COLORREF colour) const;
     // PixelOf of count colours (their low 24 bits), one table's worth at a time.
     void PixelsOf(const COLORREF* colours, size_t count, uint32_t* values) const;
     bool operator==(const ColourLayout& other) const;

@@ -2,7 +2,7 @@
 // pixel interpolates linearly between the two source pixels around its
 // position, first along the row, then down the column.
 //
-// Destination pixel k of a walk (see stretch.cpp for walks and extents) sits
+// Destination pixel k of a walk (see stretch_map.h for walks and extents) sits
 // at source walk position k * (s / d), summed step by step in single
 // precision: that sum, not the exact product, decides the interpolation
 // weights, and with them the last bit of many pixels. Every weighted sum is

@@ -14,7 +14,7 @@ size_t MemoSlot(COLORREF colour) { return ((colour * 2654435761u) >> 20) % kMemo
 
 PixelConverter::PixelConverter(const SurfaceFormat& source, const SurfaceFormat& destination,
                                const TransferColours& colours)
-    : source_(source), destination_(destination) {
+    : source_(source), destination_(destination), matchCellCentres_(colours.matchCellCentres) {
     const bool sourceMonochrome = colours.monochromeRules && source.IsMonochrome() && !colours.sourceIsSection;
     const bool destinationMonochrome =
         colours.monochromeRules && destination.IsMonochrome() && !colours.destinationIsSection;
@@ -62,7 +62,9 @@ uint32_t PixelConverter::ViaColour(uint32_t value) const {
 
 uint32_t PixelConverter::DestinationValue(COLORREF colour) const {
     // 8-bit colour tables match by cells of 5 bits a channel, smaller ones
-    // by the colour itself (see ColourLayout::PixelOfConverted).
+    // by the colour itself (see ColourLayout::PixelOfConverted); blends' at 4
+    // bits too, without an exact entry first.
+    if (matchCellCentres_ && destination_.bitsPerPixel >= 4) return destination_.layout.PixelOfCellCentre(colour);
     return destination_.bitsPerPixel == 8 ? destination_.layout.PixelOfConverted(colour)
                                           : destination_.layout.PixelOf(colour);
 }

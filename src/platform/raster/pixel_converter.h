@@ -35,6 +35,10 @@ struct TransferColours {
     // rules leave out at 1 bit per pixel.
     bool sourceIsSection = false;
     bool destinationIsSection = false;
+    // Colour tables of 4 and 8 bits match colours by the centres of their
+    // 5-bit cells alone (ColourLayout::PixelOfCellCentre), as AlphaBlend's
+    // results are matched; smaller tables take the nearest entry.
+    bool matchCellCentres = false;
 };
 
 // Colours as DIB transfers see them.
@@ -80,6 +84,7 @@ private:
         uint32_t value = 0;
     };
     mutable std::vector<MemoEntry> memo_;
+    bool matchCellCentres_ = false;
 };
 
 }  // namespace zova::raster

@@ -6,118 +6,11 @@
 #include <vector>
 
 #include "raster/extent.h"
+#include "raster/stretch_map.h"
 #include "zova_platform.h"
 
 namespace zova::raster {
 namespace {
-
-// One axis of a stretch in the form GDI gives it: an origin and a signed
-// extent on each side. A positive extent covers origin .. origin + extent - 1;
-// a negative one covers origin + extent + 1 .. origin, walked from origin
-// downwards. Destination pixel k of the walk (k = 0 at the origin) takes
-// source pixels at walk offsets chosen by a midpoint rule:
-//   enlarging (d >= s): the one offset ((2k + 1) s - 1) / (2 d), which is
-//     the pixel under the destination pixel's centre, ties going to the
-//     lower one;
-//   shrinking (d < s): the run of offsets j whose own centre falls into
-//     destination pixel k, ((2j + 1) d - 1) / (2 s) == k. A single
-//     destination pixel taken from a source walked forwards on both sides
-//     gathers every source pixel but the last.
-// (s, d: the sizes of the two extents.) This is the selection Windows' GDI
-// makes; rows and columns share it, and only which pixel of a run
-// COLORONCOLOR keeps differs between them (see StretchBlock).
-struct Walk {
-    int64_t origin;
-    int64_t step;  // +1 or -1
-    int64_t size;
-
-    Walk(int64_t from, int64_t extent) : origin(from), step(extent < 0 ? -1 : 1), size(extent < 0 ? -extent : extent) {}
-    int64_t At(int64_t offset) const { return origin + step * offset; }
-};
-
-// The run of source walk offsets [first, end) for destination pixel k.
-struct OffsetRun {
-    int64_t first;
-    int64_t end;
-};
-
-OffsetRun RunFor(int64_t k, int64_t sourceSize, int64_t destinationSize, bool bothForwards) {
-    const int64_t s = sourceSize, d = destinationSize;
-    if (d >= s) {
-        // Both products stay below 2^63: k < d <= 2^31 and s <= 2^31.
-        const int64_t offset = ((2 * k + 1) * s - 1) / (2 * d);
-        return OffsetRun{offset, offset + 1};
-    }
-    // The first j with ((2j + 1) d - 1) / (2 s) >= k, for k and k + 1.
-    const auto firstOf = [&](int64_t i) -> int64_t {
-        const int64_t numerator = 2 * s * i + 1 - d;
-        return numerator <= 0 ? 0 : (numerator + 2 * d - 1) / (2 * d);
-    };
-    OffsetRun run{firstOf(k), k + 1 == d ? s : firstOf(k + 1)};
-    if (d == 1 && bothForwards) run.end = s - 1;
-    return run;
-}
-
-// The source pixels one destination pixel reads, in source coordinates and
-// clipped to the source surface: [first, end), and the one COLORONCOLOR keeps.
-struct SourceSpan {
-    int64_t first;
-    int64_t end;
-    int64_t kept;
-};
-
-// One axis of the mapping, for the destination pixels that lie on the
-// destination surface and read at least one pixel of the source surface,
-// in increasing destination coordinates.
-struct AxisMap {
-    int destinationFirst = 0;  // destination coordinate of spans[0]
-    std::vector<SourceSpan> spans;
-};
-
-// keepLast: COLORONCOLOR keeps the last pixel of a run in walk order (along
-// a row), otherwise the first (down a column).
-AxisMap MapAxis(const Walk& destination, int64_t destinationLimit, const Walk& source, int64_t sourceLimit,
-                bool keepLast) {
-    AxisMap map;
-    // The walk offsets whose destination pixel lies on the surface.
-    int64_t begin, end;
-    if (destination.step > 0) {
-        begin = std::max<int64_t>(0, -destination.origin);
-        end = std::min<int64_t>(destination.size, destinationLimit - destination.origin);
-    } else {
-        begin = std::max<int64_t>(0, destination.origin - destinationLimit + 1);
-        end = std::min<int64_t>(destination.size, destination.origin + 1);
-    }
-    const bool bothForwards = destination.step > 0 && source.step > 0;
-    std::vector<SourceSpan> walked;
-    int64_t firstPixel = 0;
-    for (int64_t k = begin; k < end; ++k) {
-        const OffsetRun run = RunFor(k, source.size, destination.size, bothForwards);
-        // The run in source coordinates, lowest first.
-        int64_t low = source.step > 0 ? source.At(run.first) : source.At(run.end - 1);
-        int64_t high = source.step > 0 ? source.At(run.end - 1) : source.At(run.first);
-        const bool lowIsLast = source.step < 0;
-        low = std::max<int64_t>(low, 0);
-        high = std::min<int64_t>(high, sourceLimit - 1);
-        if (low > high) {
-            // The runs move monotonically through the source: once pixels
-            // have been found, an empty run means the source has ended.
-            if (walked.empty()) continue;
-            break;
-        }
-        if (walked.empty()) firstPixel = destination.At(k);
-        const int64_t kept = keepLast == lowIsLast ? low : high;
-        walked.push_back(SourceSpan{low, high + 1, kept});
-    }
-    if (walked.empty()) return map;
-    if (destination.step < 0) {
-        std::reverse(walked.begin(), walked.end());
-        firstPixel -= static_cast<int64_t>(walked.size()) - 1;
-    }
-    map.destinationFirst = static_cast<int>(firstPixel);
-    map.spans = std::move(walked);
-    return map;
-}
 
 enum class Gather { First, And, Or };
 

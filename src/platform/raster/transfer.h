@@ -19,7 +19,7 @@ void CopyBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int64_
                int64_t sourceX, int64_t sourceY, const RasterOperation& operation, const TransferColours& colours);
 
 // Scales the source rectangle onto the destination rectangle, picking source
-// pixels as Windows' GDI does (the rule is with Walk and RunFor in stretch.cpp).
+// pixels as Windows' GDI does (the rule is with Walk in stretch_map.h).
 // Extents of opposite signs mirror along that axis; a negative extent covers
 // the pixels from origin + extent + 1 up to origin. Pixels mapped from beyond
 // the source surface are not drawn; a destination pixel whose source pixels

@@ -3,7 +3,7 @@
  * beside the zip's Zova10.dll:
  *   zip_host PICTURE WIDTH HEIGHT
  * - the functions reached through the import library are the DLL's own, and
- *   each of the 23 is found by LoadLibrary/GetProcAddress by name and by its
+ *   each is found by LoadLibrary/GetProcAddress by name and by its
  *   ordinal, at the same address;
  * - a picture loads, through the import library and through the addresses
  *   GetProcAddress gives;
@@ -15,13 +15,14 @@
 #include <stdlib.h>
 
 /* Ordinal N is entry N - 1. */
-static const char* const kNames[23] = {
+static const char* const kNames[] = {
     "HZOVAFromHBITMAP", "ZOVA_Draw", "ZOVA_DrawFrame", "ZOVA_DrawStretch", "ZOVA_DrawTransparent",
     "ZOVA_FreePicture", "ZOVA_GetBitmap", "ZOVA_GetFrameCount", "ZOVA_GetFrameDelayTime",
     "ZOVA_GetPictureFileType", "ZOVA_GetPictureSize", "ZOVA_LoadPictureFile", "ZOVA_LoadPictureResource",
     "ZOVA_RefreshPicture", "ZOVA_SaveJpegFile", "ZOVA_SavePicture", "ZOVA_LoadPictureMemory",
     "ZOVA_LoadPictureFileEx", "ZOVA_GetLoopCount", "ZOVA_GetTransparentColour", "ZOVA_SaveBitmapFile",
-    "ZOVA_DrawFrameTransparent", "ZOVA_DrawFrameStretch"};
+    "ZOVA_DrawFrameTransparent", "ZOVA_DrawFrameStretch", "ZOVA_HasAlpha", "ZOVA_DrawAlpha", "ZOVA_CopyPixels"};
+#define EXPORT_COUNT ((int)(sizeof(kNames) / sizeof(kNames[0])))
 
 typedef HZOVA(WINAPI* LoadPictureFile)(LPCWSTR);
 typedef int(WINAPI* GetPictureSize)(HZOVA, SIZE*);
@@ -44,13 +45,13 @@ static WCHAR* Wide(const char* text) {
 
 static void CheckExports(HMODULE module) {
     int i;
-    for (i = 0; i < 23; ++i) {
+    for (i = 0; i < EXPORT_COUNT; ++i) {
         FARPROC byName = GetProcAddress(module, kNames[i]);
         FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(i + 1));
         Check(byName != NULL, "no export of the name", kNames[i]);
         Check(byName == byOrdinal, "the name is not at its ordinal", kNames[i]);
     }
-    Check(GetProcAddress(module, MAKEINTRESOURCEA(24)) == NULL, "a twenty-fourth export", NULL);
+    Check(GetProcAddress(module, MAKEINTRESOURCEA(EXPORT_COUNT + 1)) == NULL, "an export past the last", NULL);
     Check(GetProcAddress(module, "ZOVA_LoadPictureFile") == (FARPROC)&ZOVA_LoadPictureFile,
           "the import library reaches another ZOVA_LoadPictureFile", NULL);
     Check(GetProcAddress(module, MAKEINTRESOURCEA(15)) == (FARPROC)&ZOVA_SaveJpegFile,

@@ -407,10 +407,7 @@ ZOVA_PLATFORM_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int heig
                                      DWORD rop);
 ZOVA_PLATFORM_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                                          int srcWidth, int srcHeight, DWORD rop);
-ZOVA_PLATFORM_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
-ZOVA_PLATFORM_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-
-/* ==== GDI: blending (msimg32 on Windows) ==== */
+/* AlphaBlend: the source (premultiplied when AC_SRC_ALPHA) over the destination. */
 typedef struct _BLENDFUNCTION {
     BYTE BlendOp;
     BYTE BlendFlags;
@@ -421,6 +418,8 @@ typedef struct _BLENDFUNCTION {
 #define AC_SRC_ALPHA 0x01
 ZOVA_PLATFORM_API BOOL WINAPI AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                                          int srcWidth, int srcHeight, BLENDFUNCTION blend);
+ZOVA_PLATFORM_API HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
+ZOVA_PLATFORM_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 /* ==== USER: images from files and resources ==== */
 ZOVA_PLATFORM_API HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height,
