@@ -8,7 +8,7 @@
 #include <new>
 
 #include "bmp/little_endian_writer.h"
-#include "bmp/whole_file_write.h"
+#include "picture/whole_file_write.h"
 #include "picture/alpha_bitmap.h"
 #include "picture/failure_code.h"
 #include "picture/frame_pixels.h"

@@ -10,7 +10,7 @@
 
 #include "bmp/alpha_bmp_file.h"
 #include "bmp/little_endian_writer.h"
-#include "bmp/whole_file_write.h"
+#include "picture/whole_file_write.h"
 #include "picture/failure_code.h"
 #include "zova_dib_geometry.h"
 #include "zova_gdi_guards.h"

@@ -174,7 +174,7 @@ DWORD SaveOrReason(HBITMAP bitmap, LPCWSTR fileName, int quality) {
     if (!fileName || !fileName[0]) return ERROR_INVALID_PARAMETER;
     const EncodedJpeg encoded = EncodeBitmap(bitmap, quality);
     if (encoded.failure != ERROR_SUCCESS) return encoded.failure;
-    return WriteWholeFile(fileName, encoded.span());
+    return WriteWholeFile(fileName, {encoded.span()});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace zova {
 
-DWORD WriteWholeFile(LPCWSTR fileName, std::span<const BYTE> bytes) {
+DWORD WriteWholeFile(LPCWSTR fileName, std::initializer_list<FilePart> parts) {
     if (!fileName || !fileName[0]) return ERROR_INVALID_PARAMETER;
     ReplacingFile file;
     // Create gives no last error of its own for a name that ends in a folder
@@ -15,7 +15,10 @@ DWORD WriteWholeFile(LPCWSTR fileName, std::span<const BYTE> bytes) {
         const DWORD error = GetLastError();
         return error == ERROR_SUCCESS ? ERROR_INVALID_PARAMETER : ReasonFileFailed(error, FileStep::Open);
     }
-    if (!file.Write(bytes.data(), bytes.size())) return ReasonFileFailed(GetLastError(), FileStep::Write);
+    for (const FilePart& part : parts) {
+        if (!part.empty() && !file.Write(part.data(), part.size()))
+            return ReasonFileFailed(GetLastError(), FileStep::Write);
+    }
     if (!file.Commit()) return ReasonFileFailed(GetLastError(), FileStep::Replace);
     return ERROR_SUCCESS;
 }

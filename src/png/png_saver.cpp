@@ -26,7 +26,7 @@ DWORD SavePngFile(HBITMAP bitmap, bool hasAlpha, int32_t width, int32_t height, 
     if (encoded != ERROR_SUCCESS) return encoded;
     // The pixels are not needed while the file is written.
     std::vector<uint8_t>().swap(pixels);
-    return WriteWholeFile(fileName, file);
+    return WriteWholeFile(fileName, {file});
 }
 
 }  // namespace zova
