@@ -42,7 +42,7 @@ seed_dirs() {
     zova_fuzz_bmp_load) printf '%s\n' "${bmp[@]}" ;;
     zova_fuzz_jpeg_load) printf '%s\n' "${jpeg[@]}" ;;
     zova_fuzz_png_decode) printf '%s\n' "${png[@]}" ;;
-    zova_fuzz_picture_cycle|zova_fuzz_memory_load) printf '%s\n' "${gif[@]}" "${bmp[@]}" "${jpeg[@]}" ;;
+    zova_fuzz_picture_cycle|zova_fuzz_memory_load) printf '%s\n' "${gif[@]}" "${bmp[@]}" "${jpeg[@]}" "${png[@]}" ;;
     *) printf '%s\n' "${gif[@]}" ;;
   esac
 }
