@@ -101,8 +101,9 @@ ZOVA_EXPORT int ZOVA_CALL ZOVA_GetFrameDelayTime(HZOVA picture, int frame);
 ZOVA_EXPORT HBITMAP ZOVA_CALL ZOVA_GetBitmap(HZOVA picture, int frame);
 
 /* A GIF's loop count from its NETSCAPE2.0 (or ANIMEXTS1.0) application
- * extension, 0 meaning forever; ZOVA_NO_LOOP_COUNT (-1) when the file has none
- * (play once), for every other picture and for a handle that denotes none.
+ * extension, or an animated PNG's num_plays, 0 meaning forever;
+ * ZOVA_NO_LOOP_COUNT (-1) when the file has none (play once), for every
+ * other picture (a still PNG among them) and for a handle that denotes none.
  * A GIF shown as a still picture by the system's loader or the single-image
  * reader (a file the animated decoder does not take) also answers -1. */
 ZOVA_EXPORT int ZOVA_CALL ZOVA_GetLoopCount(HZOVA picture);
