@@ -186,6 +186,11 @@ ZOVA_EXPORT int ZOVA_CALL ZOVA_CopyPixels(HZOVA picture, int frame, void* buffer
    last error set and no file left behind. */
 ZOVA_EXPORT int ZOVA_CALL ZOVA_SavePngFile(HZOVA picture, int frame, LPCWSTR fileName);
 
+/* The library's own version: (major << 16) | (minor << 8) | patch, as the
+   ZOVA_VERSION_* macros of the headers it was built with say. A host built
+   with other headers can tell: compare it with ZOVA_VERSION_MAJOR << 16 | ... */
+ZOVA_EXPORT DWORD ZOVA_CALL ZOVA_GetVersion(void);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

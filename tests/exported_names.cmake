@@ -7,4 +7,4 @@ set(ZOVA_EXPORTED_NAMES
   ZOVA_LoadPictureFile ZOVA_LoadPictureResource ZOVA_RefreshPicture ZOVA_SaveJpegFile ZOVA_SavePicture
   ZOVA_LoadPictureMemory ZOVA_LoadPictureFileEx ZOVA_GetLoopCount ZOVA_GetTransparentColour
   ZOVA_SaveBitmapFile ZOVA_DrawFrameTransparent ZOVA_DrawFrameStretch ZOVA_HasAlpha ZOVA_DrawAlpha
-  ZOVA_CopyPixels ZOVA_SavePngFile)
+  ZOVA_CopyPixels ZOVA_SavePngFile ZOVA_GetVersion)

@@ -1,5 +1,5 @@
 # Zova10.dll must export exactly the twenty-three interface functions, under their
-# plain names with ordinals 1 to 27, and import nothing but the system's own
+# plain names with ordinals 1 to 28, and import nothing but the system's own
 # DLLs (the C and C++ runtimes are linked in, so no libstdc++, libgcc or
 # winpthread DLL may be needed). Prints both tables.
 #   cmake -DZOVA_LIBRARY=<Zova10.dll> -DZOVA_OBJDUMP=<target objdump> -P dll_exports.cmake

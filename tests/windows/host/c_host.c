@@ -57,6 +57,7 @@ void CHostExportAddresses(CHostFunction addresses[CHOST_EXPORT_COUNT]) {
     addresses[24] = (CHostFunction)&ZOVA_DrawAlpha;
     addresses[25] = (CHostFunction)&ZOVA_CopyPixels;
     addresses[26] = (CHostFunction)&ZOVA_SavePngFile;
+    addresses[27] = (CHostFunction)&ZOVA_GetVersion;
 }
 
 int CHostLoopCountOfNoPicture(void) { return ZOVA_GetLoopCount(0); }

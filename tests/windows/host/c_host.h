@@ -16,7 +16,7 @@ int CHostRefresh(void);
 /* Calls ZOVA_GetPictureSize for handle 0 with the given size record. */
 int CHostSizeOfNoPicture(int* width, int* height);
 /* How many functions Zova10.dll exports, at ordinals 1 to this. */
-#define CHOST_EXPORT_COUNT 27
+#define CHOST_EXPORT_COUNT 28
 void CHostExportAddresses(CHostFunction addresses[CHOST_EXPORT_COUNT]);
 /* ZOVA_GetLoopCount for handle 0. */
 int CHostLoopCountOfNoPicture(void);

@@ -18,7 +18,7 @@ constexpr std::array<const char*, CHOST_EXPORT_COUNT> kExportNames = {
     "ZOVA_LoadPictureMemory",  "ZOVA_LoadPictureFileEx", "ZOVA_GetLoopCount",   "ZOVA_GetTransparentColour",
     "ZOVA_SaveBitmapFile",     "ZOVA_DrawFrameTransparent", "ZOVA_DrawFrameStretch",
     "ZOVA_HasAlpha",           "ZOVA_DrawAlpha",      "ZOVA_CopyPixels",
-    "ZOVA_SavePngFile"};
+    "ZOVA_SavePngFile",        "ZOVA_GetVersion"};
 
 // Through the generic function type, which converts to any other without warning.
 CHostFunction Address(FARPROC procedure) { return reinterpret_cast<CHostFunction>(procedure); }

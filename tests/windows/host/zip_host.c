@@ -7,7 +7,8 @@
  *   ordinal, at the same address;
  * - a picture loads, through the import library and through the addresses
  *   GetProcAddress gives;
- * - the DLL's version resource names the version of zova.h's macros.
+ * - the DLL's version resource and ZOVA_GetVersion name the version of
+ *   zova.h's macros.
  * Exit status 0 when every check held; each failed check is named. */
 #include "zova.h"
 #include <windows.h>
@@ -21,7 +22,8 @@ static const char* const kNames[] = {
     "ZOVA_GetPictureFileType", "ZOVA_GetPictureSize", "ZOVA_LoadPictureFile", "ZOVA_LoadPictureResource",
     "ZOVA_RefreshPicture", "ZOVA_SaveJpegFile", "ZOVA_SavePicture", "ZOVA_LoadPictureMemory",
     "ZOVA_LoadPictureFileEx", "ZOVA_GetLoopCount", "ZOVA_GetTransparentColour", "ZOVA_SaveBitmapFile",
-    "ZOVA_DrawFrameTransparent", "ZOVA_DrawFrameStretch", "ZOVA_HasAlpha", "ZOVA_DrawAlpha", "ZOVA_CopyPixels"};
+    "ZOVA_DrawFrameTransparent", "ZOVA_DrawFrameStretch", "ZOVA_HasAlpha", "ZOVA_DrawAlpha", "ZOVA_CopyPixels",
+    "ZOVA_SavePngFile", "ZOVA_GetVersion"};
 #define EXPORT_COUNT ((int)(sizeof(kNames) / sizeof(kNames[0])))
 
 typedef HZOVA(WINAPI* LoadPictureFile)(LPCWSTR);
@@ -117,6 +119,9 @@ int main(int argc, char** argv) {
     CheckExports(module);
     if (picture != NULL) CheckLoads(module, picture, atoi(argv[2]), atoi(argv[3]));
     CheckVersionResource(module);
+    Check(ZOVA_GetVersion() ==
+              (((DWORD)ZOVA_VERSION_MAJOR << 16) | ((DWORD)ZOVA_VERSION_MINOR << 8) | (DWORD)ZOVA_VERSION_PATCH),
+          "ZOVA_GetVersion is not the headers' version", NULL);
     free(picture);
     FreeLibrary(module);
     if (failures == 0) printf("zip_host: the DLL's exports, loads and version resource hold\n");
