@@ -68,13 +68,13 @@ trap 'rm -f "$output" "$errors"' EXIT
 # at all ("Application could not be started ... ShellExecuteEx failed"): the
 # program never ran, so it is started again, a few times at most, waiting a
 # little longer each time for the load that caused it to pass. Wine may say
-# the first half of that on standard output: any other line there means the
+# either half of that on standard output: any other line there means the
 # program did run.
 for attempt in 1 2 3 4 5; do
   status=0
   wine "$@" >"$output" 2>"$errors" || status=$?
   if [ "$status" -eq 0 ] || ! grep -q "ShellExecuteEx failed" "$errors" "$output" ||
-     grep -qv "Application could not be started" "$output"; then
+     grep -v -e "Application could not be started" -e "ShellExecuteEx failed" "$output" | grep -q .; then
     break
   fi
   sleep "$attempt"
