@@ -138,7 +138,7 @@ TEST_F(ZovaInfoTest, FailedFilesAreNamedOnStandardErrorAndTheOthersStillRun) {
                                       ": could not be decoded as a GIF picture: the file is not a GIF picture the "
                                       "library can decode",
                                   "zova: " + otherType +
-                                      ": not a picture the library reads (it reads .bmp, .jpg, .jpeg and .gif files)",
+                                      ": not a picture the library reads (it reads .bmp, .jpg, .jpeg, .gif and .png files)",
                                   "zova: " + notBmp +
                                       ": could not be decoded as a BMP picture: the file is not a BMP picture the "
                                       "library can decode",
