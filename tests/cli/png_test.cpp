@@ -273,6 +273,34 @@ TEST_F(ZovaPngTest, SheetBlendsPngPicturesWithAlphaOverTheCheckerboard) {
     }
 }
 
+// The shipped marble, as the demo shows it: the checkerboard whole around
+// it, through its glass in part, and not at all under its glint.
+TEST_F(ZovaPngTest, TheSampleMarbleShowsTheCheckerboardThroughItsGlass) {
+    const ToolRun run = Run({"sheet", ZOVA_SAMPLES_DIR "/marble.png", PathOf("marble.png"), "--scale", "4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote " + PathOf("marble.png") + " (1 frame in 1 column and 1 row, 200x200 pixels)\n");
+    const DecodedPng sheet = DecodePngFile(FileOf("marble.png"));
+    ASSERT_TRUE(sheet.decoded) << sheet.problem;
+    const RgbaImage marble = LoadedPixels(ZOVA_SAMPLES_DIR "/marble.png", 0);
+    ASSERT_EQ(marble.width, 48u);
+    const auto cellAt = [&](int x, int y) { return sheet.image.at(kGap + x, kGap + y); };
+    const auto pixelOf = [&](int x, int y) { return marble.at(x / 4, y / 4); };
+    // A transparent corner, a pixel of glass and the glint, each with the
+    // light and the dark square behind it.
+    for (const POINT at : {POINT{1, 1}, POINT{9, 1}, POINT{88, 84}, POINT{88, 92}, POINT{64, 62}}) {
+        const Rgba want = Blended(pixelOf(at.x, at.y), Checker(at.x, at.y));
+        const Rgba have = cellAt(at.x, at.y);
+        for (size_t channel = 0; channel < 3; ++channel)
+            EXPECT_LE(std::abs(have[channel] - want[channel]), 1) << at.x << "," << at.y << ": have "
+                                                                  << RgbaText(have) << ", want " << RgbaText(want);
+    }
+    EXPECT_EQ(pixelOf(1, 1)[3], 0);
+    EXPECT_GT(pixelOf(88, 84)[3], 0) << "glass";
+    EXPECT_LT(pixelOf(88, 84)[3], 200) << "glass that lets the checkerboard through";
+    EXPECT_EQ(cellAt(1, 1), Checker(1, 1));
+    EXPECT_EQ(cellAt(9, 1), Checker(9, 1));
+}
+
 // The library draws a picture with alpha blended and keys out no colour of
 // it: a sheet with a colour left out cannot be made of it, and none is.
 TEST_F(ZovaPngTest, SheetRefusesToKeyOutAColourOfAPictureWithAlpha) {
