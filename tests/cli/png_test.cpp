@@ -376,9 +376,14 @@ TEST_F(ZovaPngTest, InfoReadsAPngFromStandardInput) {
 }
 
 // The library loads by the name: PNG bytes under a GIF name fail as a GIF,
-// and the complaint says what the content is.
+// and the complaint says what the content is. (Damaged past the signature:
+// on Windows the GIF load's fallback, the system's picture loader, decodes
+// a whole PNG file.)
 TEST_F(ZovaPngTest, AFailedLoadSaysWhenTheContentIsPng) {
-    const std::string misnamed = AlphaPngFile("picture.gif");
+    std::vector<uint8_t> damaged = PngFile(AlphaPngImage());
+    damaged.resize(20);
+    WriteFileBytes(FileOf("picture.gif"), damaged);
+    const std::string misnamed = PathOf("picture.gif");
     const ToolRun run = Run({"info", misnamed});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "zova: " + misnamed +
