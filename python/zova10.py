@@ -7,6 +7,11 @@
         width, height, bgra = picture.pixels(frame=0)   # blue, green, red, alpha; top row first
         picture.save_bitmap("frame-0.bmp", frame=0)
         picture.save_jpeg("frame-0.jpg", quality=90)
+        picture.save_png("frame-2.png", frame=2)
+
+    with zova10.Picture.open("logo.png") as picture:    # PNG files with alpha have it
+        picture.has_alpha                               # True
+        picture.save_png("copy.png")                    # an RGBA PNG file, straight
 
     with zova10.Picture.open("anim.gif", alpha=True) as picture:
         picture.has_alpha                               # True: frames with real transparency
@@ -31,12 +36,13 @@ import os
 import sys
 
 __all__ = ["ZovaError", "Library", "Picture", "load", "library", "file_type",
-           "TYPE_BITMAP", "TYPE_JPEG", "TYPE_GIF", "TYPE_UNKNOWN",
+           "TYPE_BITMAP", "TYPE_JPEG", "TYPE_GIF", "TYPE_PNG", "TYPE_UNKNOWN",
            "LOAD_STANDARD_ANIMATION", "LOAD_ALPHA", "PIXELS_PREMULTIPLIED"]
 
 TYPE_BITMAP = 0
 TYPE_JPEG = 1
 TYPE_GIF = 2
+TYPE_PNG = 3
 TYPE_UNKNOWN = -1
 LOAD_STANDARD_ANIMATION = 0x00000001
 LOAD_ALPHA = 0x00000002
@@ -97,6 +103,7 @@ class Library:
         self.save_picture = _declare(d.ZOVA_SavePicture, ctypes.c_int, i32, ptr)
         self.save_bitmap = _declare(d.ZOVA_SaveBitmapFile, ctypes.c_int, i32, ctypes.c_int, ptr)
         self.save_jpeg = _declare(d.ZOVA_SaveJpegFile, ctypes.c_int, i32, ptr, ctypes.c_int)
+        self.save_png = _declare(d.ZOVA_SavePngFile, ctypes.c_int, i32, ctypes.c_int, ptr)
         self.has_alpha = _declare(d.ZOVA_HasAlpha, c_int, i32)
         self.draw_alpha = _declare(d.ZOVA_DrawAlpha, c_int, ptr, c_int, c_int, c_int, c_int, i32, c_int,
                                    c_int, c_int, c_int, c_int, c_int)
@@ -119,7 +126,7 @@ def library():
 
 
 def file_type(name):
-    """TYPE_BITMAP, TYPE_JPEG, TYPE_GIF or TYPE_UNKNOWN, by the name's extension."""
+    """TYPE_BITMAP, TYPE_JPEG, TYPE_GIF, TYPE_PNG or TYPE_UNKNOWN, by the name's extension."""
     return library().file_type(_wide(name))
 
 
@@ -132,10 +139,11 @@ class Picture:
 
     @classmethod
     def open(cls, name, standard=False, lib=None, *, alpha=False):
-        """A BMP, JPEG or GIF file, its type by the name's extension. With
-        standard=True a GIF is composed by the GIF89a rules, as browsers show it;
-        with alpha=True its frames carry real transparency (has_alpha): alpha 0
-        where a frame has no pixel."""
+        """A BMP, JPEG, GIF or PNG file (GIF and PNG still or animated), its
+        type by the name's extension. With standard=True a GIF is composed by
+        the GIF89a rules, as browsers show it; with alpha=True its frames carry
+        real transparency (has_alpha): alpha 0 where a frame has no pixel. A
+        PNG file with an alpha channel or tRNS has alpha without asking."""
         lib = lib or library()
         handle = lib.load_file_ex(_wide(name), _load_flags(standard, alpha))
         if handle <= 0:
@@ -144,7 +152,7 @@ class Picture:
 
     @classmethod
     def from_bytes(cls, data, standard=False, lib=None, *, alpha=False):
-        """The picture of a BMP, GIF or JPEG file's bytes, its type by its
+        """The picture of a BMP, GIF, JPEG or PNG file's bytes, its type by its
         content; standard and alpha as for open()."""
         lib = lib or library()
         data = bytes(data)
@@ -196,7 +204,9 @@ class Picture:
 
     @property
     def loop_count(self):
-        """A GIF's loop count, 0 meaning forever; -1 when the file asks to be played once."""
+        """A GIF's loop count, or the number of plays an animated PNG asks
+        for; 0 meaning forever, -1 when the file asks to be played once (or is
+        a still picture)."""
         return self._lib.loop_count(self._live())
 
     @property
@@ -207,7 +217,8 @@ class Picture:
 
     @property
     def has_alpha(self):
-        """True when the picture's frames carry per-pixel alpha (loaded with alpha=True)."""
+        """True when the picture's frames carry per-pixel alpha (a GIF loaded
+        with alpha=True, a PNG file with an alpha channel or tRNS)."""
         return self._lib.has_alpha(self._live()) == 1
 
     def pixels(self, frame=0, premultiplied=False):
@@ -259,3 +270,12 @@ class Picture:
         """Frame 0 as a JPEG file (16, 24 or 32-bit pictures), under any name
         the file system takes."""
         self._saved(self._lib.save_jpeg(self._live(), _wide(name), quality), name)
+
+    def save_png(self, name, frame=0):
+        """Any frame as an 8-bit PNG file (a still picture's one picture for
+        any frame): RGB, or RGBA with straight colours when the picture has
+        alpha."""
+        handle = self._live()
+        if self._lib.frame_count(handle) == 0:
+            frame = 0
+        self._saved(self._lib.save_png(handle, frame, _wide(name)), name)

@@ -9,9 +9,14 @@
                         once, without a trail of the earlier ones.
     lakeside.jpg        a photo-like landscape, 320x240: sky, sun, mountains,
                         hills and a lake that mirrors them, with a little grain.
+    marble.png          a glass marble, 48x48, with real transparency: an RGBA
+                        PNG whose edge is smoothed into the background, whose
+                        glass lets a third of what lies behind it through and
+                        whose soft shadow fades out.
 
-The GIF is written here byte by byte (with its own LZW encoder); the JPEG is
-written as a PPM file and encoded by cjpeg (Debian: libjpeg-turbo-progs).
+The GIF is written here byte by byte (with its own LZW encoder), the PNG too
+(its image data compressed with Python's zlib); the JPEG is written as a PPM
+file and encoded by cjpeg (Debian: libjpeg-turbo-progs).
 The outputs are committed, so nothing needs this script at run time.
 
     python3 samples/make_samples.py [OUTPUT_FOLDER]
@@ -25,6 +30,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 # ---------------------------------------------------------------------------
 # GIF writing
@@ -192,6 +198,92 @@ def bouncing_ball_gif():
 
 
 # ---------------------------------------------------------------------------
+# PNG writing
+# ---------------------------------------------------------------------------
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def png_chunk(kind, data):
+    """A chunk: length, type, data, and the CRC-32 of type and data."""
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def rgba_png_file(width, height, pixels):
+    """pixels: width * height (red, green, blue, alpha) tuples, rows top first,
+    straight alpha. An 8-bit RGBA file (colour type 6), each row filtered with
+    the Sub filter, which suits smooth shading."""
+    raw = bytearray()
+    for y in range(height):
+        row = b"".join(bytes(pixel) for pixel in pixels[y * width:(y + 1) * width])
+        raw.append(1)  # filter type Sub: each byte less the one 4 bytes (a pixel) before
+        raw += bytes((row[i] - (row[i - 4] if i >= 4 else 0)) & 0xFF for i in range(len(row)))
+    # IHDR: width, height, bit depth 8, colour type 6 (RGBA), compression,
+    # filter and interlace methods 0.
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (PNG_SIGNATURE + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + png_chunk(b"IEND", b""))
+
+
+# ---------------------------------------------------------------------------
+# The glass marble
+# ---------------------------------------------------------------------------
+
+MARBLE_SIZE = 48
+MARBLE_CENTRE = (22.0, 21.0)
+MARBLE_RADIUS = 17.0
+GLASS = (40, 110, 220)
+GLASS_ALPHA = 170              # a third of what lies behind shows through
+SHADOW_CENTRE = (27.0, 40.0)
+SHADOW_RADII = (16.0, 5.0)
+SHADOW_ALPHA = 110
+
+
+def coverage(distance, radius):
+    """How much of a pixel at `distance` from the centre a disc covers: a
+    one-pixel ramp across the edge, so the rim blends with the background."""
+    return max(0.0, min(1.0, radius + 0.5 - distance))
+
+
+def over(top, bottom):
+    """Straight-alpha `top` composed over `bottom` (both red, green, blue, alpha in 0..1)."""
+    alpha = top[3] + bottom[3] * (1 - top[3])
+    if alpha == 0:
+        return (0.0, 0.0, 0.0, 0.0)
+    colour = tuple((top[i] * top[3] + bottom[i] * bottom[3] * (1 - top[3])) / alpha for i in range(3))
+    return colour + (alpha,)
+
+
+def marble_pixel(x, y):
+    px, py = x + 0.5, y + 0.5
+    # The shadow on the ground: an ellipse fading out towards its rim.
+    sx = (px - SHADOW_CENTRE[0]) / SHADOW_RADII[0]
+    sy = (py - SHADOW_CENTRE[1]) / SHADOW_RADII[1]
+    fade = max(0.0, 1 - math.hypot(sx, sy))
+    pixel = (0.0, 0.0, 0.0, SHADOW_ALPHA / 255 * min(1.0, fade * 1.8))
+    dx, dy = px - MARBLE_CENTRE[0], py - MARBLE_CENTRE[1]
+    distance = math.hypot(dx, dy)
+    covered = coverage(distance, MARBLE_RADIUS)
+    if covered > 0:
+        depth = min(1.0, distance / MARBLE_RADIUS)
+        # Darker and denser towards the rim, lit from the upper left.
+        light = max(0.0, 1 - math.hypot(dx + 6, dy + 7) / (MARBLE_RADIUS * 1.6))
+        colour = tuple(min(1.0, c / 255 * (0.55 + 0.6 * light) + 0.25 * light ** 3) for c in GLASS)
+        alpha = (GLASS_ALPHA + (255 - GLASS_ALPHA) * depth ** 4) / 255
+        pixel = over(colour + (alpha * covered,), pixel)
+        # The window's reflection: a small, nearly opaque highlight.
+        glint = coverage(math.hypot(dx + 6.5, dy + 6.5), 3.2)
+        if glint > 0:
+            pixel = over((1.0, 1.0, 1.0, 0.92 * glint), pixel)
+    return tuple(round(channel * 255) for channel in pixel)
+
+
+def marble_png():
+    pixels = [marble_pixel(x, y) for y in range(MARBLE_SIZE) for x in range(MARBLE_SIZE)]
+    return rgba_png_file(MARBLE_SIZE, MARBLE_SIZE, pixels)
+
+
+# ---------------------------------------------------------------------------
 # The lakeside photograph
 # ---------------------------------------------------------------------------
 
@@ -274,14 +366,16 @@ def write_lakeside_jpeg(path):
 
 def main():
     if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
-        sys.exit("usage: make_samples.py [FOLDER]   (writes bouncing-ball.gif and lakeside.jpg; "
+        sys.exit("usage: make_samples.py [FOLDER]   (writes bouncing-ball.gif, lakeside.jpg and marble.png; "
                  "default: the folder of this script)")
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "bouncing-ball.gif"), "wb") as out:
         out.write(bouncing_ball_gif())
+    with open(os.path.join(folder, "marble.png"), "wb") as out:
+        out.write(marble_png())
     write_lakeside_jpeg(os.path.join(folder, "lakeside.jpg"))
-    for name in ("bouncing-ball.gif", "lakeside.jpg"):
+    for name in ("bouncing-ball.gif", "lakeside.jpg", "marble.png"):
         print(os.path.join(folder, name), os.path.getsize(os.path.join(folder, name)), "bytes")
 
 

@@ -20,6 +20,7 @@ fi
 zova="$build/tools/zova/zova"
 animation="$top/samples/bouncing-ball.gif"
 photo="$top/samples/lakeside.jpg"
+marble="$top/samples/marble.png"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
@@ -33,11 +34,12 @@ run() {
   (cd "$top" && "$zova" "${arguments[@]}")
 }
 
-run info "$animation" "$photo"
+run info "$animation" "$photo" "$marble"
 run sheet "$animation" "$out/bouncing-ball-sheet.bmp" --scale 2 --transparent corner
 run sheet "$animation" "$out/bouncing-ball-sheet.jpg" --scale 2 --transparent corner --quality 95
 run frames "$animation" "$out/bouncing-ball-frames"
 run convert "$photo" "$out/lakeside-quality-30.jpg" --quality 30
+run sheet "$marble" "$out/marble-sheet.png" --scale 4
 
 cat <<DONE
 
@@ -46,5 +48,7 @@ Done. In $out:
   bouncing-ball-sheet.jpg    size, the sky left out over a checkerboard (BMP and JPEG)
   bouncing-ball-frames/      each frame as a BMP file, and frames.txt with their delays
   lakeside-quality-30.jpg    the photo saved again at JPEG quality 30
+  marble-sheet.png           the glass marble (a PNG with alpha) four times its size,
+                             blended over a checkerboard that shows through glass and shadow
 The command itself: $zova --help
 DONE

@@ -20,6 +20,7 @@ except ImportError:  # Debian's python3-pil (scripts/setup.sh)
 SAMPLES = os.environ.get("ZOVA10_SAMPLES", os.path.join(os.path.dirname(__file__), "..", "..", "samples"))
 ANIMATION = os.path.join(SAMPLES, "bouncing-ball.gif")
 PHOTO = os.path.join(SAMPLES, "lakeside.jpg")
+MARBLE = os.path.join(SAMPLES, "marble.png")
 
 
 def bmp_pixels(path):
@@ -40,6 +41,16 @@ def bmp_pixels(path):
             pixels += bytes((b, g, r, 0))
         rows.append(bytes(pixels))
     return width, abs(height), b"".join(rows)
+
+
+def png_colour_type(path):
+    """The colour type in a PNG file's IHDR (2 RGB, 6 RGBA), after checking the
+    signature, the chunk's place and its bit depth of 8."""
+    with open(path, "rb") as f:
+        data = f.read(33)
+    assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", data[:16]
+    assert data[24] == 8, "bit depth %d" % data[24]
+    return data[25]
 
 
 def without_fourth_bytes(pixels):
@@ -235,6 +246,65 @@ class PictureTest(unittest.TestCase):
                     picture.draw_alpha(surface.dc, 0, 0, frame=8)
             finally:
                 surface.close()
+
+    def test_a_png_file_with_alpha_loads_with_it(self):
+        self.assertEqual(zova10.file_type(MARBLE), zova10.TYPE_PNG)
+        self.assertEqual(zova10.file_type("x.PNG"), zova10.TYPE_PNG)
+        with zova10.Picture.open(MARBLE) as marble:
+            self.assertEqual(marble.size, (48, 48))
+            self.assertEqual((marble.frame_count, marble.delays, marble.loop_count), (0, [], -1))
+            self.assertTrue(marble.has_alpha, "no option needed")
+            width, height, pixels = marble.pixels()
+            self.assertEqual(alphas(pixels)[0], 0, "the corner is transparent")
+            self.assertTrue(any(0 < a < 255 for a in alphas(pixels)), "glass and shadow let the ground through")
+            with open(MARBLE, "rb") as f:
+                with zova10.Picture.from_bytes(f.read()) as from_bytes:
+                    self.assertTrue(from_bytes.has_alpha)
+                    self.assertEqual(from_bytes.pixels(), (width, height, pixels))
+
+    def test_save_png_keeps_alpha_and_gives_back_the_same_pixels(self):
+        # Straight colours in the file: loaded again (premultiplied once more)
+        # they give the same pixels, straight and premultiplied.
+        cases = ((MARBLE, {}, 0, 6), (ANIMATION, {"standard": True, "alpha": True}, 5, 6),
+                 (ANIMATION, {}, 5, 2), (PHOTO, {}, 0, 2))
+        for source, options, frame, colour_type in cases:
+            path = os.path.join(self.folder, "saved.png")
+            with zova10.Picture.open(source, **options) as picture:
+                picture.save_png(path, frame=frame)
+                self.assertEqual(png_colour_type(path), colour_type, (source, options))
+                with zova10.Picture.open(path) as saved:
+                    self.assertEqual(saved.frame_count, 0, "a frame is a still PNG file")
+                    self.assertEqual(saved.has_alpha, picture.has_alpha)
+                    for premultiplied in (False, True):
+                        self.assertEqual(saved.pixels(premultiplied=premultiplied),
+                                         picture.pixels(frame, premultiplied=premultiplied), (source, options))
+
+    def test_save_png_takes_any_frame_of_a_still_and_refuses_frames_an_animation_lacks(self):
+        with zova10.Picture.open(PHOTO) as photo:
+            path = os.path.join(self.folder, "still.png")
+            photo.save_png(path, frame=3)
+            with zova10.Picture.open(path) as saved:
+                self.assertEqual(saved.pixels(), photo.pixels())
+        with zova10.Picture.open(ANIMATION) as animation:
+            for frame in (8, -1):
+                path = os.path.join(self.folder, "frame-%d.png" % frame)
+                with self.assertRaises(zova10.ZovaError):
+                    animation.save_png(path, frame=frame)
+                self.assertFalse(os.path.exists(path))
+
+    @unittest.skipUnless(Image, "Pillow is not installed (Debian's python3-pil; scripts/setup.sh installs it)")
+    def test_png_files_open_in_pillow_with_their_alpha(self):
+        path = os.path.join(self.folder, "marble.png")
+        with zova10.Picture.open(MARBLE) as marble:
+            marble.save_png(path)
+            width, height, pixels = marble.pixels()
+        with Image.open(path) as image:
+            self.assertEqual(image.mode, "RGBA")
+            self.assertEqual(image.size, (width, height))
+            rgba = image.tobytes()
+        expected = bytearray(pixels)
+        expected[0::4], expected[2::4] = pixels[2::4], pixels[0::4]
+        self.assertEqual(rgba, bytes(expected))
 
     def test_names_beyond_ascii_reach_the_library_as_utf16(self):
         # A letter outside the Basic Multilingual Plane takes two UTF-16 units

@@ -16,32 +16,8 @@ constexpr int kHeight = 6;
 constexpr COLORREF kBackground = RGB(64, 64, 64);
 constexpr COLORREF kCheckerLight = RGB(255, 255, 255);
 constexpr COLORREF kCheckerDark = RGB(204, 204, 204);
-constexpr COLORREF kNoPixel = CLR_INVALID;
 
 COLORREF Checker(int cellX, int cellY) { return (cellX / 8 + cellY / 8) % 2 ? kCheckerDark : kCheckerLight; }
-
-GifImage Filled(int left, int top, int width, int height, uint8_t index) {
-    GifImage image = ImageOf(left, top, width, height, FilledIndices(width, height, index));
-    image.localTable = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 0, 255}};
-    return image;
-}
-
-// 8 x 6 with no global colour table, so nothing fills the screen: frame 0
-// paints the left half red (100 ms), frame 1 adds a blue 2 x 2 square at
-// (5, 2) (200 ms). The rest of the right half has no pixel in either frame.
-std::vector<uint8_t> HalfCoveredGif() {
-    GifWriter w;
-    w.Header(kWidth, kHeight);
-    w.GraphicControl(1, false, 10).Image(Filled(0, 0, 4, kHeight, 0));
-    w.GraphicControl(1, false, 20).Image(Filled(5, 2, 2, 2, 2));
-    return w.Trailer().bytes();
-}
-
-COLORREF HalfCoveredExpected(int frame, int x, int y) {
-    if (x < 4) return kRed;
-    if (frame == 1 && x >= 5 && x <= 6 && y >= 2 && y <= 3) return kBlue;
-    return kNoPixel;
-}
 
 // Blue, green, red, alpha of the expected pixel, straight; colour 0 where
 // there is no pixel.
@@ -52,10 +28,7 @@ std::array<uint8_t, 4> AlphaPixel(COLORREF colour) {
 
 class ZovaAlphaTest : public ZovaCommandTest {
 protected:
-    std::string HalfCoveredFile() {
-        WriteFileBytes(FileOf("half.gif"), HalfCoveredGif());
-        return PathOf("half.gif");
-    }
+    std::string HalfCoveredFile() { return HalfCoveredGifFile(); }
 };
 
 TEST_F(ZovaAlphaTest, InfoSaysWhetherThePictureHasAlpha) {

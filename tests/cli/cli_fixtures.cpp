@@ -66,6 +66,73 @@ COLORREF ThreeFrameExpected(int frame, int x, int y) {
     return x < 4 ? kRed : kGreen;
 }
 
+namespace {
+
+GifImage LocallyColoured(int left, int top, int width, int height, uint8_t index) {
+    GifImage image = ImageOf(left, top, width, height, FilledIndices(width, height, index));
+    image.localTable = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 0, 255}};
+    return image;
+}
+
+}  // namespace
+
+std::vector<uint8_t> HalfCoveredGif() {
+    GifWriter w;
+    w.Header(kThreeFrameWidth, kThreeFrameHeight);
+    w.GraphicControl(1, false, 10).Image(LocallyColoured(0, 0, 4, kThreeFrameHeight, 0));
+    w.GraphicControl(1, false, 20).Image(LocallyColoured(5, 2, 2, 2, 2));
+    return w.Trailer().bytes();
+}
+
+COLORREF HalfCoveredExpected(int frame, int x, int y) {
+    if (x < 4) return kRed;
+    if (frame == 1 && x >= 5 && x <= 6 && y >= 2 && y <= 3) return kBlue;
+    return kNoPixel;
+}
+
+Rgba AlphaPngExpected(int x, int y) {
+    switch (x) {
+    case 0:
+    case 1: return {200, static_cast<uint8_t>(40 * y), static_cast<uint8_t>(10 + 20 * x), 255};
+    case 2: return kClear;
+    case 3: return {255, 0, 255, 128};
+    case 4: return {0, 255, 255, 64};
+    default: return {255, 255, 255, 192};
+    }
+}
+
+RgbaImage AlphaPngImage() {
+    RgbaImage image(kAlphaPngWidth, kAlphaPngHeight, kClear);
+    for (int y = 0; y < kAlphaPngHeight; ++y)
+        for (int x = 0; x < kAlphaPngWidth; ++x) image.set(x, y, AlphaPngExpected(x, y));
+    return image;
+}
+
+namespace {
+
+constexpr Rgba kOpaqueRed{255, 0, 0, 255};
+constexpr Rgba kOpaqueBlue{0, 0, 255, 255};
+constexpr Rgba kHalfGreen{0, 255, 0, 128};
+constexpr Rgba kGreenOverRed{127, 128, 0, 255};
+
+}  // namespace
+
+std::vector<uint8_t> ThreeFrameApng() {
+    RgbaImage halves(kApngWidth, kApngHeight, kClear);
+    for (int y = 0; y < kApngHeight; ++y)
+        for (int x = 0; x < kApngWidth / 2; ++x) halves.set(x, y, kOpaqueRed);
+    ApngFrame first{halves};
+    ApngFrame square{RgbaImage(2, 2, kOpaqueBlue), 5, 2, 1, 5, kDisposeToBackground};
+    ApngFrame glaze{RgbaImage(2, 2, kHalfGreen), 0, 0, 5, 100, 0, kBlendOver};
+    return ApngFile(kApngWidth, kApngHeight, {first, square, glaze}, kApngPlays);
+}
+
+Rgba ThreeFrameApngExpected(int frame, int x, int y) {
+    if (frame == 1 && x >= 5 && x <= 6 && y >= 2 && y <= 3) return kOpaqueBlue;
+    if (frame == 2 && x < 2 && y < 2) return kGreenOverRed;
+    return x < kApngWidth / 2 ? kOpaqueRed : kClear;
+}
+
 PixelImage ReadPicture(const std::filesystem::path& file) {
     PixelImage image;
     if (ZOVA_GetPictureFileType(WidePath(file).c_str()) == 0) {
@@ -111,6 +178,21 @@ std::string ZovaCommandTest::ThreeFrameGifFile(const std::string& name) {
 
 std::string ZovaCommandTest::SmallBmpFile(const std::string& name) {
     WriteBmp(FileOf(name), kSmallWidth, kSmallHeight, SmallBmpColour);
+    return PathOf(name);
+}
+
+std::string ZovaCommandTest::HalfCoveredGifFile(const std::string& name) {
+    WriteFileBytes(FileOf(name), HalfCoveredGif());
+    return PathOf(name);
+}
+
+std::string ZovaCommandTest::AlphaPngFile(const std::string& name) {
+    WriteFileBytes(FileOf(name), PngFile(AlphaPngImage()));
+    return PathOf(name);
+}
+
+std::string ZovaCommandTest::ThreeFrameApngFile(const std::string& name) {
+    WriteFileBytes(FileOf(name), ThreeFrameApng());
     return PathOf(name);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gif_writer.h"
+#include "png_files.h"
 #include "test_support.h"
 #include "tool_runner.h"
 
@@ -40,6 +41,38 @@ COLORREF ThreeFrameExpected(int frame, int x, int y);
 inline constexpr COLORREF kRed = RGB(255, 0, 0);
 inline constexpr COLORREF kGreen = RGB(0, 255, 0);
 inline constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// "No pixel" in the expectations of frames with alpha.
+inline constexpr COLORREF kNoPixel = CLR_INVALID;
+
+// 8 x 6 with no global colour table, so nothing fills the screen: frame 0
+// paints the left half red (100 ms), frame 1 adds a blue 2 x 2 square at
+// (5, 2) (200 ms). The rest of the right half has no pixel in either frame.
+std::vector<uint8_t> HalfCoveredGif();
+COLORREF HalfCoveredExpected(int frame, int x, int y);
+
+// A still RGBA PNG file, 6 x 4; each column another alpha (colour channels
+// of 0 and 255 only where alpha is neither 0 nor 255, so that premultiplying
+// and back gives them exactly):
+//   x 0, 1: opaque (200, 40 y, 10 + 20 x); x 2: transparent (0, 0, 0, 0);
+//   x 3: (255, 0, 255, 128); x 4: (0, 255, 255, 64); x 5: (255, 255, 255, 192).
+inline constexpr int kAlphaPngWidth = 6;
+inline constexpr int kAlphaPngHeight = 4;
+Rgba AlphaPngExpected(int x, int y);
+RgbaImage AlphaPngImage();
+
+// An animated PNG, 8 x 6, played 3 times:
+//   frame 0: the left half (x < 4) opaque red, the right half transparent; 100 ms
+//   frame 1: an opaque blue 2 x 2 square at (5, 2), disposed to transparent; 200 ms
+//   frame 2: half-transparent green (0, 255, 0, 128) blended over the red
+//            at (0, 0), 2 x 2; 50 ms
+inline constexpr int kApngWidth = 8;
+inline constexpr int kApngHeight = 6;
+inline constexpr int kApngPlays = 3;
+std::vector<uint8_t> ThreeFrameApng();
+// Straight; green over red is (127, 128, 0, 255) give or take one in each
+// colour, as the blend rounds.
+Rgba ThreeFrameApngExpected(int frame, int x, int y);
 
 // A picture file read back: its size and every pixel. BMP files are read by
 // the tests' own reader (the platform's loader need not accept the header the
@@ -75,6 +108,9 @@ protected:
     // Writes the usual fixtures under these names and returns their paths.
     std::string ThreeFrameGifFile(const std::string& name = "anim.gif");
     std::string SmallBmpFile(const std::string& name = "small.bmp");
+    std::string HalfCoveredGifFile(const std::string& name = "half.gif");
+    std::string AlphaPngFile(const std::string& name = "alpha.png");
+    std::string ThreeFrameApngFile(const std::string& name = "anim.png");
 
 private:
     TempDir files_;

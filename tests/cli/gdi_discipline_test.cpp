@@ -17,7 +17,10 @@ TEST_F(ZovaGdiDisciplineTest, EveryCommandLeavesTheObjectCountAsItFoundIt) {
     if (RunningUnderWine()) GTEST_SKIP() << wine::kCountsNoGdiObjects;
     const std::string gif = ThreeFrameGifFile();
     const std::string bmp = SmallBmpFile();
+    const std::string png = AlphaPngFile();
+    const std::string apng = ThreeFrameApngFile();
     std::filesystem::create_directories(FileOf("blocked.bmp/inside"));
+    std::filesystem::create_directories(FileOf("blocked.png/inside"));
     std::filesystem::create_directories(FileOf("frames-blocked/frame-001.bmp"));
     const std::vector<std::vector<std::string>> commands = {
         {"info", gif, bmp, PathOf("missing.gif")},
@@ -41,6 +44,17 @@ TEST_F(ZovaGdiDisciplineTest, EveryCommandLeavesTheObjectCountAsItFoundIt) {
         {"frames", gif, PathOf("frames-blocked"), "--alpha"},
         {"sheet", gif, PathOf("sheet-alpha.bmp"), "--alpha", "--scale", "2"},
         {"sheet", gif, PathOf("blocked.bmp"), "--alpha"},
+        {"info", png, apng, "--json"},
+        {"convert", png, PathOf("out.png")},
+        {"convert", apng, PathOf("out-apng.jpg")},
+        {"convert", gif, PathOf("out-gif.png"), "--alpha"},
+        {"convert", png, PathOf("blocked.png")},
+        {"frames", apng, PathOf("frames-png"), "--format", "png"},
+        {"frames", gif, PathOf("frames-gif-png"), "--format", "png", "--alpha", "--standard"},
+        {"frames", apng, PathOf("frames-apng-bmp")},
+        {"sheet", apng, PathOf("sheet-apng.png"), "--scale", "2"},
+        {"sheet", png, PathOf("sheet-keyed.png"), "--transparent", "corner"},
+        {"sheet", gif, PathOf("blocked.png")},
     };
     for (const std::vector<std::string>& command : commands) {
         std::string line;

@@ -138,7 +138,7 @@ TEST_F(ZovaInfoTest, FailedFilesAreNamedOnStandardErrorAndTheOthersStillRun) {
                                       ": could not be decoded as a GIF picture: the file is not a GIF picture the "
                                       "library can decode",
                                   "zova: " + otherType +
-                                      ": not a picture the library reads (it reads .bmp, .jpg, .jpeg and .gif files)",
+                                      ": not a picture the library reads (it reads .bmp, .jpg, .jpeg, .gif and .png files)",
                                   "zova: " + notBmp +
                                       ": could not be decoded as a BMP picture: the file is not a BMP picture the "
                                       "library can decode",
@@ -188,14 +188,17 @@ TEST_F(ZovaInfoTest, AFileOverTheLibrarysBudgetIsSaidToBe) {
 }
 
 TEST_F(ZovaInfoTest, ReadsTheShippedSamples) {
-    const ToolRun run = Run({"info", ZOVA_SAMPLES_DIR "/bouncing-ball.gif", ZOVA_SAMPLES_DIR "/lakeside.jpg"});
+    const ToolRun run = Run({"info", ZOVA_SAMPLES_DIR "/bouncing-ball.gif", ZOVA_SAMPLES_DIR "/lakeside.jpg",
+                             ZOVA_SAMPLES_DIR "/marble.png"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> out = Lines(run.out);
-    ASSERT_EQ(out.size(), 2u) << run.out;
+    ASSERT_EQ(out.size(), 3u) << run.out;
     EXPECT_NE(out[0].find(": GIF (type 2), 96x64, 8 frames, delays 80 80 80 80 80 80 80 400 ms, total 960 ms"),
               std::string::npos)
         << out[0];
     EXPECT_NE(out[1].find(": JPEG (type 1), 320x240, still (1 frame), total 0 ms"), std::string::npos) << out[1];
+    EXPECT_NE(out[2].find(": PNG (type 3), 48x48, still (1 frame), total 0 ms, with alpha"), std::string::npos)
+        << out[2];
 }
 
 }  // namespace

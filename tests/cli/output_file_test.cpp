@@ -1,6 +1,7 @@
-// How the zova command puts its output files in place: pictures through the
-// library's saves, its own text (frames.txt) and JPEG files whose names the
-// library's JPEG save cannot take through a staged file of its own. Either
+// How the zova command puts its output files in place: pictures (BMP, JPEG
+// and PNG) through the library's saves, its own text (frames.txt) and JPEG
+// files whose names the library's JPEG save cannot take through a staged file
+// of its own. Either
 // way a file replaces its target whole, keeps the target's permission bits,
 // replaces a link at the target rather than writing through it, and leaves
 // nothing else in the folder.
@@ -44,6 +45,19 @@ TEST_F(ZovaOutputFileTest, AJpegNamedBeyondAsciiGetsItsName) {
     EXPECT_EQ(FolderNames(Folder()), (std::vector<std::string>{"plain.jpg", "small.bmp", cyrillic, chinese}));
 }
 
+// The PNG save takes any name as it stands, in frames' folders too.
+TEST_F(ZovaOutputFileTest, PngFilesNamedBeyondAsciiGetTheirNames) {
+    const std::string cyrillic = "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE.png";
+    const std::string folder = "\xE5\x87\xBA\xE5\x8A\x9B";
+    ASSERT_EQ(Run({"convert", AlphaPngFile(), PathOf(cyrillic)}).status, 0);
+    ASSERT_EQ(Run({"frames", ThreeFrameApngFile(), PathOf(folder), "--format", "png"}).status, 0);
+    const DecodedPng png = DecodePngFile(FileOf(cyrillic));
+    ASSERT_TRUE(png.decoded) << png.problem;
+    EXPECT_EQ(CompareImages(png.image, AlphaPngImage()), "");
+    EXPECT_EQ(FolderNames(FileOf(folder)).size(), 4u);
+    EXPECT_EQ(FolderNames(Folder()), (std::vector<std::string>{"alpha.png", "anim.png", cyrillic, folder}));
+}
+
 // A save the library refuses (a monochrome picture has no JPEG form) leaves
 // the file that was there as it was, under either kind of name.
 TEST_F(ZovaOutputFileTest, ARefusedSaveLeavesTheTargetAsItWas) {
@@ -76,12 +90,12 @@ TEST_F(ZovaOutputFileTest, AReplacedFileKeepsItsPermissionBits) {
     const std::string gif = ThreeFrameGifFile();
     fs::create_directory(FileOf("frames"));
     const std::vector<std::string> targets = {"out.bmp", "out.jpg", "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE.jpg",
-                                              "frames/frames.txt"};
+                                              "out.png", "frames/frames.txt"};
     for (const std::string& target : targets) {
         WriteFileBytes(FileOf(target), {'x'});
         fs::permissions(FileOf(target), kPrivate);
     }
-    for (const std::string& target : {targets[0], targets[1], targets[2]}) {
+    for (const std::string& target : {targets[0], targets[1], targets[2], targets[3]}) {
         ASSERT_EQ(Run({"convert", in, PathOf(target)}).status, 0) << target;
     }
     ASSERT_EQ(Run({"frames", gif, PathOf("frames")}).status, 0);
@@ -103,6 +117,7 @@ TEST_F(ZovaOutputFileTest, AReadOnlyTargetIsLeftAsItWasSayingWhy) {
     } cases[] = {
         {"kept.bmp", ": could not be written: the library could not save the picture as BMP: the file is read-only"},
         {"kept.jpg", ": could not be written: the library could not save the picture as JPEG: the file is read-only"},
+        {"kept.png", ": could not be written: the library could not save the picture as PNG: the file is read-only"},
         {"ÑÐ¾ÑÐ¾.jpg", ": could not be written: the file is read-only"},
     };
     for (const auto& c : cases) {
@@ -115,7 +130,7 @@ TEST_F(ZovaOutputFileTest, AReadOnlyTargetIsLeftAsItWasSayingWhy) {
         EXPECT_EQ(run.err.rfind("zova: " + PathOf(c.name) + c.reason, 0), 0u) << run.err;
         EXPECT_EQ(ReadFileBytes(FileOf(c.name)), old) << c.name;
     }
-    EXPECT_EQ(FolderNames(Folder()).size(), 4u);
+    EXPECT_EQ(FolderNames(Folder()).size(), 5u);
 }
 
 // A link planted at the target is replaced by the new file; what it pointed
@@ -125,7 +140,8 @@ TEST_F(ZovaOutputFileTest, ALinkAtTheTargetIsReplacedNotFollowed) {
     const std::string gif = ThreeFrameGifFile();
     fs::create_directory(FileOf("frames"));
     WriteFileBytes(FileOf("elsewhere"), {'k', 'e', 'e', 'p'});
-    const std::vector<std::string> targets = {"out.bmp", "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE.jpg", "frames/frames.txt"};
+    const std::vector<std::string> targets = {"out.bmp", "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE.jpg", "out.png",
+                                              "frames/frames.txt"};
     for (const std::string& target : targets) {
         std::error_code error;
         fs::create_symlink(FileOf("elsewhere"), FileOf(target), error);
@@ -133,6 +149,7 @@ TEST_F(ZovaOutputFileTest, ALinkAtTheTargetIsReplacedNotFollowed) {
     }
     ASSERT_EQ(Run({"convert", in, PathOf(targets[0])}).status, 0);
     ASSERT_EQ(Run({"convert", in, PathOf(targets[1])}).status, 0);
+    ASSERT_EQ(Run({"convert", in, PathOf(targets[2])}).status, 0);
     ASSERT_EQ(Run({"frames", gif, PathOf("frames")}).status, 0);
     for (const std::string& target : targets) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(FileOf(target)))) << target;

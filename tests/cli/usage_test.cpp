@@ -52,14 +52,14 @@ TEST_F(ZovaUsageTest, WrongCommandLinesAreRefusedBeforeAnyWork) {
         {{"info", "--json=yes", gif}, "takes no value"},
         {{"convert", gif}, "needs IN and OUT"},
         {{"convert", gif, out, "extra.bmp"}, "needs IN and OUT"},
-        {{"convert", gif, PathOf("out.png")}, "OUT must end in .bmp, .jpg or .jpeg"},
-        {{"convert", gif, PathOf("out.gif")}, "OUT must end in .bmp, .jpg or .jpeg"},
+        {{"convert", gif, PathOf("out.gif")}, "OUT must end in .bmp, .jpg, .jpeg or .png"},
+        {{"convert", gif, PathOf("out.webp")}, "OUT must end in .bmp, .jpg, .jpeg or .png"},
         {{"convert", gif, out, "--quality"}, "'--quality' needs a value"},
         {{"convert", gif, out, "--quality", "101"}, "--quality must be a whole number from 0 to 100"},
         {{"convert", gif, out, "--quality=-1"}, "--quality must be a whole number from 0 to 100"},
         {{"convert", gif, out, "--quality", "high"}, "--quality must be a whole number from 0 to 100"},
         {{"frames", gif}, "needs IN and OUTDIR"},
-        {{"frames", gif, outDir, "--format", "gif"}, "--format must be bmp or jpg"},
+        {{"frames", gif, outDir, "--format", "gif"}, "--format must be bmp, jpg or png"},
         {{"frames", gif, outDir, "--quality", "9.5"}, "--quality must be a whole number"},
         {{"sheet", gif, out, "--columns", "0"}, "--columns must be a whole number"},
         {{"sheet", gif, out, "--scale", "0"}, "--scale must be a number above 0"},
@@ -68,7 +68,7 @@ TEST_F(ZovaUsageTest, WrongCommandLinesAreRefusedBeforeAnyWork) {
         {{"sheet", gif, out, "--scale", "2x"}, "--scale must be a number above 0"},
         {{"sheet", gif, out, "--transparent", "red"}, "--transparent must be a colour RRGGBB in hex or 'corner'"},
         {{"sheet", gif, out, "--transparent", "#12345"}, "--transparent must be a colour"},
-        {{"sheet", gif, PathOf("sheet.txt")}, "OUT must end in .bmp, .jpg or .jpeg"},
+        {{"sheet", gif, PathOf("sheet.txt")}, "OUT must end in .bmp, .jpg, .jpeg or .png"},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -19,8 +19,8 @@ void PrintOverview(std::ostream& out) {
            "       zova COMMAND --help\n"
            "       zova --version\n"
            "\n"
-           "Reads BMP, JPEG and GIF pictures (still or animated) through the Zova10\n"
-           "library and writes BMP and JPEG files.\n"
+           "Reads BMP, JPEG, GIF and PNG pictures (GIF and PNG still or animated)\n"
+           "through the Zova10 library and writes BMP, JPEG and PNG files.\n"
            "\n"
            "Commands:\n";
     for (const Command* command : kCommands) {

@@ -1,4 +1,4 @@
-// zova frames IN OUTDIR [--format bmp|jpg] [--quality N] [--standard] [--alpha]:
+// zova frames IN OUTDIR [--format bmp|jpg|png] [--quality N] [--standard] [--alpha]:
 // every frame as a file.
 #include <algorithm>
 #include <sstream>
@@ -18,12 +18,12 @@ namespace zova::cli {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: zova frames IN OUTDIR [--format bmp|jpg] [--quality N] [--standard] [--alpha]\n"
+    "Usage: zova frames IN OUTDIR [--format bmp|jpg|png] [--quality N] [--standard] [--alpha]\n"
     "\n"
-    "Saves every frame of the animation IN (or the one picture of a still file) into\n"
-    "the folder OUTDIR, which is made when missing: frame-000.bmp, frame-001.bmp, ...\n"
-    "(more digits from frame 1000 on). Each frame is the whole picture as it is shown\n"
-    "at that moment of the animation.\n"
+    "Saves every frame of the animation IN (a GIF or an animated PNG; or the one\n"
+    "picture of a still file) into the folder OUTDIR, which is made when missing:\n"
+    "frame-000.bmp, frame-001.bmp, ... (more digits from frame 1000 on). Each frame\n"
+    "is the whole picture as it is shown at that moment of the animation.\n"
     "\n"
     "OUTDIR/frames.txt lists the files in order, one a line, each with its delay in\n"
     "milliseconds (0 for a still picture):\n"
@@ -31,20 +31,23 @@ constexpr std::string_view kHelp =
     "It is written last, so it stands only beside a complete set of frames.\n"
     "\n"
     "Options:\n"
-    "  --format bmp|jpg   the files' format (default bmp)\n"
+    "  --format F         the files' format, bmp, jpg or png (default bmp). Frames\n"
+    "                     with alpha (a PNG file's with an alpha channel or tRNS, a\n"
+    "                     GIF's with --alpha) keep it in BMP and PNG files: 32-bit\n"
+    "                     BMP files with alpha (a BITMAPV5HEADER) and RGBA PNG\n"
+    "                     files, which image viewers, browsers and image libraries\n"
+    "                     show as transparent. JPEG files hold no alpha: each frame\n"
+    "                     is laid over black. Frames without alpha make RGB PNG files\n"
     "  --quality N        JPEG quality from 0 to 100 (default 90)\n"
     "  --standard         compose a GIF's frames as web browsers do (GIF89a): where\n"
     "                     no image has drawn yet, or a disposal took an image away,\n"
     "                     the frames show the picture's transparent colour\n"
-    "  --alpha            frames with real transparency (ZOVA_LOAD_ALPHA): where a\n"
-    "                     frame has no pixel it is transparent. BMP files are then\n"
-    "                     32-bit with alpha (a BITMAPV5HEADER), which image viewers,\n"
-    "                     browsers and image libraries show as transparent. JPEG\n"
-    "                     files hold no alpha: each frame is laid over black, which\n"
-    "                     is what the frames without --alpha show there, except\n"
-    "                     with --standard, where those show the transparent colour.\n"
-    "                     A picture without alpha (BMP, JPEG) is written as without\n"
-    "                     --alpha\n"
+    "  --alpha            a GIF's frames with real transparency (ZOVA_LOAD_ALPHA):\n"
+    "                     where a frame has no pixel it is transparent. As JPEG\n"
+    "                     files they are laid over black, which is what the frames\n"
+    "                     without --alpha show there, except with --standard, where\n"
+    "                     those show the transparent colour. A BMP or JPEG picture\n"
+    "                     is written as without --alpha, and a PNG file as it is\n"
     "\n"
     "Shows its progress on standard error when that is a terminal.\n";
 
@@ -54,7 +57,7 @@ std::string FrameFileName(int frame, int frameCount, ImageFormat format) {
     std::string digits = std::to_string(frame);
     const size_t width = std::max<size_t>(kMinimumFrameDigits, std::to_string(frameCount - 1).size());
     if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-    return "frame-" + digits + (format == ImageFormat::Bmp ? ".bmp" : ".jpg");
+    return "frame-" + digits + FormatExtension(format);
 }
 
 int RunFrames(const std::vector<std::string>& arguments, Console& console) {
@@ -72,8 +75,10 @@ int RunFrames(const std::vector<std::string>& arguments, Console& console) {
     if (const std::string* name = line->Value("format")) {
         if (*name == "jpg" || *name == "jpeg") {
             format = ImageFormat::Jpeg;
+        } else if (*name == "png") {
+            format = ImageFormat::Png;
         } else if (*name != "bmp") {
-            return ReportUsageError(console, "frames", "--format must be bmp or jpg, not '" + *name + "'");
+            return ReportUsageError(console, "frames", "--format must be bmp, jpg or png, not '" + *name + "'");
         }
     }
     const std::optional<int> quality = JpegQualityOf(*line, console, "frames");
@@ -105,10 +110,11 @@ int RunFrames(const std::vector<std::string>& arguments, Console& console) {
         for (int frame = 0; frame < frameCount && problem.empty(); ++frame) {
             const std::string fileName = FrameFileName(frame, frameCount, format);
             failedFile = folder / PathFromUtf8(fileName);
-            // A frame with alpha goes to a BMP file as the library saves it, its
-            // alpha kept; every other is drawn on a canvas of the command's own.
-            if (facts.hasAlpha && format == ImageFormat::Bmp) {
-                problem = SaveFrameBmpFile(loaded.picture.get(), frame, failedFile);
+            // PNG files, and BMP files of frames with alpha, are saved by the
+            // library straight from the frame, its alpha kept; every other is
+            // drawn on a canvas of the command's own.
+            if (format == ImageFormat::Png || (facts.hasAlpha && format == ImageFormat::Bmp)) {
+                problem = SaveFrameFile(loaded.picture.get(), frame, failedFile, format);
             } else {
                 BitmapObject bitmap = RenderFrame(loaded.picture.get(), facts.animated, frame, facts.size);
                 problem = SaveBitmapFile(std::move(bitmap), failedFile, format, *quality);

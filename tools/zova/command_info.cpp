@@ -22,7 +22,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Tells, for each FILE, what the library makes of it: the type (code and name),\n"
     "width and height in pixels, the number of frames, each frame's delay and the\n"
-    "total duration in milliseconds; for a GIF also its loop count (0: forever);\n"
+    "total duration in milliseconds; for a GIF or an animated PNG also its loop\n"
+    "count (0: forever; of an animated PNG, the number of plays its acTL asks for);\n"
     "and whether its frames carry per-pixel alpha (real transparency). A still\n"
     "picture counts as one frame with no delay. FILE '-' reads one picture from\n"
     "standard input, its type told by its first bytes.\n"
@@ -31,6 +32,8 @@ constexpr std::string_view kHelp =
     "  anim.gif: GIF (type 2), 96x64, 3 frames, delays 100 100 300 ms, total 500 ms, loop count 0 (forever)\n"
     "  photo.jpg: JPEG (type 1), 320x240, still (1 frame), total 0 ms\n"
     "  anim.gif: GIF (type 2), 96x64, ..., loop count 0 (forever), with alpha   (with --alpha)\n"
+    "  anim.png: PNG (type 3), 64x64, 2 frames, delays 100 250 ms, total 350 ms, loop count 3, with alpha\n"
+    "  logo.png: PNG (type 3), 48x48, still (1 frame), total 0 ms, with alpha\n"
     "\n"
     "A file whose content is of another type than its name says is loaded by its\n"
     "name, as the library does, and the line ends with what the content is, for\n"
@@ -49,7 +52,9 @@ constexpr std::string_view kHelp =
     "  --alpha       load as 'zova frames --alpha' and 'zova sheet --alpha' do\n"
     "                (ZOVA_LOAD_ALPHA): a GIF's frames then carry alpha, 0 where a\n"
     "                frame has no pixel. Without it, whether the picture as loaded\n"
-    "                by default carries alpha\n"
+    "                by default carries alpha: a PNG file with an alpha channel or\n"
+    "                a tRNS chunk does, and an animated PNG whose frames are not all\n"
+    "                opaque\n"
     "\n"
     "A file that fails (not found, not a picture the library reads, could not be\n"
     "decoded) is reported on standard error and the others still run; the exit\n"
@@ -68,15 +73,11 @@ LoadedPicture ReadStandardInput(Console& console, DWORD flags) {
 
 // The type a file's first bytes say, as the library tells content apart.
 int ContentTypeOf(const std::filesystem::path& file) {
-    std::array<char, 4> start{};
+    std::array<char, kContentSignatureBytes> start{};
     std::ifstream in(file, std::ios::binary);
     in.read(start.data(), start.size());
     const auto got = static_cast<size_t>(in.gcount());
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(start[i]); };
-    if (got >= 2 && byte(0) == 'B' && byte(1) == 'M') return ZOVA_TYPE_BITMAP;
-    if (got >= 4 && byte(0) == 'G' && byte(1) == 'I' && byte(2) == 'F' && byte(3) == '8') return ZOVA_TYPE_GIF;
-    if (got >= 3 && byte(0) == 0xFF && byte(1) == 0xD8 && byte(2) == 0xFF) return ZOVA_TYPE_JPEG;
-    return ZOVA_TYPE_UNKNOWN;
+    return TypeOfContent(std::span(reinterpret_cast<const uint8_t*>(start.data()), got));
 }
 
 // "JPEG content in a .gif name" where the content is a picture of another
@@ -106,7 +107,9 @@ std::string DescribeAsLine(const std::string& name, const PictureFacts& facts) {
         for (int delay : facts.frameDelays) line << ' ' << delay;
         line << " ms, total " << facts.TotalDuration() << " ms";
     }
-    if (facts.typeCode == ZOVA_TYPE_GIF) {
+    // A GIF tells its loop count even as a still (it has none: the line says
+    // so); a PNG file only as an animation, whose acTL gives it.
+    if (facts.typeCode == ZOVA_TYPE_GIF || (facts.typeCode == ZOVA_TYPE_PNG && facts.animated)) {
         if (facts.loopCount == ZOVA_NO_LOOP_COUNT) {
             line << ", no loop count (plays once)";
         } else {
@@ -182,8 +185,11 @@ int RunInfo(const std::vector<std::string>& arguments, Console& console) {
         LoadedPicture loaded =
             name == kStandardInput ? ReadStandardInput(console, flags) : LoadPicture(PathFromUtf8(name), flags);
         if (!loaded.picture) {
-            ReportError(console, name, loaded.error);
-            if (json) output.Add("{\"file\":" + JsonString(name) + ",\"error\":" + JsonString(loaded.error) + "}");
+            // A picture of another type under the name is the likely reason.
+            const ContentHint hint = HintFor(name, loaded.typeCode);
+            const std::string problem = loaded.error + (hint.text.empty() ? "" : " (" + hint.text + ")");
+            ReportError(console, name, problem);
+            if (json) output.Add("{\"file\":" + JsonString(name) + ",\"error\":" + JsonString(problem) + "}");
             status = kExitFailedFile;
             continue;
         }

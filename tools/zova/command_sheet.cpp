@@ -20,8 +20,10 @@ constexpr std::string_view kHelp =
     "\n"
     "Draws every frame of the animation IN (or the one picture of a still file) onto\n"
     "one picture, in a grid read left to right and top to bottom, and saves it as OUT\n"
-    "(BMP or JPEG by its extension): the whole animation at a glance. Cells are\n"
-    "4 pixels apart on a dark grey ground.\n"
+    "(BMP, JPEG or PNG by its extension): the whole animation at a glance. Cells\n"
+    "are 4 pixels apart on a dark grey ground. Frames with alpha (a PNG file's with\n"
+    "an alpha channel or tRNS, a GIF's with --alpha) are blended over a\n"
+    "checkerboard, which shows wherever they are transparent.\n"
     "\n"
     "Options:\n"
     "  --columns N        frames a row (default: a grid about as wide as tall)\n"
@@ -29,17 +31,19 @@ constexpr std::string_view kHelp =
     "                     pixels are repeated or dropped, never blended\n"
     "  --transparent C    leave out every pixel of colour C and show a checkerboard\n"
     "                     there. C is RRGGBB in hex (#RRGGBB also does), or 'corner':\n"
-    "                     the colour of each frame's own top-left pixel\n"
+    "                     the colour of each frame's own top-left pixel. Not for a\n"
+    "                     picture with alpha, which carries its own transparency\n"
     "  --quality N        JPEG quality from 0 to 100 (default 90)\n"
     "  --standard         compose a GIF's frames as web browsers do (GIF89a); the\n"
     "                     checkerboard shows where a frame has no pixel (the\n"
     "                     picture's transparent colour stands for it), unless\n"
     "                     --transparent names another colour\n"
-    "  --alpha            frames with real transparency (ZOVA_LOAD_ALPHA), blended\n"
-    "                     over the checkerboard: it shows wherever a frame has no\n"
-    "                     pixel, and no colour of the picture is left out. Not with\n"
-    "                     --transparent, which keys out a colour instead. A picture\n"
-    "                     without alpha (BMP, JPEG) is drawn as without --alpha\n"
+    "  --alpha            a GIF's frames with real transparency (ZOVA_LOAD_ALPHA),\n"
+    "                     blended over the checkerboard: it shows wherever a frame\n"
+    "                     has no pixel, and no colour of the picture is left out.\n"
+    "                     Not with --transparent, which keys out a colour instead.\n"
+    "                     A BMP or JPEG picture is drawn as without --alpha, and a\n"
+    "                     PNG file as it is\n"
     "\n"
     "Scale and transparency together: each frame is scaled first, then drawn with its\n"
     "transparent colour left out. As scaling never blends pixels, the colour left out\n"
@@ -241,7 +245,9 @@ int RunSheet(const std::vector<std::string>& arguments, Console& console) {
     const std::string& outName = line->operands[1];
     const std::filesystem::path out = PathFromUtf8(outName);
     const std::optional<ImageFormat> format = FormatForName(out);
-    if (!format) return ReportUsageError(console, "sheet", "OUT must end in .bmp, .jpg or .jpeg: '" + outName + "'");
+    if (!format) {
+        return ReportUsageError(console, "sheet", "OUT must end in .bmp, .jpg, .jpeg or .png: '" + outName + "'");
+    }
 
     LoadedPicture loaded = LoadPicture(PathFromUtf8(inName), LoadFlagsOf(*line));
     if (!loaded.picture) {
@@ -250,6 +256,14 @@ int RunSheet(const std::vector<std::string>& arguments, Console& console) {
     }
     const PictureFacts facts = DescribePicture(loaded.picture.get(), loaded.typeCode);
     options.blended = facts.hasAlpha;
+    // The library's draws blend a picture with alpha and key out no colour of
+    // it, so a sheet with the colour left out cannot be made.
+    if (options.blended && options.transparentColour) {
+        ReportError(console, inName,
+                    "the picture carries its own transparency (alpha), so --transparent cannot leave out a "
+                    "colour of it; leave --transparent out to see it over the checkerboard");
+        return kExitFailedFile;
+    }
     // "No pixel" of a standard composition is left out like a transparent colour.
     if (!options.transparentColour && facts.transparentColour != ZOVA_NO_TRANSPARENT_COLOUR)
         options.transparentColour = facts.transparentColour;

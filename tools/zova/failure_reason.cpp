@@ -44,6 +44,7 @@ std::string SaveFailureReason(DWORD code, const char* formatName) {
     case ERROR_ACCESS_DENIED: return "the file is read-only or may not be written";
     case ERROR_NOT_SUPPORTED: return std::string(formatName) + " files do not take a picture of this depth";
     case ERROR_FILE_NOT_FOUND: return "there is no such folder";
+    case ERROR_INVALID_DATA: return "the picture's pixels could not be read";
     default: break;
     }
     const std::string common = CommonReason(code);

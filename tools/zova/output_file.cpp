@@ -18,7 +18,8 @@ constexpr WCHAR kLastAsciiUnit = 0x7F;
 // code page and refuses a name that code page cannot carry, while a name of
 // plain ASCII always passes. So a JPEG file whose own name goes beyond ASCII
 // is saved under a staged name and then renamed: it gets the name it was
-// asked for on every system.
+// asked for on every system. The BMP and PNG saves take the UTF-16 name as
+// it stands.
 bool LibraryTakesJpegName(const std::filesystem::path& target) {
     const std::optional<WideString> name = WidePath(target.filename());
     return name && std::all_of(name->begin(), name->end(), [](WCHAR unit) { return unit <= kLastAsciiUnit; });
@@ -39,9 +40,13 @@ struct SaveResult {
 
 // The library's JPEG save takes frame 0 alone.
 SaveResult SaveWith(HZOVA picture, int frame, LPCWSTR name, ImageFormat format, int quality) {
+    int saved = 0;
+    switch (format) {
     // BMP files with the plain 40-byte header, which every reader opens.
-    const int saved = format == ImageFormat::Bmp ? ZOVA_SaveBitmapFile(picture, frame, name)
-                                                 : ZOVA_SaveJpegFile(picture, name, quality);
+    case ImageFormat::Bmp: saved = ZOVA_SaveBitmapFile(picture, frame, name); break;
+    case ImageFormat::Jpeg: saved = ZOVA_SaveJpegFile(picture, name, quality); break;
+    case ImageFormat::Png: saved = ZOVA_SavePngFile(picture, frame, name); break;
+    }
     return saved == 1 ? SaveResult{true, ERROR_SUCCESS} : SaveResult{false, GetLastError()};
 }
 
@@ -59,11 +64,30 @@ std::optional<ImageFormat> FormatForName(const std::filesystem::path& file) {
     switch (ZOVA_GetPictureFileType(wide->c_str())) {
     case ZOVA_TYPE_BITMAP: return ImageFormat::Bmp;
     case ZOVA_TYPE_JPEG: return ImageFormat::Jpeg;
+    case ZOVA_TYPE_PNG: return ImageFormat::Png;
     default: return std::nullopt;
     }
 }
 
-const char* FormatName(ImageFormat format) { return format == ImageFormat::Bmp ? "BMP" : "JPEG"; }
+const char* FormatName(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::Bmp: return "BMP";
+    case ImageFormat::Jpeg: return "JPEG";
+    case ImageFormat::Png: return "PNG";
+    }
+    return "";
+}
+
+const char* FormatExtension(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::Bmp: return ".bmp";
+    case ImageFormat::Jpeg: return ".jpg";
+    case ImageFormat::Png: return ".png";
+    }
+    return "";
+}
+
+bool FormatKeepsAlpha(ImageFormat format) { return format != ImageFormat::Jpeg; }
 
 namespace {
 
@@ -84,7 +108,7 @@ std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, 
     const std::optional<WideString> name = WidePath(target);
     if (std::string problem = WhyTargetUnusable(target, name); !problem.empty()) return problem;
 
-    if (format == ImageFormat::Bmp || LibraryTakesJpegName(target)) {
+    if (format != ImageFormat::Jpeg || LibraryTakesJpegName(target)) {
         const SaveResult result = SaveWith(picture, 0, name->c_str(), format, quality);
         return result.saved ? std::string{} : WhyNotWritten(target, Refused(format, result.failure));
     }
@@ -99,11 +123,12 @@ std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, 
     return {};
 }
 
-std::string SaveFrameBmpFile(HZOVA picture, int frame, const std::filesystem::path& target) {
+std::string SaveFrameFile(HZOVA picture, int frame, const std::filesystem::path& target, ImageFormat format) {
+    if (format == ImageFormat::Jpeg) return "could not be written: the library saves only the first frame as JPEG";
     const std::optional<WideString> name = WidePath(target);
     if (std::string problem = WhyTargetUnusable(target, name); !problem.empty()) return problem;
-    const SaveResult result = SaveWith(picture, frame, name->c_str(), ImageFormat::Bmp, 0);
-    return result.saved ? std::string{} : WhyNotWritten(target, Refused(ImageFormat::Bmp, result.failure));
+    const SaveResult result = SaveWith(picture, frame, name->c_str(), format, 0);
+    return result.saved ? std::string{} : WhyNotWritten(target, Refused(format, result.failure));
 }
 
 std::string SaveBitmapFile(BitmapObject bitmap, const std::filesystem::path& target, ImageFormat format,

@@ -1,10 +1,11 @@
 // Writing output files whole or not at all.
 //
-// Pictures are saved by the library straight at their target: its saves
-// already write a file whole or not at all, in its place only once complete,
-// replacing a link there rather than following it and keeping the target's
-// permission bits. What it cannot write for the command goes through a
-// StagedFile (staged_file.h), which puts a file in place the same way.
+// Pictures are saved by the library straight at their target (BMP, JPEG and
+// PNG files alike): its saves already write a file whole or not at all, in
+// its place only once complete, replacing a link there rather than following
+// it and keeping the target's permission bits. What it cannot write for the
+// command goes through a StagedFile (staged_file.h), which puts a file in
+// place the same way.
 #pragma once
 
 #include <filesystem>
@@ -16,22 +17,31 @@
 
 namespace zova::cli {
 
-enum class ImageFormat { Bmp, Jpeg };
+enum class ImageFormat { Bmp, Jpeg, Png };
 
 inline constexpr int kDefaultJpegQuality = 90;
 
-// The format a file name asks for by its extension (.bmp, .jpg, .jpeg); none for others.
+// The format a file name asks for by its extension (.bmp, .jpg, .jpeg, .png);
+// none for others.
 std::optional<ImageFormat> FormatForName(const std::filesystem::path& file);
+// "BMP", "JPEG", "PNG".
 const char* FormatName(ImageFormat format);
+// ".bmp", ".jpg", ".png".
+const char* FormatExtension(ImageFormat format);
+// Whether files of the format hold alpha as the library saves them: BMP and
+// PNG files of a picture with alpha do, JPEG files never.
+bool FormatKeepsAlpha(ImageFormat format);
 
-// Saves frame 0 of `picture` as `format` at `target`. Returns empty, or the
-// reason the target could not be written.
+// Saves frame 0 of `picture` as `format` at `target`, with its alpha where
+// the picture has it and the format holds it. Returns empty, or the reason
+// the target could not be written.
 std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, ImageFormat format, int quality);
 
-// Saves frame `frame` of `picture` as a BMP file, as the library writes it
-// (ZOVA_SaveBitmapFile): for a picture with alpha a file with its alpha.
+// Saves frame `frame` of `picture` as a BMP or PNG file, as the library
+// writes it (ZOVA_SaveBitmapFile, ZOVA_SavePngFile): for a picture with alpha
+// a file with its alpha. Not for JPEG, whose save takes frame 0 alone.
 // Returns empty, or the reason the target could not be written.
-std::string SaveFrameBmpFile(HZOVA picture, int frame, const std::filesystem::path& target);
+std::string SaveFrameFile(HZOVA picture, int frame, const std::filesystem::path& target, ImageFormat format);
 
 // Saves a bitmap of the command's own; the bitmap is consumed.
 std::string SaveBitmapFile(BitmapObject bitmap, const std::filesystem::path& target, ImageFormat format,

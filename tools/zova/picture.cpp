@@ -21,6 +21,7 @@ const char* TypeName(int typeCode) {
     case ZOVA_TYPE_BITMAP: return "BMP";
     case ZOVA_TYPE_JPEG: return "JPEG";
     case ZOVA_TYPE_GIF: return "GIF";
+    case ZOVA_TYPE_PNG: return "PNG";
     default: return "unknown";
     }
 }
@@ -62,7 +63,7 @@ LoadedPicture LoadPicture(const std::filesystem::path& file, DWORD flags) {
         return loaded;
     }
     if (loaded.typeCode == ZOVA_TYPE_UNKNOWN) {
-        loaded.error = "not a picture the library reads (it reads .bmp, .jpg, .jpeg and .gif files)";
+        loaded.error = "not a picture the library reads (it reads .bmp, .jpg, .jpeg, .gif and .png files)";
         return loaded;
     }
     if (!std::ifstream(file, std::ios::binary)) {
@@ -75,20 +76,16 @@ LoadedPicture LoadPicture(const std::filesystem::path& file, DWORD flags) {
     return loaded;
 }
 
-namespace {
-
-// The type the library gives bytes of this content.
-int TypeOfContent(const std::vector<uint8_t>& bytes) {
-    const auto starts = [&bytes](std::initializer_list<uint8_t> prefix) {
-        return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+int TypeOfContent(std::span<const uint8_t> start) {
+    const auto starts = [&start](std::initializer_list<uint8_t> prefix) {
+        return start.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), start.begin());
     };
     if (starts({'B', 'M'})) return ZOVA_TYPE_BITMAP;
     if (starts({'G', 'I', 'F', '8'})) return ZOVA_TYPE_GIF;
     if (starts({0xFF, 0xD8, 0xFF})) return ZOVA_TYPE_JPEG;
+    if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return ZOVA_TYPE_PNG;
     return ZOVA_TYPE_UNKNOWN;
 }
-
-}  // namespace
 
 LoadedPicture LoadPictureFromBytes(const std::vector<uint8_t>& bytes, DWORD flags) {
     LoadedPicture loaded;
@@ -98,7 +95,7 @@ LoadedPicture LoadPictureFromBytes(const std::vector<uint8_t>& bytes, DWORD flag
         return loaded;
     }
     if (loaded.typeCode == ZOVA_TYPE_UNKNOWN) {
-        loaded.error = "not a picture the library reads (BMP, JPEG and GIF files, told by their first bytes)";
+        loaded.error = "not a picture the library reads (BMP, JPEG, GIF and PNG files, told by their first bytes)";
         return loaded;
     }
     if (bytes.size() > 0xFFFFFFFFu) {

@@ -2,8 +2,9 @@
 // load that says in plain words why it failed, and the facts `info` prints.
 #pragma once
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,12 @@ LoadedPicture LoadPictureFromBytes(const std::vector<uint8_t>& bytes, DWORD flag
 // The operand that names standard input.
 inline constexpr std::string_view kStandardInput = "-";
 
-// "BMP", "JPEG", "GIF", or "unknown".
+// The type the library gives bytes that start so, as ZOVA_LoadPictureMemory
+// tells them apart; the first 8 bytes are enough.
+inline constexpr size_t kContentSignatureBytes = 8;
+int TypeOfContent(std::span<const uint8_t> start);
+
+// "BMP", "JPEG", "GIF", "PNG", or "unknown".
 const char* TypeName(int typeCode);
 
 struct PictureFacts {
