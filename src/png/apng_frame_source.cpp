@@ -63,7 +63,10 @@ DWORD ApngFrameSource::Load(HDC screenDC) noexcept {
                 ShownFrameDelayMilliseconds(animation_.frames[static_cast<size_t>(frame)].control)));
             KeepState();
         }
-        alpha_ = transparent;
+        // As for a still: a file that declares alpha (an alpha channel or
+        // tRNS) gives a picture with alpha, and so does one whose canvas
+        // shows through anywhere.
+        alpha_ = transparent || animation_.header.HasAlphaChannel() || !animation_.transparency.empty();
         bitmaps_.emplace(alpha_);
         // Frame 0 again, now that the kind of its bitmap is known.
         if (!BringTo(0)) return ERROR_NOT_ENOUGH_MEMORY;

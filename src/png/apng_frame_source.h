@@ -8,7 +8,8 @@
 // that the picture is known to have alpha or not before any bitmap is made:
 // an animation whose canvas is opaque at every frame (an opaque file whose
 // first frame covers the canvas and that never clears to transparent) gives
-// screen-compatible frames like every opaque picture.
+// screen-compatible frames like every opaque picture, unless the file
+// declares alpha (an alpha channel or tRNS), as a still PNG does.
 #pragma once
 
 #include <cstdint>

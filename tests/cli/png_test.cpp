@@ -332,7 +332,7 @@ TEST_F(ZovaPngTest, InfoDescribesStillAndAnimatedPngPictures) {
     const std::string animated = ThreeFrameApngFile();
     WriteFileBytes(FileOf("opaque.png"),
                    PngFile(ImageFrom(3, 2, [](int x, int y) { return FromColour(SmallBmpColour(x, y)); }), false));
-    // Opaque frames: no alpha.
+    // Opaque frames of an RGBA file: alpha all the same, as the file declares it.
     const RgbaImage red(4, 4, {255, 0, 0, 255});
     const RgbaImage blue(2, 2, {0, 0, 255, 255});
     WriteFileBytes(FileOf("forever.png"), ApngFile(4, 4, {{red, 0, 0, 3, 100}, {blue, 1, 1, 7, 100}}, 0));
@@ -351,7 +351,7 @@ TEST_F(ZovaPngTest, InfoDescribesStillAndAnimatedPngPictures) {
               alpha + ": PNG (type 3), 6x4, still (1 frame), total 0 ms, with alpha\n" +
               opaque + ": PNG (type 3), 3x2, still (1 frame), total 0 ms\n" +
               animated + ": PNG (type 3), 8x6, 3 frames, delays 100 200 50 ms, total 350 ms, loop count 3, with alpha\n" +
-              forever + ": PNG (type 3), 4x4, 2 frames, delays 30 70 ms, total 100 ms, loop count 0 (forever)\n" +
+              forever + ": PNG (type 3), 4x4, 2 frames, delays 30 70 ms, total 100 ms, loop count 0 (forever), with alpha\n" +
               single + ": PNG (type 3), 4x4, still (1 frame), total 0 ms, with alpha\n");
 
     const ToolRun json = Run({"info", "--json-lines", animated, opaque});

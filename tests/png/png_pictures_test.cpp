@@ -248,6 +248,50 @@ TEST_F(PngPictures, AnimatedFramesEqualTheApngRulesInAnyOrder) {
     }
 }
 
+// An animation has alpha as a still does (the file declares it), or where
+// its canvas shows through; otherwise its frames are opaque.
+TEST_F(PngPictures, AnimationsHaveAlphaWhereTheFileOrTheCanvasSaysSo) {
+    auto opaqueFrame = [](uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint8_t colourType) {
+        RawFrame f;
+        f.image.width = w;
+        f.image.height = h;
+        f.image.colourType = colourType;
+        for (uint32_t i = 0; i < w * h; ++i) {
+            f.image.samples.insert(f.image.samples.end(), {static_cast<uint8_t>(i * 40), 90, 200});
+            if (colourType == 6) f.image.samples.push_back(255);
+        }
+        f.x = x;
+        f.y = y;
+        return f;
+    };
+    struct Case {
+        const char* what;
+        std::vector<RawFrame> frames;
+        int alpha;
+        bool defaultIsFrame = true;
+    };
+    RawFrame cleared = opaqueFrame(6, 4, 0, 0, 2);
+    cleared.disposeOp = 1;
+    const Case cases[] = {
+        {"opaque RGB frames over the whole canvas", {opaqueFrame(6, 4, 0, 0, 2), opaqueFrame(2, 2, 1, 1, 2)}, 0},
+        {"opaque frames of an RGBA file", {opaqueFrame(6, 4, 0, 0, 6), opaqueFrame(2, 2, 1, 1, 6)}, 1},
+        {"a first frame short of the canvas", {opaqueFrame(5, 4, 0, 0, 2), opaqueFrame(6, 4, 0, 0, 2)}, 1, false},
+        {"a frame cleared to the background", {cleared, opaqueFrame(2, 2, 1, 1, 2)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RawImage hidden = opaqueFrame(6, 4, 0, 0, 2).image;
+        const std::vector<uint8_t> file =
+            JoinChunks(ApngChunks(6, 4, c.frames, c.defaultIsFrame, c.defaultIsFrame ? nullptr : &hidden));
+        const ScopedPicture picture(ZOVA_LoadPictureMemory(file.data(), static_cast<DWORD>(file.size()), 0));
+        ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), 2);
+        EXPECT_EQ(ZOVA_HasAlpha(picture.get()), c.alpha);
+        BITMAP description{};
+        ASSERT_GT(GetObjectW(ZOVA_GetBitmap(picture.get(), 1), sizeof(description), &description), 0);
+        EXPECT_EQ(description.bmBits != nullptr, c.alpha == 1) << "alpha frames are sections, opaque ones device bitmaps";
+    }
+}
+
 TEST_F(PngPictures, BrokenOrSingleFrameAnimationsAreStills) {
     // One frame: a still of that frame. A frame control out of sequence: the
     // default image alone, as decoders without APNG support show the file.
