@@ -108,6 +108,7 @@ class Library:
         self.draw_alpha = _declare(d.ZOVA_DrawAlpha, c_int, ptr, c_int, c_int, c_int, c_int, i32, c_int,
                                    c_int, c_int, c_int, c_int, c_int)
         self.copy_pixels = _declare(d.ZOVA_CopyPixels, c_int, i32, c_int, ptr, c_int, u32, u32)
+        self.version = _declare(d.ZOVA_GetVersion, u32)
 
 
 _library = None
@@ -123,6 +124,12 @@ def load(path=None):
 def library():
     """The library this module calls, loaded on first use."""
     return _library if _library is not None else load()
+
+
+def version():
+    """The loaded library's version as (major, minor, patch)."""
+    packed = library().version()
+    return (packed >> 16, (packed >> 8) & 0xFF, packed & 0xFF)
 
 
 def file_type(name):

@@ -324,6 +324,19 @@ class PictureTest(unittest.TestCase):
             with zova10.Picture.open(os.path.join(self.folder, "copie \u00e9t\u00e9.jpg")) as jpeg:
                 self.assertEqual(jpeg.size, (96, 64))
 
+    def test_version_is_the_headers(self):
+        header = os.environ.get("ZOVA10_VERSION_HEADER")
+        if not header:
+            self.skipTest("ZOVA10_VERSION_HEADER names no header to compare with")
+        macros = {}
+        with open(header) as text:
+            for line in text:
+                parts = line.split()
+                if len(parts) == 3 and parts[0] == "#define" and parts[1].startswith("ZOVA_VERSION_"):
+                    macros[parts[1]] = parts[2]
+        expected = tuple(int(macros["ZOVA_VERSION_" + part]) for part in ("MAJOR", "MINOR", "PATCH"))
+        self.assertEqual(zova10.version(), expected)
+
     def test_failures_raise_and_a_closed_picture_refuses_calls(self):
         with self.assertRaises(zova10.ZovaError):
             zova10.Picture.open(os.path.join(self.folder, "missing.gif"))
