@@ -17,6 +17,7 @@ using namespace zova::test;
 const char* const kFixtureFiles[] = {
     "samples/bouncing-ball.gif",
     "samples/lakeside.jpg",
+    "samples/marble.png",
     "tools/example/sample.bmp",
     "tests/data/resources/resource101.bmp",
     "tests/data/resources/zova_named.bmp",
@@ -106,6 +107,12 @@ std::vector<SoakPicture> WriteSoakMix(const fs::path& sourceDir, const fs::path&
     }
     for (const BadInput& input : damaged)
         if (input.name.find("_cut_") != std::string::npos) add(input.name + input.extension, input.bytes, true);
+    // A PNG file with alpha cut inside its header, its image data and before its end chunk.
+    const Bytes marble = ReadFileBytes(sourceDir / "samples/marble.png");
+    for (size_t length : {size_t{20}, marble.size() / 2, marble.size() - 12})
+        if (length < marble.size())
+            add("png_cut_at_" + std::to_string(length) + ".png",
+                Bytes(marble.begin(), marble.begin() + static_cast<long>(length)), true);
     // Bitmap files cut inside the file header, the information header, the colour table and the rows.
     const Bytes sample = ReadFileBytes(sourceDir / "tools/example/sample.bmp");
     for (size_t length : {size_t{9}, size_t{30}, size_t{60}, sample.size() - 1})
