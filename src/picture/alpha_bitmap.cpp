@@ -70,6 +70,15 @@ bool FillAlphaBitmap(HBITMAP bitmap, const uint32_t* pixels, int32_t width, int3
     return true;
 }
 
+bool AlphaBitmapRowsOf(HBITMAP bitmap, AlphaBitmapRows& rows) {
+    BITMAP section{};
+    if (!DescribeAlphaBitmap(bitmap, section)) return false;
+    GdiFlush();
+    rows = AlphaBitmapRows{static_cast<uint8_t*>(section.bmBits), static_cast<size_t>(section.bmWidthBytes),
+                           section.bmHeight};
+    return true;
+}
+
 bool IsAlphaBitmap(HBITMAP bitmap) {
     BITMAP section{};
     return DescribeAlphaBitmap(bitmap, section);

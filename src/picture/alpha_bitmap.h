@@ -42,6 +42,10 @@ HBITMAP NewAlphaBitmapInPlace(int32_t width, int32_t height, AlphaBitmapRows& ro
 // when `bitmap` is not a 32-bit DIB section of that size.
 bool FillAlphaBitmap(HBITMAP bitmap, const uint32_t* pixels, int32_t width, int32_t height);
 
+// The rows of an existing alpha bitmap in place, for reading, once drawing
+// queued into it has landed; false when `bitmap` is not an alpha bitmap.
+bool AlphaBitmapRowsOf(HBITMAP bitmap, AlphaBitmapRows& rows);
+
 // Whether `bitmap` is an alpha bitmap: a 32-bit DIB section.
 bool IsAlphaBitmap(HBITMAP bitmap);
 

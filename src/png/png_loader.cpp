@@ -23,9 +23,9 @@ namespace {
 
 // The rows of a still decoded into the bitmap that keeps them, so that no
 // whole image stands between the decoder and the bitmap: an image with alpha
-// straight into an alpha bitmap's bits, each row premultiplied as it is
-// finished (while it is still in the cache); an opaque one through a strip of
-// rows (0x00RRGGBB) passed to a screen-compatible bitmap each time it fills.
+// straight into an alpha bitmap's bits (the decoder premultiplies each row as
+// it comes out); an opaque one through a strip of rows (0x00RRGGBB) passed to
+// a screen-compatible bitmap each time it fills.
 // Only an opaque interlaced image, whose rows are written in several passes,
 // goes through a whole image of its own. An image found incomplete after an
 // opaque start has lost the rows already passed on, and is decoded again
