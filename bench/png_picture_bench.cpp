@@ -39,7 +39,58 @@
 // Goals: load geometric mean at least 1.0x libpng's, no file below 0.8x;
 // save at least 1.0x libpng's write.
 //
-// Measured: see the end of this comment (filled in from the runs).
+// Measured on a 15-core x86-64 machine (AMD EPYC), Debian 12 (libpng 1.6.39,
+// zlib 1.2.13, Wuffs 0.3.4, GCC 12 -O2), pinned to one idle core (taskset -c
+// 3), median of 7 runs, the default files; milliseconds and ratios (peer ms /
+// zova ms). The three photo saves are one picture: the 16-bit and the Adam7
+// photo load as the 8-bit photo's pixels.
+//   load: zova ms, libpng ms, ratio, Wuffs ms, ratio to Wuffs
+//                  default malloc                          fresh memory
+//   photo          35.3  36.5 1.03   29.2 0.83             39.9  40.2 1.01   33.4 0.84
+//   photo-4000    160.3 165.5 1.03  122.1 0.76            165.9 166.9 1.01  126.6 0.76
+//   photo-alpha    86.9  87.8 1.01   60.7 0.70             97.2  96.5 0.99   69.2 0.71
+//   photo-adam7    34.8  35.9 1.03   32.7 0.94             43.9  40.1 0.91   37.4 0.85
+//   photo-16bit    58.6  64.7 1.10   78.6 1.34             67.6  70.2 1.04   86.6 1.28
+//   palette         8.2  12.0 1.46    5.8 0.71             14.5  19.3 1.34   11.9 0.82
+//   grey-alpha     54.6  53.8 0.99   63.7 1.17             63.5  61.6 0.97   70.0 1.10
+//   screenshot     26.0  27.7 1.06    6.3 0.24             32.2  34.3 1.06   11.9 0.37
+//   palette-4bit    8.2  11.4 1.39   12.8 1.55             17.1  21.0 1.22   20.9 1.22
+//   geometric mean: default malloc 1.11x libpng (lowest 0.99, grey-alpha),
+//   0.82x Wuffs; fresh memory 1.05x libpng (lowest 0.91, photo-adam7), 0.84x
+//   Wuffs. Goals met in both modes.
+//   save: zova ms, libpng ms (simplified API), ratio; KB zova / libpng
+//                  default malloc          fresh memory
+//   photo         339.9  429.7 1.26      343.5  430.5 1.25      3529 / 3514
+//   photo-4000   1731.5 2017.1 1.16     1735.8 2028.5 1.17     10423 / 10271
+//   photo-alpha  1030.4 1189.6 1.15     1065.5 1206.3 1.13      6099 / 5961
+//   photo-adam7   338.5  430.4 1.27      343.7  433.8 1.26      3529 / 3514
+//   photo-16bit   339.4  428.1 1.26      345.9  434.3 1.26      3529 / 3514
+//   palette       280.2  277.1 0.99      285.3  281.5 0.99       987 / 989
+//   grey-alpha    852.3  860.7 1.01      859.1  859.8 1.00      4152 / 4377
+//   screenshot     76.4   74.3 0.97       76.6   74.6 0.97        87 / 88
+//   palette-4bit   94.3   92.1 0.98       94.9   92.1 0.97        38 / 38
+//   geometric mean: default malloc 1.11x libpng (1.07x with the photo counted
+//   once), 1.12x libpng-rows, 1.12x libpng+flush; fresh memory 1.10x libpng,
+//   1.11x libpng-rows, 1.11x libpng+flush. Goal met in both modes. Every
+//   picture's pixels equal the reference, and every saved file decodes to the
+//   picture's pixels.
+// Where the figures come from: the load decodes straight into the bitmap
+// (an alpha bitmap's bits in place, premultiplied as each row comes out; an
+// opaque picture through a strip of rows handed to SetDIBits), so that it
+// touches no more fresh memory than libpng's own output block, except for an
+// opaque interlaced picture (photo-adam7, fresh memory), which goes through a
+// whole image; indexed pictures are looked up in their palette in one pass,
+// where libpng expands them in three; the Adler-32 of the image data is not
+// computed (IgnoreStreamChecksum). The save gains at deflate, at the same
+// level: libpng picks zlib's "filtered" strategy for filtered rows, the
+// library zlib's default strategy (DefaultStrategyAtDefaultLevel,
+// src/png/png_encoder.h), 15-20% faster on photos for files 0.4-2.3% larger,
+// 5% smaller on grey with alpha, alike on flat drawings. With libpng's own
+// strategy the save measured 0.97-0.99x libpng here (files 0.1-0.3% smaller,
+// from larger IDAT chunks): the rest of the save (pixels fetched a band at a
+// time, rows handed over in file order, the file flushed and renamed) costs
+// 1-3%, and deflate is 88% of libpng's own write. The flush to the disk costs
+// little on this machine (libpng+flush is within 1% of libpng).
 #include <png.h>
 
 #include <algorithm>

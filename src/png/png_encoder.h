@@ -5,8 +5,8 @@
 // Named decision, DefaultStrategyAtDefaultLevel: the image data is deflated
 // at zlib's default level with zlib's default strategy, not the "filtered"
 // strategy the PNG library picks for filtered rows by itself: at the same
-// level, photographs encode 15-20% faster for files up to 1.6% larger,
-// grey pictures with alpha come out smaller, and flat drawings alike
+// level, photographs encode 15-20% faster for files 0.4-2.3% larger, grey
+// pictures with alpha come out 5% smaller, flat drawings alike
 // (bench/png_picture_bench.cpp).
 #pragma once
 

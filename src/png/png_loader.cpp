@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "picture/alpha_bitmap.h"
-#include "picture/canvas_bitmaps.h"
 #include "picture/failure_code.h"
 #include "picture/file_bytes.h"
 #include "png/apng_animation.h"
-#include "png/apng_composition.h"
 #include "png/apng_frame_source.h"
 #include "png/png_chunks.h"
 #include "png/png_limits.h"
