@@ -65,6 +65,13 @@
 //   palette-4bit   11.4 1.00   11.4 1.00    8.3 1.38    4.4 2.61   12.6 0.90   11.4 1.00
 // Geometric means: libspng 0.96, stb_image 1.30 (its own working blocks are
 // reused), Wuffs 1.36, zova 1.00.
+// Since then indexed files that are not interlaced come from libpng as
+// indices, looked up in the palette in one pass (png_still_decoder.cpp), and
+// the layer decodes them faster than libpng; measured again the same way
+// (zova ms and ratio): fresh memory, fresh / reused buffers, palette 13.8
+// 1.34 / 8.6 1.47, palette-4bit 14.9 1.40 / 6.7 1.85; default malloc, fresh
+// buffers, palette 8.3 1.46, palette-4bit 6.6 1.76. The other rows stand.
+// The whole picture load and save are measured by png_picture_bench.
 // libpng is chosen: it is the fastest of the PNG libraries Debian packages on
 // photos, alpha and grey pictures, which dominate decoding time (libspng takes
 // 12-18% longer there, and is ahead only on palette pictures); Wuffs is faster
