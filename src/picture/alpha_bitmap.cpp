@@ -24,7 +24,7 @@ uint8_t* RowFromTop(const BITMAP& section, int32_t y) {
 
 }  // namespace
 
-HBITMAP NewAlphaBitmap(const uint32_t* pixels, int32_t width, int32_t height) {
+HBITMAP NewAlphaBitmapInPlace(int32_t width, int32_t height, AlphaBitmapRows& rows) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -35,14 +35,26 @@ HBITMAP NewAlphaBitmap(const uint32_t* pixels, int32_t width, int32_t height) {
     void* bits = nullptr;
     SetLastError(ERROR_SUCCESS);
     BitmapObject bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    BITMAP section{};
     if (!bitmap || !bits) {
         SetLastError(GdiCreationFailure());
         return nullptr;
     }
-    if (!FillAlphaBitmap(bitmap.get(), pixels, width, height)) {
+    if (!DescribeAlphaBitmap(bitmap.get(), section) || section.bmWidth != width || section.bmHeight != height) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    rows = AlphaBitmapRows{static_cast<uint8_t*>(section.bmBits), static_cast<size_t>(section.bmWidthBytes), height};
+    return bitmap.release();
+}
+
+HBITMAP NewAlphaBitmap(const uint32_t* pixels, int32_t width, int32_t height) {
+    AlphaBitmapRows rows;
+    BitmapObject bitmap(NewAlphaBitmapInPlace(width, height, rows));
+    if (!bitmap) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(rows.Row(y), pixels + static_cast<size_t>(y) * static_cast<size_t>(width), rowBytes);
     return bitmap.release();
 }
 
@@ -55,6 +67,15 @@ bool FillAlphaBitmap(HBITMAP bitmap, const uint32_t* pixels, int32_t width, int3
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(RowFromTop(section, y), pixels + static_cast<size_t>(y) * static_cast<size_t>(width), rowBytes);
+    return true;
+}
+
+bool AlphaBitmapRowsOf(HBITMAP bitmap, AlphaBitmapRows& rows) {
+    BITMAP section{};
+    if (!DescribeAlphaBitmap(bitmap, section)) return false;
+    GdiFlush();
+    rows = AlphaBitmapRows{static_cast<uint8_t*>(section.bmBits), static_cast<size_t>(section.bmWidthBytes),
+                           section.bmHeight};
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "picture/frame_pixels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -11,6 +12,18 @@
 
 namespace zova {
 namespace {
+
+// 2^24 / alpha rounded up: (c x 255 + alpha / 2) / alpha for every colour
+// and alpha of a byte is that numerator times this, shifted down 24 bits.
+constexpr auto kStraightScales = [] {
+    std::array<uint32_t, 256> scales{};
+    for (uint32_t alpha = 1; alpha < 256; ++alpha) scales[alpha] = ((uint32_t{1} << 24) + alpha - 1) / alpha;
+    return scales;
+}();
+
+// Pixels in a band of rows fetched at once: a few hundred kilobytes, which
+// stay in the cache until the writer has taken them.
+constexpr size_t kBandPixels = 32 * 1024;
 
 // The bitmap's own pixels, top row first, 4 bytes each with no gap between
 // rows: an alpha bitmap's as stored, any other's through GetDIBits.
@@ -82,16 +95,99 @@ bool CopyFramePixels(HBITMAP bitmap, bool hasAlpha, int32_t width, int32_t heigh
     }
     if (hasAlpha && form == PixelForm::kStraight) {
         for (int32_t y = 0; y < height; ++y) {
-            uint8_t* pixel = rows + stride * static_cast<size_t>(y);
-            for (int32_t x = 0; x < width; ++x, pixel += 4) {
-                const uint8_t alpha = pixel[3];
-                if (alpha == 255) continue;
-                pixel[0] = StraightChannel(pixel[0], alpha);
-                pixel[1] = StraightChannel(pixel[1], alpha);
-                pixel[2] = StraightChannel(pixel[2], alpha);
-            }
+            uint8_t* row = rows + stride * static_cast<size_t>(y);
+            StraightenPixels(row, row, static_cast<size_t>(width));
         }
     }
+    return true;
+}
+
+uint8_t StraightChannel(uint8_t premultiplied, uint8_t alpha) {
+    if (alpha == 0) return 0;
+    const uint32_t value = (uint32_t{premultiplied} * 255 + alpha / 2) * uint64_t{kStraightScales[alpha]} >> 24;
+    return static_cast<uint8_t>(value > 255 ? 255 : value);
+}
+
+void StraightenPixels(const uint8_t* from, uint8_t* to, size_t count) {
+    for (size_t i = 0; i < count * 4; i += 4) {
+        const uint8_t alpha = from[i + 3];
+        if (alpha == 255) {
+            if (to != from) std::memcpy(to + i, from + i, 4);
+            continue;
+        }
+        to[i] = StraightChannel(from[i], alpha);
+        to[i + 1] = StraightChannel(from[i + 1], alpha);
+        to[i + 2] = StraightChannel(from[i + 2], alpha);
+        to[i + 3] = alpha;
+    }
+}
+
+bool FrameRows::Open() {
+    BITMAP size{};
+    if (!bitmap_ || GetObjectW(bitmap_, sizeof(size), &size) != sizeof(size) || size.bmWidth <= 0 ||
+        size.bmHeight <= 0 || (hasAlpha_ && !IsAlphaBitmap(bitmap_))) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    whole_ = size.bmWidth != width_ || size.bmHeight != height_;
+    if (!whole_ && hasAlpha_) {
+        if (!AlphaBitmapRowsOf(bitmap_, section_)) {
+            SetLastError(ERROR_INVALID_DATA);
+            return false;
+        }
+    }
+    bandRows_ = whole_ ? height_ : static_cast<int32_t>(std::clamp<size_t>(kBandPixels / static_cast<size_t>(width_), 1,
+                                                                              static_cast<size_t>(height_)));
+    // An alpha bitmap's row is straightened into one row of these.
+    const size_t rows = !whole_ && hasAlpha_ ? 1 : static_cast<size_t>(bandRows_);
+    rows_.reset(new (std::nothrow) uint8_t[rowBytes * rows]);
+    if (!rows_) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    if (whole_)
+        return CopyFramePixels(bitmap_, hasAlpha_, width_, height_, rows_.get(), rowBytes, PixelForm::kStraight);
+    return true;
+}
+
+const uint8_t* FrameRows::Row(int32_t y) {
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    if (whole_) return rows_.get() + rowBytes * static_cast<size_t>(y);
+    if (hasAlpha_) {
+        const uint8_t* stored = section_.bottomRow + section_.stride * static_cast<size_t>(section_.height - 1 - y);
+        StraightenPixels(stored, rows_.get(), static_cast<size_t>(width_));
+        return rows_.get();
+    }
+    if (bandTop_ < 0 || y >= bandTop_ + bandRows_) {
+        if (!FetchBand(bandTop_ < 0 ? 0 : bandTop_ + bandRows_)) return nullptr;
+    }
+    const int32_t bandHeight = std::min(bandRows_, height_ - bandTop_);
+    return rows_.get() + rowBytes * static_cast<size_t>(bandHeight - 1 - (y - bandTop_));
+}
+
+// Rows [top, top + band) through GetDIBits as a bottom-up DIB of the whole
+// frame, of which they are scan lines height - top - band on.
+bool FrameRows::FetchBand(int32_t top) {
+    const int32_t rows = std::min(bandRows_, height_ - top);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ScreenDC screen;
+    SetLastError(ERROR_SUCCESS);
+    if (!screen || GetDIBits(screen.get(), bitmap_, static_cast<UINT>(height_ - top - rows), static_cast<UINT>(rows),
+                             rows_.get(), &info, DIB_RGB_COLORS) != rows) {
+        SetLastError(GetLastError() == ERROR_SUCCESS ? ERROR_INVALID_DATA : GetLastError());
+        return false;
+    }
+    // GetDIBits leaves the fourth byte to the platform.
+    const size_t bytes = static_cast<size_t>(width_) * 4 * static_cast<size_t>(rows);
+    for (size_t i = 3; i < bytes; i += 4) rows_[i] = 255;
+    bandTop_ = top;
     return true;
 }
 

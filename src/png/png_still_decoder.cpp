@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "picture/premultiply.h"
 #include "png/png_chunks.h"
 #include "png/png_limits.h"
 
@@ -35,7 +37,45 @@ struct ReadState {
     // Rows the current pass has finished, and the pass.
     volatile uint32_t rowsDone = 0;
     volatile int pass = 0;
+    // What the row target answered when the decode began.
+    DWORD targetFailure = ERROR_SUCCESS;
+    // An indexed image that is not interlaced comes from the library as
+    // indices, a byte each, and each row is looked up in the palette's pixels
+    // (in the form asked for) straight into its target row: one pass, where
+    // the library's expansion makes three and premultiplying a fourth.
+    std::unique_ptr<uint8_t[]> indexRow;
+    uint32_t palettePixels[256] = {};
 };
+
+// The palette's entries as 4-byte pixels (blue, green, red, alpha in memory)
+// in `form`, with the alpha of the tRNS chunk the library took. Entries past
+// the palette's end are opaque black (PastPaletteIsOpaqueBlack), as the
+// library's own expansion gives them.
+void LookUpPalette(png_structp png, png_infop info, StillForm form, uint32_t* pixels) {
+    png_colorp palette = nullptr;
+    int entries = 0;
+    png_get_PLTE(png, info, &palette, &entries);
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+    for (int i = 0; i < 256; ++i) {
+        uint32_t blue = 0, green = 0, red = 0, alpha = 255;
+        if (i < entries) {
+            blue = palette[i].blue, green = palette[i].green, red = palette[i].red;
+            if (i < alphaCount) alpha = alphas[i];
+        }
+        if (form == StillForm::kPremultiplied)
+            blue = PremultipliedChannel(blue, alpha), green = PremultipliedChannel(green, alpha),
+            red = PremultipliedChannel(red, alpha);
+        const uint8_t bytes[4] = {static_cast<uint8_t>(blue), static_cast<uint8_t>(green), static_cast<uint8_t>(red),
+                                  static_cast<uint8_t>(alpha)};
+        std::memcpy(&pixels[i], bytes, 4);
+    }
+}
+
+void ExpandIndices(const uint8_t* indices, uint32_t width, const uint32_t* pixels, uint8_t* row) {
+    for (uint32_t x = 0; x < width; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, &pixels[indices[x]], 4);
+}
 
 // Each block carries its size before it, so that its release is counted.
 constexpr size_t kBlockHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
@@ -88,11 +128,11 @@ void ReadBytes(png_structp png, png_bytep out, size_t count) {
     }
 }
 
-// One run of the library over the input into the target rows; false when it
-// reported an error. Only plain values live in this frame across the jump:
+// One run of the library over the input into the target's rows; false when
+// it reported an error. Only plain values live in this frame across the jump:
 // what must survive it is in `state`.
-__attribute__((noinline)) bool RunLibrary(png_structp png, png_infop info, ReadState* state, uint8_t* target,
-                                          size_t stride, uint32_t width, uint32_t height, bool* hasAlpha) {
+__attribute__((noinline)) bool RunLibrary(png_structp png, png_infop info, ReadState* state, StillForm form,
+                                          StillRowTarget* target, uint32_t width, uint32_t height, bool* hasAlpha) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, state, ReadBytes);
     // The critical chunks' CRCs were checked whole before the run
@@ -119,30 +159,73 @@ __attribute__((noinline)) bool RunLibrary(png_structp png, png_infop info, ReadS
     png_get_IHDR(png, info, &fileWidth, &fileHeight, &depth, &colourType, &interlace, nullptr, nullptr);
     if (fileWidth != width || fileHeight != height) png_error(png, "another size than IHDR");
     *hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    png_set_expand(png);
-    if (depth == 16) png_set_scale_16(png);
-    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
-    png_set_bgr(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const bool indexRows = colourType == PNG_COLOR_TYPE_PALETTE && interlace == PNG_INTERLACE_NONE;
+    if (indexRows) {
+        if (depth < 8) png_set_packing(png);
+        LookUpPalette(png, info, form, state->palettePixels);
+    } else {
+        png_set_expand(png);
+        if (depth == 16) png_set_scale_16(png);
+        if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+        png_set_bgr(png);
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "not 4 bytes a pixel");
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * (indexRows ? 1 : 4))
+        png_error(png, "not the row size planned");
+    if (indexRows) {
+        state->indexRow.reset(new (std::nothrow) uint8_t[width]);
+        if (!state->indexRow) {
+            state->memoryRefused = true;
+            png_error(png, "out of memory");
+        }
+    }
+    const bool premultiply = form == StillForm::kPremultiplied && *hasAlpha && !indexRows;
+    state->targetFailure = target->Begin(*hasAlpha, passes > 1);
+    if (state->targetFailure != ERROR_SUCCESS) png_error(png, "no target for the rows");
 
     // Rows of a later pass fill in what earlier passes left: every row starts
     // transparent, so what no pass reached stays so.
     if (passes > 1)
-        for (uint32_t y = 0; y < height; ++y) std::memset(target + stride * y, 0, static_cast<size_t>(width) * 4);
+        for (uint32_t y = 0; y < height; ++y) std::memset(target->Row(y), 0, static_cast<size_t>(width) * 4);
     state->readingRows = true;
     for (int pass = 0; pass < passes; ++pass) {
         state->pass = pass;
         state->rowsDone = 0;
         for (uint32_t y = 0; y < height; ++y) {
-            png_read_row(png, target + stride * y, nullptr);
+            uint8_t* row = target->Row(y);
+            if (indexRows) {
+                png_read_row(png, state->indexRow.get(), nullptr);
+                ExpandIndices(state->indexRow.get(), width, state->palettePixels, row);
+            } else {
+                png_read_row(png, row, nullptr);
+                if (premultiply && passes == 1) PremultiplyPixels(row, width);
+            }
             state->rowsDone = y + 1;
+            if (passes == 1) target->RowsFinished(y, y + 1);
         }
+    }
+    if (passes > 1) {
+        if (premultiply)
+            for (uint32_t y = 0; y < height; ++y) PremultiplyPixels(target->Row(y), width);
+        target->RowsFinished(0, height);
     }
     return true;
 }
+
+// The caller's rows, `stride` bytes apart from the start of its span.
+class SpanRows final : public StillRowTarget {
+public:
+    SpanRows(uint8_t* rows, size_t stride) : rows_(rows), stride_(stride) {}
+    DWORD Begin(bool, bool) override { return ERROR_SUCCESS; }
+    uint8_t* Row(uint32_t y) override { return rows_ + stride_ * y; }
+    void RowsFinished(uint32_t, uint32_t) override {}
+
+private:
+    uint8_t* const rows_;
+    const size_t stride_;
+};
 
 }  // namespace
 
@@ -180,10 +263,9 @@ DWORD ReadStillLayout(std::span<const uint8_t> bytes, StillLayout& layout) {
     return ERROR_SUCCESS;
 }
 
-DWORD DecodeStillInto(const StillLayout& layout, std::span<uint8_t> target, size_t stride, StillOutcome& outcome) {
+DWORD DecodeStillRows(const StillLayout& layout, StillForm form, StillRowTarget& target, StillOutcome& outcome) {
     const uint32_t width = layout.width(), height = layout.height();
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    if (stride < rowBytes || target.size() < stride * (height - 1) + rowBytes) return ERROR_INVALID_PARAMETER;
     ReadState state;
     const StillInput& input = layout.input;
     state.pieces[state.pieceCount++] = input.wholeChunks;
@@ -202,20 +284,33 @@ DWORD DecodeStillInto(const StillLayout& layout, std::span<uint8_t> target, size
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     bool hasAlpha = false;
-    const bool finished = RunLibrary(png, info, &state, target.data(), stride, width, height, &hasAlpha);
+    const bool finished = RunLibrary(png, info, &state, form, &target, width, height, &hasAlpha);
     png_destroy_read_struct(&png, &info, nullptr);
     if (finished) {
         outcome = StillOutcome{hasAlpha, true};
         return ERROR_SUCCESS;
     }
+    if (state.targetFailure != ERROR_SUCCESS) return state.targetFailure;
     if (state.memoryRefused) return ERROR_NOT_ENOUGH_MEMORY;
     const bool interlaced = layout.header.interlace != 0;
     if (!state.readingRows || (state.pass == 0 && state.rowsDone == 0)) return ERROR_INVALID_DATA;
     // KeepRowsBeforeDamage: what the data gave stays; the rest is transparent.
+    // Interlaced, the passes so far gave straight values throughout.
+    const uint32_t firstCleared = interlaced ? 0 : state.rowsDone;
     if (!interlaced)
-        for (uint32_t y = state.rowsDone; y < height; ++y) std::memset(target.data() + stride * y, 0, rowBytes);
+        for (uint32_t y = firstCleared; y < height; ++y) std::memset(target.Row(y), 0, rowBytes);
+    else if (form == StillForm::kPremultiplied)
+        for (uint32_t y = 0; y < height; ++y) PremultiplyPixels(target.Row(y), width);
+    target.RowsFinished(firstCleared, height);
     outcome = StillOutcome{true, false};
     return ERROR_SUCCESS;
+}
+
+DWORD DecodeStillInto(const StillLayout& layout, std::span<uint8_t> target, size_t stride, StillOutcome& outcome) {
+    const size_t rowBytes = static_cast<size_t>(layout.width()) * 4;
+    if (stride < rowBytes || target.size() < stride * (layout.height() - 1) + rowBytes) return ERROR_INVALID_PARAMETER;
+    SpanRows rows(target.data(), stride);
+    return DecodeStillRows(layout, StillForm::kStraight, rows, outcome);
 }
 
 DWORD DecodeStill(std::span<const uint8_t> bytes, StillImage& image) {

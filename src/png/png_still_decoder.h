@@ -84,6 +84,40 @@ struct StillOutcome {
 // checked, and the picture's size bounded. ERROR_SUCCESS or why not.
 DWORD ReadStillLayout(std::span<const uint8_t> bytes, StillLayout& layout);
 
+// Where a decode puts the image's rows as they come out, so that a caller can
+// take them into the memory that is to keep them (a bitmap's bits, or a strip
+// passed on to a bitmap) without a whole image in between.
+class StillRowTarget {
+public:
+    // Once, before any row, when the file's chunks before the image data are
+    // read: whether the image has alpha (an alpha channel, or a tRNS chunk
+    // that applies) and whether it is interlaced. Anything but ERROR_SUCCESS
+    // ends the decode with that code.
+    virtual DWORD Begin(bool hasAlpha, bool interlaced) = 0;
+    // Where row `y` (the top row 0) goes: width x 4 bytes. An interlaced image
+    // asks for each row once a pass, and the row must keep what earlier
+    // passes wrote; rows of an image that is not interlaced are asked for
+    // from the top down, and a row finished is not asked for again.
+    virtual uint8_t* Row(uint32_t y) = 0;
+    // Rows [first, end) hold their final values: each row as it is decoded,
+    // for an interlaced image all of them after the last pass; after damage
+    // (KeepRowsBeforeDamage), the rows cleared then (and, interlaced, all).
+    virtual void RowsFinished(uint32_t first, uint32_t end) = 0;
+
+protected:
+    ~StillRowTarget() = default;
+};
+
+// The form of the colours a decode gives: straight, as the file holds them,
+// or premultiplied by alpha, each (c x alpha + 127) / 255, the form of the
+// library's alpha bitmaps, made as each row comes out (while it is in the
+// cache) rather than in a pass over the image after.
+enum class StillForm { kStraight, kPremultiplied };
+
+// The image into the rows `target` gives, in `form`. On failure the rows
+// hold no promised value.
+DWORD DecodeStillRows(const StillLayout& layout, StillForm form, StillRowTarget& target, StillOutcome& outcome);
+
 // The image into `target`: layout.height() rows of `stride` bytes (at least
 // width x 4), top row first. The bytes of each row past width x 4 are not
 // written. On failure the target holds no promised value.
