@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "picture/gdi_headroom.h"
+#include "gif/animated/composition_rules.h"
 #include "gif/animated/gif_head.h"
+#include "gif/animated/gif_image_check.h"
 #include "picture/failure_code.h"
 
 namespace zova::gif {
@@ -47,7 +49,8 @@ bool GifFrameSource::Load(HDC screenDC) noexcept {
     // Where no frame comes of the file: no image in it, or none decodable.
     failure_ = ERROR_INVALID_DATA;
     screen_ = GifScreen{head.screenWidth, head.screenHeight, head.globalColourTable, head.backgroundIndex};
-    walk_.Start(std::span<const uint8_t>(fileBytes_.get() + head.blocksOffset, fileSize_ - head.blocksOffset));
+    const std::span<const uint8_t> blocks(fileBytes_.get() + head.blocksOffset, fileSize_ - head.blocksOffset);
+    walk_.Start(blocks);
     // A composition that cannot even be made gives no frame, as the eager
     // composition does; the load strategy then tries the other decoders.
     SetLastError(ERROR_SUCCESS);
@@ -56,27 +59,47 @@ bool GifFrameSource::Load(HDC screenDC) noexcept {
         return true;
     }
     try {
-        while (frameCount() < kMaxFrames && composition_->Step(screenDC)) {
-            ++current_;
-            if (current_ == 0) {
-                // Frame 0 is shown first, so its snapshot is made now; where
-                // it cannot be, the animation ends before it, as eagerly.
-                SetLastError(ERROR_SUCCESS);
-                firstFrame_.reset(composition_->Snapshot(screenDC));
-                if (!firstFrame_) {
-                    failure_ = GdiCreationFailure();
-                    break;
-                }
-            }
-            delays_.push_back(composition_->delay());
-            KeepState(current_);
+        CountFrames(blocks);
+        if (delays_.empty()) return true;
+        // Frame 0 is shown first, so its snapshot is made now; where it
+        // cannot be, the animation ends before it, as eagerly.
+        SetLastError(ERROR_SUCCESS);
+        if (composition_->Step(screenDC)) {
+            current_ = 0;
+            composedUpTo_ = 0;
+            firstFrame_.reset(composition_->Snapshot(screenDC));
+            if (!firstFrame_) failure_ = GdiCreationFailure();
+        }
+        if (!firstFrame_) {
+            delays_.clear();
+            return true;
         }
     } catch (const std::bad_alloc&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
-    if (!delays_.empty()) failure_ = ERROR_SUCCESS;
+    failure_ = ERROR_SUCCESS;
     return true;
+}
+
+void GifFrameSource::CountFrames(std::span<const uint8_t> blocks) {
+    // The composition's walk is left where frame 0 starts; this one walks
+    // the same blocks to the end. An image the check takes is one the
+    // decoder takes, so the frames found are those the composition makes
+    // (short of memory or objects lacking later, which the eager
+    // composition would meet at the same place).
+    GifBlockWalk walk;
+    walk.Start(blocks);
+    GifImageCheck check;
+    while (frameCount() < kMaxFrames) {
+        // The standard composition applies to an image only the graphic
+        // control right before it.
+        if (kind_ == Kind::kStandard) walk.control() = GraphicControl{};
+        if (!walk.WalkToImage() || !check.Accepts(walk.cursor(), screen_)) break;
+        delays_.push_back(kind_ == Kind::kStandard ? StandardFrameDelayMilliseconds(walk.control().delay)
+                                                   : FrameDelayMilliseconds(walk.control().delay));
+    }
+    loopCount_ = walk.loopCount();
 }
 
 bool GifFrameSource::Start(HDC screenDC) noexcept {
@@ -160,6 +183,10 @@ bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
             return false;
         }
         ++current_;
+        if (current_ > composedUpTo_) {
+            composedUpTo_ = current_;
+            KeepState(current_);
+        }
     }
     return true;
 }
