@@ -153,7 +153,7 @@ TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {
     BitmapObject last(source->MakeFrameBitmap(379));
     ASSERT_TRUE(last);
     EXPECT_GT(source->keptStates(), 0u);
-    EXPECT_LE(source->keptStates() * 472u * 298u * 4u, GifFrameSource::kKeptStateBudget);
+    EXPECT_LE(source->keptBytes(), GifFrameSource::kKeptStateBudget);
 }
 
 }  // namespace

@@ -135,21 +135,26 @@ void GifFrameSource::KeepState(int32_t frame) noexcept {
     if (composition_->CheckpointBytes() > kKeptStateBudget) return;
     std::unique_ptr<CompositionCheckpoint> state = composition_->Save();
     if (!state) return;
-    const uint64_t bytes = state->bytes() + kStateOverheadBytes;
     try {
         kept_.push_back(KeptState{frame, std::move(state)});
     } catch (const std::bad_alloc&) {
         return;
     }
-    keptBytes_ += bytes;
+    // States may share what they hold (canvas_composition.h): their sum is
+    // taken again whenever one comes or goes.
+    const auto sumOfStates = [this] {
+        uint64_t sum = 0;
+        for (const KeptState& kept : kept_) sum += kept.state->bytes() + kStateOverheadBytes;
+        return sum;
+    };
+    keptBytes_ = sumOfStates();
     while (keptBytes_ > kKeptStateBudget && !kept_.empty()) {
         spacing_ *= 2;
         const int32_t spacing = spacing_;
         kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
                                    [spacing](const KeptState& kept) { return kept.frame % spacing != 0; }),
                     kept_.end());
-        keptBytes_ = 0;
-        for (const KeptState& kept : kept_) keptBytes_ += kept.state->bytes() + kStateOverheadBytes;
+        keptBytes_ = sumOfStates();
     }
 }
 

@@ -70,6 +70,7 @@ public:
     // The spacing of the kept states, and how many there are (tests).
     int32_t keptSpacing() const { return spacing_; }
     size_t keptStates() const { return kept_.size(); }
+    uint64_t keptBytes() const { return keptBytes_; }
 
 private:
     struct KeptState {
