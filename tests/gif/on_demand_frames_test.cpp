@@ -154,6 +154,13 @@ TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {
     ASSERT_TRUE(last);
     EXPECT_GT(source->keptStates(), 0u);
     EXPECT_LE(source->keptBytes(), GifFrameSource::kKeptStateBudget);
+    // Its frames change a small part of the canvas: states of the canvas in
+    // memory (a 32-bit screen), packed and kept as differences from a key,
+    // take far less than whole canvases.
+    ScreenDC screen;
+    if (screen && GetDeviceCaps(screen.get(), BITSPIXEL) == 32) {
+        EXPECT_GT(source->keptStates() * 472u * 298u * 4u, 4 * GifFrameSource::kKeptStateBudget);
+    }
 }
 
 }  // namespace

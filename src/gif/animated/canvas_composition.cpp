@@ -33,9 +33,11 @@ uint64_t CanvasComposition::CheckpointBytes() const noexcept {
     return canvas_.size() * sizeof(uint32_t) + under_.bytes();
 }
 
-bool CanvasComposition::DifferenceFromKey(const std::vector<uint32_t>& key, std::vector<uint32_t>& runs) const {
+bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey, CanvasState& state) const {
     const size_t size = canvas_.size();
-    if (key.size() != size) return false;
+    if (packedKey.size() != size) return false;
+    std::vector<uint32_t> key(size);
+    packedKey.Unpack(key.data());
     const size_t limit = size / kDifferenceShare;
     // Calls back with every run of differing pixels, gaps of a few equal
     // ones included; stops when `visit` says so.
@@ -57,36 +59,42 @@ bool CanvasComposition::DifferenceFromKey(const std::vector<uint32_t>& key, std:
         }
         return true;
     };
-    // Measured first, so that the runs take one block of their exact size:
+    // Measured first, so that each part takes one block of its exact size:
     // many states are kept, and blocks grown on the way leave holes behind.
-    size_t words = 0;
+    size_t pairs = 0, pixels = 0;
     if (!forEachRun([&](size_t at, size_t end) {
-            words += 2 + (end - at);
-            return words <= limit;
+            ++pairs;
+            pixels += end - at;
+            return 2 * pairs + pixels <= limit;
         }))
         return false;
-    std::vector<uint32_t> made;
-    made.reserve(words);
+    std::vector<uint32_t> runs;
+    runs.reserve(2 * pairs);
+    std::vector<uint32_t> differing;
+    differing.reserve(pixels);
     forEachRun([&](size_t at, size_t end) {
-        made.push_back(static_cast<uint32_t>(at));
-        made.push_back(static_cast<uint32_t>(end - at));
-        made.insert(made.end(), canvas_.begin() + static_cast<std::ptrdiff_t>(at),
-                    canvas_.begin() + static_cast<std::ptrdiff_t>(end));
+        runs.push_back(static_cast<uint32_t>(at));
+        runs.push_back(static_cast<uint32_t>(end - at));
+        differing.insert(differing.end(), canvas_.begin() + static_cast<std::ptrdiff_t>(at),
+                         canvas_.begin() + static_cast<std::ptrdiff_t>(end));
         return true;
     });
-    runs = std::move(made);
+    std::vector<uint32_t>().swap(key);
+    state.differing.Pack(differing);
+    state.runs = std::move(runs);
     return true;
 }
 
 bool CanvasComposition::SaveCanvas(CanvasState& state) const noexcept {
     try {
-        std::shared_ptr<const std::vector<uint32_t>> key = latestKey_.lock();
-        if (key && DifferenceFromKey(*key, state.runs)) {
+        std::shared_ptr<const PackedPixels> key = latestKey_.lock();
+        if (key && DifferenceFromKey(*key, state)) {
             state.key = std::move(key);
             state.isKey = false;
         } else {
-            std::vector<uint32_t>().swap(state.runs);
-            state.key = std::make_shared<const std::vector<uint32_t>>(canvas_);
+            auto made = std::make_shared<PackedPixels>();
+            made->Pack(canvas_);
+            state.key = std::move(made);
             state.isKey = true;
             latestKey_ = state.key;
         }
@@ -106,14 +114,13 @@ bool CanvasComposition::RestoreCanvas(const CanvasState& state) noexcept {
         return false;
     }
     if (!state.key || state.key->size() != canvas_.size()) return false;
-    std::copy(state.key->begin(), state.key->end(), canvas_.begin());
-    for (size_t at = 0; at + 2 <= state.runs.size();) {
+    state.key->Unpack(canvas_.data());
+    size_t first = 0;
+    for (size_t at = 0; at + 2 <= state.runs.size(); at += 2) {
         const size_t offset = state.runs[at];
         const size_t count = state.runs[at + 1];
-        std::copy(state.runs.begin() + static_cast<std::ptrdiff_t>(at + 2),
-                  state.runs.begin() + static_cast<std::ptrdiff_t>(at + 2 + count),
-                  canvas_.begin() + static_cast<std::ptrdiff_t>(offset));
-        at += 2 + count;
+        state.differing.UnpackRange(first, count, canvas_.data() + offset);
+        first += count;
     }
     inputs_.walk.MoveTo(state.position);
     delay_ = state.delay;

@@ -10,6 +10,7 @@
 
 #include "gif/animated/canvas_pixels.h"
 #include "gif/animated/gif_composition.h"
+#include "gif/animated/packed_pixels.h"
 #include "picture/canvas_bitmaps.h"
 
 namespace zova::gif {
@@ -20,19 +21,23 @@ namespace zova::gif {
 // frame to the next, so most states take a small part of a canvas, and a
 // restore is a copy of the key and of the differing runs. The key is shared
 // by the states made against it and lives as long as one of them does.
+// Both are packed (packed_pixels.h): mostly a byte a pixel.
 struct CanvasState : CompositionCheckpoint {
-    std::shared_ptr<const std::vector<uint32_t>> key;
+    std::shared_ptr<const PackedPixels> key;
     bool isKey = false;
-    // Of a state that is no key: runs of (offset, count, count pixels).
+    // Of a state that is no key: the runs as (offset, count) pairs, and
+    // their pixels one run after the other.
     std::vector<uint32_t> runs;
+    PackedPixels differing;
     KeptRectangle under;
     GifBlockWalk::Position position;
     int32_t delay = 0;
     // The key's pixels are shared out among the states that hold it.
     uint64_t bytes() const override {
         const long holders = key ? key.use_count() : 1;
-        const uint64_t keyBytes = key ? key->size() * sizeof(uint32_t) : 0;
-        return runs.capacity() * sizeof(uint32_t) + under.bytes() + keyBytes / static_cast<uint64_t>(holders);
+        const uint64_t keyBytes = key ? key->bytes() : 0;
+        return runs.capacity() * sizeof(uint32_t) + differing.bytes() + under.bytes() +
+               keyBytes / static_cast<uint64_t>(holders);
     }
 };
 
@@ -58,11 +63,12 @@ protected:
 private:
     // The runs where the canvas differs from the key; false when they would
     // take more than kDifferenceShare of a whole canvas (a key serves better).
-    bool DifferenceFromKey(const std::vector<uint32_t>& key, std::vector<uint32_t>& runs) const;
+    // Throws std::bad_alloc.
+    bool DifferenceFromKey(const PackedPixels& key, CanvasState& state) const;
 
     CanvasBitmaps bitmaps_;
     // The latest key saved, held by the states only.
-    mutable std::weak_ptr<const std::vector<uint32_t>> latestKey_;
+    mutable std::weak_ptr<const PackedPixels> latestKey_;
 };
 
 }  // namespace zova::gif

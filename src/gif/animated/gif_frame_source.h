@@ -35,8 +35,12 @@ public:
     static constexpr int32_t kMaxFrames = 1 << 20;
     // Named limit, KeptStateBudget: what the kept states of one animation may
     // take together. Random access costs at most `spacing` images; the
-    // spacing doubles whenever the states would outgrow the budget.
-    static constexpr uint64_t kKeptStateBudget = uint64_t{4} << 20;
+    // spacing doubles whenever the states would outgrow the budget. States
+    // of a canvas in memory are packed differences from a key, mostly a
+    // small share of a canvas, so 2 MiB keeps a state every 8 frames of a
+    // 380-frame animation of 472 x 298 whose images change parts of it,
+    // while what the picture holds in all stays near its file and 4 MB.
+    static constexpr uint64_t kKeptStateBudget = uint64_t{2} << 20;
 
     enum class Kind { kLibrary, kStandard };
 
