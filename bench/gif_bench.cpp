@@ -1,11 +1,12 @@
-// GIF benchmark: our whole load (ZOVA_LoadPictureFile: read the file, decode
-// and compose every frame into its bitmap) against three peers that decode
-// every frame, composed, into fresh memory: giflib's DGifSlurp with a
+// GIF benchmark: our whole load (ZOVA_LoadPictureFile: read the file, find
+// the frames, compose frame 0; the others are composed on demand) against
+// three peers that decode every frame, composed, into fresh memory: giflib's DGifSlurp with a
 // composition loop of ours, Wuffs and libnsgif (bench/gif). The files are the
 // GIFs of the shared corpus that the animated decoder takes (logical screen
 // within 640 x 480) and the synthetic 640 x 480 animation of 100 frames of the
-// shared benchmark. Then the single-image reader against giflib on a still
-// larger than 640 x 480.
+// shared benchmark. Then the time from the load call until frame 0 is drawn,
+// against Wuffs decoding frame 0 alone, and the single-image reader against
+// giflib on a still larger than 640 x 480.
 //
 // Figures are composed megapixels per second (frames x screen width x screen
 // height / time), best of several runs; a ratio is ours / the peer's, above 1
@@ -302,7 +303,7 @@ int main(int argc, char** argv) {
     std::printf("GIF load, every frame composed: megapixels per second, best of >= 5 runs and >= 1 s\n");
     std::printf("memory mode: %s\n", MemoryMode().c_str());
     if (!zova::bench::SourcePeersAvailable()) std::printf("Wuffs and libnsgif: no sources beside the project, not measured\n");
-    std::printf("ours: ZOVA_LoadPictureFile (file, decode, every frame composed once, frame 0's bitmap kept, the others composed on demand); peers: from memory into fresh frames\n\n");
+    std::printf("ours: ZOVA_LoadPictureFile (file, the frames found by a walk over the image codes, frame 0 composed and its bitmap kept, the others composed on demand): a load rate, not a composition rate; peers: from memory into fresh frames\n\n");
     std::printf("%-31s %-7s %-15s | %8s %8s %8s %8s | %7s %7s %7s\n", "file", "screen", "frames o/g/w/n", "Zova10",
                 "giflib", "wuffs", "libnsgif", "/giflib", "/wuffs", "/nsgif");
 
