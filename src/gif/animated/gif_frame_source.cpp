@@ -8,6 +8,7 @@
 #include "gif/animated/composition_rules.h"
 #include "gif/animated/gif_head.h"
 #include "gif/animated/gif_image_check.h"
+#include "gif/animated/image_descriptor.h"
 #include "picture/failure_code.h"
 
 namespace zova::gif {
@@ -17,6 +18,11 @@ namespace {
 // position, the allocations' own overhead): counted, so that a tiny screen
 // does not keep a state for each of thousands of frames.
 constexpr uint64_t kStateOverheadBytes = 256;
+// A restore writes every pixel of the canvas back from a packed state; an
+// image's decode and composition cost about this many times as much a pixel.
+// So a kept state one image ahead of the working canvas is restored only
+// when that image covers more than this share of the screen.
+constexpr uint64_t kRestoreToImageCost = 4;
 
 // Why a bitmap could not be made: the process is at its GDI quota, or memory
 // is lacking.
@@ -158,6 +164,18 @@ void GifFrameSource::KeepState(int32_t frame) noexcept {
     }
 }
 
+bool GifFrameSource::NextImageIsSmall() noexcept {
+    // A look ahead on a copy of the walk: the image's descriptor only.
+    GifBlockWalk ahead = walk_;
+    ImageDescriptor descriptor;
+    std::span<const uint8_t> localTable;
+    if (!ahead.WalkToImage() || !TakeImageHead(ahead.cursor(), descriptor, localTable)) return false;
+    const ImageArea area = StoredAreaOf(descriptor, screen_);
+    const uint64_t imagePixels = static_cast<uint64_t>(area.storedWidth) * static_cast<uint64_t>(area.storedHeight);
+    const uint64_t screenPixels = static_cast<uint64_t>(screen_.width) * static_cast<uint64_t>(screen_.height);
+    return imagePixels * kRestoreToImageCost < screenPixels;
+}
+
 bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
     if (composition_ && current_ == frame) return true;
     // The nearest kept state at or before the frame.
@@ -169,7 +187,8 @@ bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
     // The working state serves when the frame lies ahead of it (also from
     // the start, current_ -1), unless a kept state lies nearer.
     const bool ahead = composition_ && current_ < frame;
-    if (nearest && (!ahead || nearest->frame > current_)) {
+    if (nearest && (!ahead || nearest->frame > current_ + 1 ||
+                    (nearest->frame == current_ + 1 && !NextImageIsSmall()))) {
         if (!composition_ && !Start(screenDC)) return false;
         if (composition_->Restore(*nearest->state)) {
             current_ = nearest->frame;

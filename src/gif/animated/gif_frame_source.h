@@ -90,6 +90,9 @@ private:
     // Keeps the working state as that of frame `frame` when the spacing says
     // so; called once per frame, the first time it is composed.
     void KeepState(int32_t frame) noexcept;
+    // Whether the image after the working canvas's is small next to the
+    // screen: stepping over it then costs less than a restore.
+    bool NextImageIsSmall() noexcept;
     // The working composition brought to frame `frame`; false when it cannot be.
     bool BringTo(HDC screenDC, int32_t frame) noexcept;
 
