@@ -1,11 +1,12 @@
-// GIF benchmark: our whole load (ZOVA_LoadPictureFile: read the file, decode
-// and compose every frame into its bitmap) against three peers that decode
-// every frame, composed, into fresh memory: giflib's DGifSlurp with a
+// GIF benchmark: our whole load (ZOVA_LoadPictureFile: read the file, find
+// the frames, compose frame 0; the others are composed on demand) against
+// three peers that decode every frame, composed, into fresh memory: giflib's DGifSlurp with a
 // composition loop of ours, Wuffs and libnsgif (bench/gif). The files are the
 // GIFs of the shared corpus that the animated decoder takes (logical screen
 // within 640 x 480) and the synthetic 640 x 480 animation of 100 frames of the
-// shared benchmark. Then the single-image reader against giflib on a still
-// larger than 640 x 480.
+// shared benchmark. Then the time from the load call until frame 0 is drawn,
+// against Wuffs decoding frame 0 alone, and the single-image reader against
+// giflib on a still larger than 640 x 480.
 //
 // Figures are composed megapixels per second (frames x screen width x screen
 // height / time), best of several runs; a ratio is ours / the peer's, above 1
@@ -242,6 +243,45 @@ void BenchSingleImageReader(const std::filesystem::path& still) {
                 megapixels / theirs, theirs / ours, same ? "same" : "DIFFERS");
 }
 
+// Time from the load call until frame 0 is drawn, against Wuffs decoding
+// frame 0 alone: what a player that shows the first frame at once waits.
+// Ours: ZOVA_LoadPictureFile (the file read included) and ZOVA_DrawFrame of
+// frame 0 onto a screen-compatible canvas; the free is untimed.
+void BenchTimeToFirstFrame(const std::vector<BenchFile>& files) {
+    if (!zova::bench::SourcePeersAvailable()) return;
+    std::printf("\nTime to frame 0: load call to frame 0 drawn, microseconds, best of >= 5 runs and >= 1 s\n");
+    std::printf("memory mode: %s\n", MemoryMode().c_str());
+    std::printf("%-31s %10s %12s %8s\n", "file", "Zova10", "wuffs frame0", "/wuffs");
+    HDC screen = GetDC(nullptr);
+    for (const BenchFile& file : files) {
+        const auto widePath = Wide(file.path.string());
+        const HZOVA probe = ZOVA_LoadPictureFile(widePath.c_str());
+        if (probe <= 0) continue;
+        SIZE size{};
+        ZOVA_GetPictureSize(probe, &size);
+        ZOVA_FreePicture(probe);
+        HDC canvasDC = CreateCompatibleDC(screen);
+        HBITMAP canvas = CreateCompatibleBitmap(screen, size.cx, size.cy);
+        HGDIOBJ old = SelectObject(canvasDC, canvas);
+        HZOVA loaded = 0;
+        const double ours = BestSeconds(
+            [&] {
+                loaded = ZOVA_LoadPictureFile(widePath.c_str());
+                ZOVA_DrawFrame(canvasDC, 0, 0, size.cx, size.cy, loaded, 0, 0, 0);
+            },
+            [&] { ZOVA_FreePicture(loaded); });
+        SelectObject(canvasDC, old);
+        DeleteObject(canvas);
+        DeleteDC(canvasDC);
+        const std::vector<uint8_t> bytes = zova::test::ReadFileBytes(file.path);
+        PeerFrames result;
+        const double theirs =
+            BestSeconds([&] { result = zova::bench::DecodeFirstFrameWithWuffs(bytes); }, [&] { result = {}; });
+        std::printf("%-31s %10.1f %12.1f %8.2f\n", file.name.c_str(), ours * 1e6, theirs * 1e6, ours / theirs);
+    }
+    ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,7 +303,7 @@ int main(int argc, char** argv) {
     std::printf("GIF load, every frame composed: megapixels per second, best of >= 5 runs and >= 1 s\n");
     std::printf("memory mode: %s\n", MemoryMode().c_str());
     if (!zova::bench::SourcePeersAvailable()) std::printf("Wuffs and libnsgif: no sources beside the project, not measured\n");
-    std::printf("ours: ZOVA_LoadPictureFile (file, decode, every frame composed once, frame 0's bitmap kept, the others composed on demand); peers: from memory into fresh frames\n\n");
+    std::printf("ours: ZOVA_LoadPictureFile (file, the frames found by a walk over the image codes, frame 0 composed and its bitmap kept, the others composed on demand): a load rate, not a composition rate; peers: from memory into fresh frames\n\n");
     std::printf("%-31s %-7s %-15s | %8s %8s %8s %8s | %7s %7s %7s\n", "file", "screen", "frames o/g/w/n", "Zova10",
                 "giflib", "wuffs", "libnsgif", "/giflib", "/wuffs", "/nsgif");
 
@@ -329,6 +369,7 @@ int main(int argc, char** argv) {
                 "and the peers' frames (GIF89a) against the first peer's:\n");
     for (const Checks& c : checks)
         std::printf("  %-31s frames: %s\n  %-31s peers:%s\n", c.file.c_str(), c.ours.c_str(), "", c.peers.c_str());
+    BenchTimeToFirstFrame(files);
     std::filesystem::remove(synthetic);
 
     const std::filesystem::path still = corpus / "wuffs_harvesters.gif";

@@ -6,7 +6,9 @@
 // so that the fast route's frames have the same GDI objects to use.
 // Then the frames composed on demand, asked for in an order drawn from the
 // input, must be the fast route's: at least as many frames (the eager
-// composition stops at its budget), the same delays and pixels.
+// composition stops at its budget), the same delays and pixels. And image
+// by image, the codes-only check that counts the frames on demand must take
+// and refuse the images both decoders take and refuse.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "bitmap_pixels.h"
 #include "fuzz_input_file.h"
 #include "gdi_balance.h"
+#include "gif_image_check_agreement.h"
 #include "gif/animated/animated_gif.h"
 #include "gif/animated/gif_head.h"
 #include "gif/animated/gif_frame_source.h"
@@ -103,5 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (plain[i].digest != fast[i].digest) Broken("pixels differ", i);
     }
     if (!fast.empty()) CompareOnDemand(path.c_str(), fast, data, size);
+    const zova::test::ImageCheckAgreement agreement =
+        zova::test::CompareImageCheck(std::span<const uint8_t>(data, size));
+    if (!agreement.disagreement.empty()) {
+        std::fprintf(stderr, "==zova fuzz== codes-only check: %s\n", agreement.disagreement.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -33,6 +33,10 @@ PeerFrames DecodeWithGiflib(const std::vector<uint8_t>& file);
 bool SourcePeersAvailable();
 PeerFrames DecodeWithWuffs(const std::vector<uint8_t>& file);
 PeerFrames DecodeWithLibnsgif(const std::vector<uint8_t>& file);
+// Wuffs decoding frame 0 alone onto a fresh canvas of the logical screen, as
+// a player that shows the first frame as soon as it can: one frame in the
+// block, the rest of the file unread.
+PeerFrames DecodeFirstFrameWithWuffs(const std::vector<uint8_t>& file);
 
 // The one block for `frames` frames of width x height, or null.
 std::unique_ptr<uint8_t, FreeBlock> AllocateFrames(int frames, int width, int height);

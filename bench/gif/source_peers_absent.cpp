@@ -10,4 +10,6 @@ PeerFrames DecodeWithWuffs(const std::vector<uint8_t>&) { return {0, 0, 0, nullp
 
 PeerFrames DecodeWithLibnsgif(const std::vector<uint8_t>&) { return {0, 0, 0, nullptr, "not built"}; }
 
+PeerFrames DecodeFirstFrameWithWuffs(const std::vector<uint8_t>&) { return {0, 0, 0, nullptr, "not built"}; }
+
 }  // namespace zova::bench

@@ -148,8 +148,19 @@ TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {
     const auto source = OnDemand(WidePath(file).c_str(), GifFrameSource::Kind::kLibrary);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->frameCount(), 380);
+    // States are kept as frames are first composed: the load composes frame 0 alone.
+    EXPECT_EQ(source->keptStates(), 0u);
+    BitmapObject last(source->MakeFrameBitmap(379));
+    ASSERT_TRUE(last);
     EXPECT_GT(source->keptStates(), 0u);
-    EXPECT_LE(source->keptStates() * 472u * 298u * 4u, GifFrameSource::kKeptStateBudget);
+    EXPECT_LE(source->keptBytes(), GifFrameSource::kKeptStateBudget);
+    // Its frames change a small part of the canvas: states of the canvas in
+    // memory (a 32-bit screen), packed and kept as differences from a key,
+    // take far less than whole canvases.
+    ScreenDC screen;
+    if (screen && GetDeviceCaps(screen.get(), BITSPIXEL) == 32) {
+        EXPECT_GT(source->keptStates() * 472u * 298u * 4u, 4 * GifFrameSource::kKeptStateBudget);
+    }
 }
 
 }  // namespace

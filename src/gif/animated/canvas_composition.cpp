@@ -5,6 +5,17 @@
 
 
 namespace zova::gif {
+namespace {
+
+// A state that differs from its key in more than this share of the canvas
+// is saved as a key of its own: its runs would cost nearly a canvas, and
+// later states differ less from it.
+constexpr size_t kDifferenceShare = 4;
+// A run of equal pixels this short between two differing ones is taken
+// into the run: a run's header costs two words.
+constexpr size_t kShortestGap = 2;
+
+}  // namespace
 
 CanvasComposition::CanvasComposition(CompositionInputs inputs, std::vector<uint32_t> canvas)
     : inputs_(inputs), canvas_(std::move(canvas)), bitmaps_(inputs.alpha) {}
@@ -22,9 +33,71 @@ uint64_t CanvasComposition::CheckpointBytes() const noexcept {
     return canvas_.size() * sizeof(uint32_t) + under_.bytes();
 }
 
+bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey, CanvasState& state) const {
+    const size_t size = canvas_.size();
+    if (packedKey.size() != size) return false;
+    std::vector<uint32_t> key(size);
+    packedKey.Unpack(key.data());
+    const size_t limit = size / kDifferenceShare;
+    // Calls back with every run of differing pixels, gaps of a few equal
+    // ones included; stops when `visit` says so.
+    const auto forEachRun = [&](auto&& visit) {
+        size_t at = 0;
+        while (at < size) {
+            while (at < size && canvas_[at] == key[at]) ++at;
+            if (at == size) return true;
+            size_t end = at + 1;
+            for (;;) {
+                while (end < size && canvas_[end] != key[end]) ++end;
+                size_t gap = end;
+                while (gap < size && gap - end < kShortestGap && canvas_[gap] == key[gap]) ++gap;
+                if (gap == size || gap - end >= kShortestGap) break;
+                end = gap;
+            }
+            if (!visit(at, end)) return false;
+            at = end;
+        }
+        return true;
+    };
+    // Measured first, so that each part takes one block of its exact size:
+    // many states are kept, and blocks grown on the way leave holes behind.
+    size_t pairs = 0, pixels = 0;
+    if (!forEachRun([&](size_t at, size_t end) {
+            ++pairs;
+            pixels += end - at;
+            return 2 * pairs + pixels <= limit;
+        }))
+        return false;
+    std::vector<uint32_t> runs;
+    runs.reserve(2 * pairs);
+    std::vector<uint32_t> differing;
+    differing.reserve(pixels);
+    forEachRun([&](size_t at, size_t end) {
+        runs.push_back(static_cast<uint32_t>(at));
+        runs.push_back(static_cast<uint32_t>(end - at));
+        differing.insert(differing.end(), canvas_.begin() + static_cast<std::ptrdiff_t>(at),
+                         canvas_.begin() + static_cast<std::ptrdiff_t>(end));
+        return true;
+    });
+    std::vector<uint32_t>().swap(key);
+    state.differing.Pack(differing);
+    state.runs = std::move(runs);
+    return true;
+}
+
 bool CanvasComposition::SaveCanvas(CanvasState& state) const noexcept {
     try {
-        state.canvas = canvas_;
+        std::shared_ptr<const PackedPixels> key = latestKey_.lock();
+        if (key && DifferenceFromKey(*key, state)) {
+            state.key = std::move(key);
+            state.isKey = false;
+        } else {
+            auto made = std::make_shared<PackedPixels>();
+            made->Pack(canvas_);
+            state.key = std::move(made);
+            state.isKey = true;
+            latestKey_ = state.key;
+        }
         state.under = under_;
     } catch (...) {
         return false;
@@ -40,7 +113,15 @@ bool CanvasComposition::RestoreCanvas(const CanvasState& state) noexcept {
     } catch (...) {
         return false;
     }
-    std::copy(state.canvas.begin(), state.canvas.end(), canvas_.begin());
+    if (!state.key || state.key->size() != canvas_.size()) return false;
+    state.key->Unpack(canvas_.data());
+    size_t first = 0;
+    for (size_t at = 0; at + 2 <= state.runs.size(); at += 2) {
+        const size_t offset = state.runs[at];
+        const size_t count = state.runs[at + 1];
+        state.differing.UnpackRange(first, count, canvas_.data() + offset);
+        first += count;
+    }
     inputs_.walk.MoveTo(state.position);
     delay_ = state.delay;
     CanvasChanged();

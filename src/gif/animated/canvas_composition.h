@@ -5,21 +5,40 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gif/animated/canvas_pixels.h"
 #include "gif/animated/gif_composition.h"
+#include "gif/animated/packed_pixels.h"
 #include "picture/canvas_bitmaps.h"
 
 namespace zova::gif {
 
-// A saved state of a canvas composition.
+// A saved state of a canvas composition. Its canvas is either a key, a
+// whole copy, or the pixels where it differs from the latest key saved
+// before it: an animation mostly changes a part of its canvas from one
+// frame to the next, so most states take a small part of a canvas, and a
+// restore is a copy of the key and of the differing runs. The key is shared
+// by the states made against it and lives as long as one of them does.
+// Both are packed (packed_pixels.h): mostly a byte a pixel.
 struct CanvasState : CompositionCheckpoint {
-    std::vector<uint32_t> canvas;
+    std::shared_ptr<const PackedPixels> key;
+    bool isKey = false;
+    // Of a state that is no key: the runs as (offset, count) pairs, and
+    // their pixels one run after the other.
+    std::vector<uint32_t> runs;
+    PackedPixels differing;
     KeptRectangle under;
     GifBlockWalk::Position position;
     int32_t delay = 0;
-    uint64_t bytes() const override { return canvas.size() * sizeof(uint32_t) + under.bytes(); }
+    // The key's pixels are shared out among the states that hold it.
+    uint64_t bytes() const override {
+        const long holders = key ? key.use_count() : 1;
+        const uint64_t keyBytes = key ? key->bytes() : 0;
+        return runs.capacity() * sizeof(uint32_t) + differing.bytes() + under.bytes() +
+               keyBytes / static_cast<uint64_t>(holders);
+    }
 };
 
 class CanvasComposition : public Composition {
@@ -42,7 +61,14 @@ protected:
     KeptRectangle under_;
 
 private:
+    // The runs where the canvas differs from the key; false when they would
+    // take more than kDifferenceShare of a whole canvas (a key serves better).
+    // Throws std::bad_alloc.
+    bool DifferenceFromKey(const PackedPixels& key, CanvasState& state) const;
+
     CanvasBitmaps bitmaps_;
+    // The latest key saved, held by the states only.
+    mutable std::weak_ptr<const PackedPixels> latestKey_;
 };
 
 }  // namespace zova::gif

@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "picture/gdi_headroom.h"
+#include "gif/animated/composition_rules.h"
 #include "gif/animated/gif_head.h"
+#include "gif/animated/gif_image_check.h"
+#include "gif/animated/image_descriptor.h"
 #include "picture/failure_code.h"
 
 namespace zova::gif {
@@ -15,6 +18,11 @@ namespace {
 // position, the allocations' own overhead): counted, so that a tiny screen
 // does not keep a state for each of thousands of frames.
 constexpr uint64_t kStateOverheadBytes = 256;
+// A restore writes every pixel of the canvas back from a packed state; an
+// image's decode and composition cost about this many times as much a pixel.
+// So a kept state one image ahead of the working canvas is restored only
+// when that image covers more than this share of the screen.
+constexpr uint64_t kRestoreToImageCost = 4;
 
 // Why a bitmap could not be made: the process is at its GDI quota, or memory
 // is lacking.
@@ -47,7 +55,8 @@ bool GifFrameSource::Load(HDC screenDC) noexcept {
     // Where no frame comes of the file: no image in it, or none decodable.
     failure_ = ERROR_INVALID_DATA;
     screen_ = GifScreen{head.screenWidth, head.screenHeight, head.globalColourTable, head.backgroundIndex};
-    walk_.Start(std::span<const uint8_t>(fileBytes_.get() + head.blocksOffset, fileSize_ - head.blocksOffset));
+    const std::span<const uint8_t> blocks(fileBytes_.get() + head.blocksOffset, fileSize_ - head.blocksOffset);
+    walk_.Start(blocks);
     // A composition that cannot even be made gives no frame, as the eager
     // composition does; the load strategy then tries the other decoders.
     SetLastError(ERROR_SUCCESS);
@@ -56,27 +65,47 @@ bool GifFrameSource::Load(HDC screenDC) noexcept {
         return true;
     }
     try {
-        while (frameCount() < kMaxFrames && composition_->Step(screenDC)) {
-            ++current_;
-            if (current_ == 0) {
-                // Frame 0 is shown first, so its snapshot is made now; where
-                // it cannot be, the animation ends before it, as eagerly.
-                SetLastError(ERROR_SUCCESS);
-                firstFrame_.reset(composition_->Snapshot(screenDC));
-                if (!firstFrame_) {
-                    failure_ = GdiCreationFailure();
-                    break;
-                }
-            }
-            delays_.push_back(composition_->delay());
-            KeepState(current_);
+        CountFrames(blocks);
+        if (delays_.empty()) return true;
+        // Frame 0 is shown first, so its snapshot is made now; where it
+        // cannot be, the animation ends before it, as eagerly.
+        SetLastError(ERROR_SUCCESS);
+        if (composition_->Step(screenDC)) {
+            current_ = 0;
+            composedUpTo_ = 0;
+            firstFrame_.reset(composition_->Snapshot(screenDC));
+            if (!firstFrame_) failure_ = GdiCreationFailure();
+        }
+        if (!firstFrame_) {
+            delays_.clear();
+            return true;
         }
     } catch (const std::bad_alloc&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
-    if (!delays_.empty()) failure_ = ERROR_SUCCESS;
+    failure_ = ERROR_SUCCESS;
     return true;
+}
+
+void GifFrameSource::CountFrames(std::span<const uint8_t> blocks) {
+    // The composition's walk is left where frame 0 starts; this one walks
+    // the same blocks to the end. An image the check takes is one the
+    // decoder takes, so the frames found are those the composition makes
+    // (short of memory or objects lacking later, which the eager
+    // composition would meet at the same place).
+    GifBlockWalk walk;
+    walk.Start(blocks);
+    GifImageCheck check;
+    while (frameCount() < kMaxFrames) {
+        // The standard composition applies to an image only the graphic
+        // control right before it.
+        if (kind_ == Kind::kStandard) walk.control() = GraphicControl{};
+        if (!walk.WalkToImage() || !check.Accepts(walk.cursor(), screen_)) break;
+        delays_.push_back(kind_ == Kind::kStandard ? StandardFrameDelayMilliseconds(walk.control().delay)
+                                                   : FrameDelayMilliseconds(walk.control().delay));
+    }
+    loopCount_ = walk.loopCount();
 }
 
 bool GifFrameSource::Start(HDC screenDC) noexcept {
@@ -112,22 +141,39 @@ void GifFrameSource::KeepState(int32_t frame) noexcept {
     if (composition_->CheckpointBytes() > kKeptStateBudget) return;
     std::unique_ptr<CompositionCheckpoint> state = composition_->Save();
     if (!state) return;
-    const uint64_t bytes = state->bytes() + kStateOverheadBytes;
     try {
         kept_.push_back(KeptState{frame, std::move(state)});
     } catch (const std::bad_alloc&) {
         return;
     }
-    keptBytes_ += bytes;
+    // States may share what they hold (canvas_composition.h): their sum is
+    // taken again whenever one comes or goes.
+    const auto sumOfStates = [this] {
+        uint64_t sum = 0;
+        for (const KeptState& kept : kept_) sum += kept.state->bytes() + kStateOverheadBytes;
+        return sum;
+    };
+    keptBytes_ = sumOfStates();
     while (keptBytes_ > kKeptStateBudget && !kept_.empty()) {
         spacing_ *= 2;
         const int32_t spacing = spacing_;
         kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
                                    [spacing](const KeptState& kept) { return kept.frame % spacing != 0; }),
                     kept_.end());
-        keptBytes_ = 0;
-        for (const KeptState& kept : kept_) keptBytes_ += kept.state->bytes() + kStateOverheadBytes;
+        keptBytes_ = sumOfStates();
     }
+}
+
+bool GifFrameSource::NextImageIsSmall() noexcept {
+    // A look ahead on a copy of the walk: the image's descriptor only.
+    GifBlockWalk ahead = walk_;
+    ImageDescriptor descriptor;
+    std::span<const uint8_t> localTable;
+    if (!ahead.WalkToImage() || !TakeImageHead(ahead.cursor(), descriptor, localTable)) return false;
+    const ImageArea area = StoredAreaOf(descriptor, screen_);
+    const uint64_t imagePixels = static_cast<uint64_t>(area.storedWidth) * static_cast<uint64_t>(area.storedHeight);
+    const uint64_t screenPixels = static_cast<uint64_t>(screen_.width) * static_cast<uint64_t>(screen_.height);
+    return imagePixels * kRestoreToImageCost < screenPixels;
 }
 
 bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
@@ -141,7 +187,8 @@ bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
     // The working state serves when the frame lies ahead of it (also from
     // the start, current_ -1), unless a kept state lies nearer.
     const bool ahead = composition_ && current_ < frame;
-    if (nearest && (!ahead || nearest->frame > current_)) {
+    if (nearest && (!ahead || nearest->frame > current_ + 1 ||
+                    (nearest->frame == current_ + 1 && !NextImageIsSmall()))) {
         if (!composition_ && !Start(screenDC)) return false;
         if (composition_->Restore(*nearest->state)) {
             current_ = nearest->frame;
@@ -160,6 +207,10 @@ bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
             return false;
         }
         ++current_;
+        if (current_ > composedUpTo_) {
+            composedUpTo_ = current_;
+            KeepState(current_);
+        }
     }
     return true;
 }

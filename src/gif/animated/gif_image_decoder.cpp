@@ -14,8 +14,6 @@ namespace zova::gif {
 namespace {
 
 constexpr int kColourTableEntries = 256;
-// The largest minimum code size whose first free code still fits the table.
-constexpr int kMaxMinimumCodeSize = 11;
 // The string-copying decoder keeps every pixel up to the last stored one in
 // data order; beyond this many it is left to the prefix walker, which stores
 // the on-screen part only (an image far larger than the screen, interlaced).
@@ -23,13 +21,8 @@ constexpr size_t kMaxDataOrderPixels = size_t{1} << 22;
 
 }  // namespace
 
-bool GifImageDecoder::Decode(ByteCursor& cursor, const GraphicControl& control, const GifScreen& screen,
-                             bool fast) noexcept {
-    ImageDescriptor descriptor;
-    std::span<const uint8_t> localTable;
-    if (!TakeImageHead(cursor, descriptor, localTable)) return false;
-    imageLeft = descriptor.left;
-    imageTop = descriptor.top;
+ImageArea StoredAreaOf(const ImageDescriptor& descriptor, const GifScreen& screen) {
+    ImageArea area;
     area.width = descriptor.width;
     area.height = descriptor.height;
     area.interlaced = descriptor.interlaced();
@@ -42,13 +35,24 @@ bool GifImageDecoder::Decode(ByteCursor& cursor, const GraphicControl& control, 
     // Named decision, EmptyImageAsPlaceholder: an image of width or height 0,
     // or one wholly outside the screen, stores no pixel but still becomes a
     // frame, showing the canvas unchanged, so the animation goes on past it.
-    const bool offScreen = imageLeft >= screen.width || imageTop >= screen.height;
-    area.storedWidth = offScreen ? 0 : std::min(area.width, screen.width - imageLeft);
-    area.storedHeight = offScreen ? 0 : std::min(area.height, screen.height - imageTop);
+    const bool offScreen = descriptor.left >= screen.width || descriptor.top >= screen.height;
+    area.storedWidth = offScreen ? 0 : std::min(area.width, screen.width - descriptor.left);
+    area.storedHeight = offScreen ? 0 : std::min(area.height, screen.height - descriptor.top);
     if (area.storedWidth == 0 || area.storedHeight == 0) {
         area.storedWidth = 0;
         area.storedHeight = 0;
     }
+    return area;
+}
+
+bool GifImageDecoder::Decode(ByteCursor& cursor, const GraphicControl& control, const GifScreen& screen,
+                             bool fast) noexcept {
+    ImageDescriptor descriptor;
+    std::span<const uint8_t> localTable;
+    if (!TakeImageHead(cursor, descriptor, localTable)) return false;
+    imageLeft = descriptor.left;
+    imageTop = descriptor.top;
+    area = StoredAreaOf(descriptor, screen);
     ReadImageColours(descriptor.hasLocalTable() ? localTable : screen.globalColourTable, control,
                      screen.backgroundIndex);
 

@@ -15,12 +15,20 @@
 
 #include "gif/animated/gif_block_walk.h"
 #include "gif/animated/gif_screen.h"
+#include "gif/animated/image_descriptor.h"
 #include "gif/lzw/image_area.h"
 #include "gif/lzw/lzw_string_decoder.h"
 #include "zova_byte_cursor.h"
 #include "zova_platform.h"
 
 namespace zova::gif {
+
+// The largest minimum code size whose first free code still fits the table.
+inline constexpr int kMaxMinimumCodeSize = 11;
+
+// The image's own size and the part of it stored (StoreOnScreenPart,
+// EmptyImageAsPlaceholder).
+ImageArea StoredAreaOf(const ImageDescriptor& descriptor, const GifScreen& screen);
 
 class GifImageDecoder {
 public:
