@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "file_bytes.h"
+#include "little_endian_reads.h"
 
 namespace zova::test {
 namespace {
@@ -23,19 +24,6 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kHeaderWithAlphaMaskSize = 56;
 constexpr uint32_t kBitFields = 3;
 constexpr size_t kMaxPixels = size_t{1} << 26;
-
-bool Read16(std::span<const uint8_t> bytes, size_t offset, uint32_t& value) {
-    if (offset > bytes.size() || bytes.size() - offset < 2) return false;
-    value = bytes[offset] | static_cast<uint32_t>(bytes[offset + 1]) << 8;
-    return true;
-}
-
-bool Read32(std::span<const uint8_t> bytes, size_t offset, uint32_t& value) {
-    uint32_t low = 0, high = 0;
-    if (!Read16(bytes, offset, low) || !Read16(bytes, offset + 2, high)) return false;
-    value = low | high << 16;
-    return true;
-}
 
 bool IsByteField(uint32_t mask) { return std::popcount(mask) == 8 && (mask >> std::countr_zero(mask)) == 0xFF; }
 

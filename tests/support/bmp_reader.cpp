@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "test_support.h"
+#include "little_endian_reads.h"
 
 namespace zova::test {
 namespace {
@@ -29,20 +30,6 @@ constexpr size_t kHeaderWithMasksSize = 52;
 constexpr size_t kMasksSize = 12;
 // Enough for any picture a test writes; a larger header value is a damaged file.
 constexpr size_t kMaxPixels = size_t{1} << 26;
-
-// Little-endian reads that fail instead of reading past the end.
-bool Read16(std::span<const uint8_t> bytes, size_t offset, uint32_t& value) {
-    if (offset > bytes.size() || bytes.size() - offset < 2) return false;
-    value = bytes[offset] | static_cast<uint32_t>(bytes[offset + 1]) << 8;
-    return true;
-}
-
-bool Read32(std::span<const uint8_t> bytes, size_t offset, uint32_t& value) {
-    uint32_t low = 0, high = 0;
-    if (!Read16(bytes, offset, low) || !Read16(bytes, offset + 2, high)) return false;
-    value = low | high << 16;
-    return true;
-}
 
 // One colour channel of a packed pixel, widened to 8 bits by repeating its
 // high bits (a 5-bit 0x1F becomes 0xFF).

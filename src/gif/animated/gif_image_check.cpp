@@ -3,7 +3,6 @@
 #include <new>
 
 #include "gif/animated/gif_image_decoder.h"
-#include "gif/animated/image_data.h"
 #include "gif/animated/image_descriptor.h"
 
 namespace zova::gif {
@@ -14,18 +13,12 @@ bool GifImageCheck::Accepts(ByteCursor& cursor, const GifScreen& screen) noexcep
     std::span<const uint8_t> localTable;
     if (!TakeImageHead(cursor, descriptor, localTable)) return false;
     const ImageArea area = StoredAreaOf(descriptor, screen);
-    std::span<const uint8_t> minimumCodeSize;
-    if (!cursor.Take(1, minimumCodeSize)) return false;
-    if (minimumCodeSize[0] > kMaxMinimumCodeSize) return false;
+    uint8_t minimumCodeSize = 0;
     std::span<const uint8_t> imageData;
-    try {
-        imageData = JoinImageData(cursor, joinedData);
-    } catch (...) {
-        return false;
-    }
+    if (!TakeImageData(cursor, joinedData, minimumCodeSize, imageData)) return false;
     if (!table) table.reset(new (std::nothrow) LzwCodeWalkTable);
     if (!table) return false;
-    return WalkLzwCodes(imageData, minimumCodeSize[0], PixelsReachingScreen(area), *table) ==
+    return WalkLzwCodes(imageData, minimumCodeSize, PixelsReachingScreen(area), *table) ==
            PrefixWalkOutcome::kDecoded;
 }
 

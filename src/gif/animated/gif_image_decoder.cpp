@@ -45,6 +45,19 @@ ImageArea StoredAreaOf(const ImageDescriptor& descriptor, const GifScreen& scree
     return area;
 }
 
+bool TakeImageData(ByteCursor& cursor, std::vector<uint8_t>& joined, uint8_t& minimumCodeSize,
+                   std::span<const uint8_t>& imageData) noexcept {
+    std::span<const uint8_t> codeSize;
+    if (!cursor.Take(1, codeSize) || codeSize[0] > kMaxMinimumCodeSize) return false;
+    try {
+        imageData = JoinImageData(cursor, joined);
+    } catch (...) {
+        return false;
+    }
+    minimumCodeSize = codeSize[0];
+    return true;
+}
+
 bool GifImageDecoder::Decode(ByteCursor& cursor, const GraphicControl& control, const GifScreen& screen,
                              bool fast) noexcept {
     ImageDescriptor descriptor;
@@ -56,20 +69,12 @@ bool GifImageDecoder::Decode(ByteCursor& cursor, const GraphicControl& control, 
     ReadImageColours(descriptor.hasLocalTable() ? localTable : screen.globalColourTable, control,
                      screen.backgroundIndex);
 
-    std::span<const uint8_t> minimumCodeSize;
-    if (!cursor.Take(1, minimumCodeSize)) return false;
-    // Refused: the first free code would not fit the 4096-entry table.
-    if (minimumCodeSize[0] > kMaxMinimumCodeSize) return false;
-
     // Both decoders read the joined data; the walk goes on after it.
+    uint8_t minimumCodeSize = 0;
     std::span<const uint8_t> imageData;
-    try {
-        imageData = JoinImageData(cursor, joinedData);
-    } catch (...) {
-        return false;
-    }
-    if (fast && DecodeFast(imageData, minimumCodeSize[0])) return true;
-    return DecodePlain(imageData, minimumCodeSize[0]);
+    if (!TakeImageData(cursor, joinedData, minimumCodeSize, imageData)) return false;
+    if (fast && DecodeFast(imageData, minimumCodeSize)) return true;
+    return DecodePlain(imageData, minimumCodeSize);
 }
 
 void GifImageDecoder::ReadImageColours(std::span<const uint8_t> fileTable, const GraphicControl& control,

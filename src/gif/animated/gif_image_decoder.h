@@ -26,6 +26,14 @@ namespace zova::gif {
 // The largest minimum code size whose first free code still fits the table.
 inline constexpr int kMaxMinimumCodeSize = 11;
 
+// After an image's head: its minimum code size and its data joined into
+// `joined` (JoinImageData). False where the image is refused there: no code
+// size byte, one whose first free code would not fit the 4096-entry table,
+// or data that cannot be joined for want of memory. The decoder and the
+// check of an image (gif_image_check.h) both read an image's data this way.
+bool TakeImageData(ByteCursor& cursor, std::vector<uint8_t>& joined, uint8_t& minimumCodeSize,
+                   std::span<const uint8_t>& imageData) noexcept;
+
 // The image's own size and the part of it stored (StoreOnScreenPart,
 // EmptyImageAsPlaceholder).
 ImageArea StoredAreaOf(const ImageDescriptor& descriptor, const GifScreen& screen);
