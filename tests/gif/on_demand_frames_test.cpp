@@ -19,6 +19,7 @@
 #include "picture/gdi_headroom.h"
 #include "picture/file_bytes.h"
 #include "gif/animated/gif_frame_source.h"
+#include "gif_writer.h"
 #include "route_comparison.h"
 #include "zova_gdi_guards.h"
 
@@ -160,6 +161,52 @@ TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {
     ScreenDC screen;
     if (screen && GetDeviceCaps(screen.get(), BITSPIXEL) == 32) {
         EXPECT_GT(source->keptStates() * 472u * 298u * 4u, 4 * GifFrameSource::kKeptStateBudget);
+    }
+}
+
+
+// A state costs a pass over the canvas to keep, so one is kept only once the
+// images first composed since the last cover more than the screen: often for
+// an animation of whole-screen images, rarely for one of small changes. The
+// frames from those states are the ones composed in order.
+TEST_F(OnDemandFrames, StatesAreKeptOnceTheImagesSinceTheLastCoverMoreThanTheScreen) {
+    constexpr int kScreen = 80, kFrames = 40;
+    struct Case {
+        const char* name;
+        int imageWidth;  // of a screen-high image; the screen is kScreen square
+        size_t fewestStates, mostStates;
+    };
+    const Case cases[] = {
+        // 8 images of a tenth of the screen make 0.8 screens, 11 make 1.1:
+        // a state every 11 frames.
+        {"images of a tenth of the screen", kScreen / 10, 3, 4},
+        // Two whole-screen images since the last state: every other frame.
+        {"whole-screen images", kScreen, 19, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifWriter gif;
+        gif.Header(kScreen, kScreen, kEightColours).LoopCount(0);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const int left = (frame * c.imageWidth) % kScreen;
+            gif.GraphicControl(1, false, 5)
+                .Image(ImageOf(left, 0, c.imageWidth, kScreen,
+                               FilledIndices(c.imageWidth, kScreen, static_cast<uint8_t>(frame % 8))));
+        }
+        const std::vector<uint8_t>& bytes = gif.Trailer().bytes();
+        auto copy = std::make_unique<uint8_t[]>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), copy.get());
+        GifFrameSource source(std::move(copy), bytes.size(), GifFrameSource::Kind::kLibrary, true);
+        ScreenDC screen;
+        ASSERT_TRUE(screen && source.Load(screen.get()));
+        BitmapObject first(source.ReleaseFirstFrame());
+        ASSERT_EQ(source.frameCount(), kFrames);
+        std::vector<uint64_t> inOrder;
+        for (int32_t frame = 0; frame < kFrames; ++frame) inOrder.push_back(Digest(source.ComposeFrame(frame)));
+        EXPECT_GE(source.keptStates(), c.fewestStates);
+        EXPECT_LE(source.keptStates(), c.mostStates);
+        for (int32_t frame = kFrames - 1; frame >= 0; frame -= 3)
+            EXPECT_EQ(Digest(source.ComposeFrame(frame)), inOrder[static_cast<size_t>(frame)]) << "frame " << frame;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "gif/animated/canvas_composition.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <utility>
 
 
@@ -36,54 +38,77 @@ uint64_t CanvasComposition::CheckpointBytes() const noexcept {
 bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey, CanvasState& state) const {
     const size_t size = canvas_.size();
     if (packedKey.size() != size) return false;
-    std::vector<uint32_t> key(size);
-    packedKey.Unpack(key.data());
-    const size_t limit = size / kDifferenceShare;
-    // Calls back with every run of differing pixels, gaps of a few equal
-    // ones included; stops when `visit` says so.
-    const auto forEachRun = [&](auto&& visit) {
-        size_t at = 0;
-        while (at < size) {
-            while (at < size && canvas_[at] == key[at]) ++at;
-            if (at == size) return true;
-            size_t end = at + 1;
-            for (;;) {
-                while (end < size && canvas_[end] != key[end]) ++end;
-                size_t gap = end;
-                while (gap < size && gap - end < kShortestGap && canvas_[gap] == key[gap]) ++gap;
-                if (gap == size || gap - end >= kShortestGap) break;
-                end = gap;
+    // The key's pixels as they were saved, while they are at hand: equal
+    // stretches are then skipped a block at a time.
+    const uint32_t* const keyPixels = keyPixels_.size() == size ? keyPixels_.data() : nullptr;
+    // `keyAt` reads the key's pixel i; `skipEqual` the first pixel from `at`
+    // on that differs from the key, or size.
+    const auto findRuns = [&](auto keyAt, auto skipEqual) {
+        const size_t limit = size / kDifferenceShare;
+        // Calls back with every run of differing pixels, gaps of a few equal
+        // ones included; stops when `visit` says so.
+        const auto forEachRun = [&](auto&& visit) {
+            size_t at = 0;
+            while (at < size) {
+                at = skipEqual(at);
+                if (at == size) return true;
+                size_t end = at + 1;
+                for (;;) {
+                    while (end < size && canvas_[end] != keyAt(end)) ++end;
+                    size_t gap = end;
+                    while (gap < size && gap - end < kShortestGap && canvas_[gap] == keyAt(gap)) ++gap;
+                    if (gap == size || gap - end >= kShortestGap) break;
+                    end = gap;
+                }
+                if (!visit(at, end)) return false;
+                at = end;
             }
-            if (!visit(at, end)) return false;
-            at = end;
-        }
+            return true;
+        };
+        // Measured first, so that each part takes one block of its exact size:
+        // many states are kept, and blocks grown on the way leave holes behind.
+        size_t pairs = 0, pixels = 0;
+        if (!forEachRun([&](size_t at, size_t end) {
+                ++pairs;
+                pixels += end - at;
+                return 2 * pairs + pixels <= limit;
+            }))
+            return false;
+        std::vector<uint32_t> runs;
+        runs.reserve(2 * pairs);
+        std::vector<uint32_t> differing;
+        differing.reserve(pixels);
+        forEachRun([&](size_t at, size_t end) {
+            runs.push_back(static_cast<uint32_t>(at));
+            runs.push_back(static_cast<uint32_t>(end - at));
+            differing.insert(differing.end(), canvas_.begin() + static_cast<std::ptrdiff_t>(at),
+                             canvas_.begin() + static_cast<std::ptrdiff_t>(end));
+            return true;
+        });
+        state.differing.Pack(differing);
+        state.runs = std::move(runs);
         return true;
     };
-    // Measured first, so that each part takes one block of its exact size:
-    // many states are kept, and blocks grown on the way leave holes behind.
-    size_t pairs = 0, pixels = 0;
-    if (!forEachRun([&](size_t at, size_t end) {
-            ++pairs;
-            pixels += end - at;
-            return 2 * pairs + pixels <= limit;
-        }))
-        return false;
-    std::vector<uint32_t> runs;
-    runs.reserve(2 * pairs);
-    std::vector<uint32_t> differing;
-    differing.reserve(pixels);
-    forEachRun([&](size_t at, size_t end) {
-        runs.push_back(static_cast<uint32_t>(at));
-        runs.push_back(static_cast<uint32_t>(end - at));
-        differing.insert(differing.end(), canvas_.begin() + static_cast<std::ptrdiff_t>(at),
-                         canvas_.begin() + static_cast<std::ptrdiff_t>(end));
-        return true;
+    const uint32_t* const canvas = canvas_.data();
+    if (keyPixels) {
+        const auto keyAt = [keyPixels](size_t i) { return keyPixels[i]; };
+        return findRuns(keyAt, [&](size_t at) {
+            constexpr size_t kBlock = 16;
+            while (at + kBlock <= size && std::memcmp(canvas + at, keyPixels + at, kBlock * sizeof(uint32_t)) == 0)
+                at += kBlock;
+            while (at < size && canvas[at] == keyPixels[at]) ++at;
+            return at;
+        });
+    }
+    return packedKey.WithPixelAt([&](auto keyAt) {
+        return findRuns(keyAt, [&](size_t at) {
+            while (at < size && canvas[at] == keyAt(at)) ++at;
+            return at;
+        });
     });
-    std::vector<uint32_t>().swap(key);
-    state.differing.Pack(differing);
-    state.runs = std::move(runs);
-    return true;
 }
+
+void CanvasComposition::SavesDone() noexcept { std::vector<uint32_t>().swap(keyPixels_); }
 
 bool CanvasComposition::SaveCanvas(CanvasState& state) const noexcept {
     try {
@@ -97,6 +122,13 @@ bool CanvasComposition::SaveCanvas(CanvasState& state) const noexcept {
             state.key = std::move(made);
             state.isKey = true;
             latestKey_ = state.key;
+            // Without room for the plain copy, differences are found from
+            // the packed key.
+            try {
+                keyPixels_.assign(canvas_.begin(), canvas_.end());
+            } catch (const std::bad_alloc&) {
+                std::vector<uint32_t>().swap(keyPixels_);
+            }
         }
         state.under = under_;
     } catch (...) {

@@ -46,6 +46,7 @@ public:
     HBITMAP Snapshot(HDC screenDC) noexcept override;
     HBITMAP Shown(HDC screenDC) noexcept override;
     uint64_t CheckpointBytes() const noexcept override;
+    void SavesDone() noexcept override;
 
 protected:
     CanvasComposition(CompositionInputs inputs, std::vector<uint32_t> canvas);
@@ -69,6 +70,10 @@ private:
     CanvasBitmaps bitmaps_;
     // The latest key saved, held by the states only.
     mutable std::weak_ptr<const PackedPixels> latestKey_;
+    // Its pixels unpacked, from its save until SavesDone, or empty: later
+    // states are compared with it at memory speed. A canvas of memory,
+    // held only while frames are first composed.
+    mutable std::vector<uint32_t> keyPixels_;
 };
 
 }  // namespace zova::gif

@@ -73,6 +73,8 @@ public:
     virtual bool Restore(const CompositionCheckpoint& checkpoint) noexcept = 0;
     // What a checkpoint of this composition takes.
     virtual uint64_t CheckpointBytes() const noexcept = 0;
+    // No more checkpoints will be saved: what only saving needs can go.
+    virtual void SavesDone() noexcept {}
 
 protected:
     int32_t delay_ = 0;

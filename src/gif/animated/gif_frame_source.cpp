@@ -23,6 +23,12 @@ constexpr uint64_t kStateOverheadBytes = 256;
 // So a kept state one image ahead of the working canvas is restored only
 // when that image covers more than this share of the screen.
 constexpr uint64_t kRestoreToImageCost = 4;
+// Keeping a state costs a pass over the whole canvas, and a seek from it
+// composes the images after it. So a state is kept only once the images
+// composed since the last one cover this many screens: saving then costs a
+// small share of the first pass over an animation of small images, and a
+// seek composes at most about this many screens' worth.
+constexpr uint64_t kComposedScreensPerState = 1;
 
 // Why a bitmap could not be made: the process is at its GDI quota, or memory
 // is lacking.
@@ -136,6 +142,8 @@ bool GifFrameSource::Start(HDC screenDC) noexcept {
 void GifFrameSource::KeepState(int32_t frame) noexcept {
     // The start costs no state: frame 0 is one image from it.
     if (frame == 0 || frame % spacing_ != 0) return;
+    const uint64_t screenPixels = static_cast<uint64_t>(screen_.width) * static_cast<uint64_t>(screen_.height);
+    if (composedSinceKept_ <= screenPixels * kComposedScreensPerState) return;
     // A state larger than the whole budget is never kept: frames are then
     // composed from the start.
     if (composition_->CheckpointBytes() > kKeptStateBudget) return;
@@ -146,6 +154,7 @@ void GifFrameSource::KeepState(int32_t frame) noexcept {
     } catch (const std::bad_alloc&) {
         return;
     }
+    composedSinceKept_ = 0;
     // States may share what they hold (canvas_composition.h): their sum is
     // taken again whenever one comes or goes.
     const auto sumOfStates = [this] {
@@ -164,16 +173,20 @@ void GifFrameSource::KeepState(int32_t frame) noexcept {
     }
 }
 
-bool GifFrameSource::NextImageIsSmall() noexcept {
+uint64_t GifFrameSource::NextImagePixels() const noexcept {
     // A look ahead on a copy of the walk: the image's descriptor only.
     GifBlockWalk ahead = walk_;
     ImageDescriptor descriptor;
     std::span<const uint8_t> localTable;
-    if (!ahead.WalkToImage() || !TakeImageHead(ahead.cursor(), descriptor, localTable)) return false;
+    if (!ahead.WalkToImage() || !TakeImageHead(ahead.cursor(), descriptor, localTable)) return 0;
     const ImageArea area = StoredAreaOf(descriptor, screen_);
-    const uint64_t imagePixels = static_cast<uint64_t>(area.storedWidth) * static_cast<uint64_t>(area.storedHeight);
+    return static_cast<uint64_t>(area.storedWidth) * static_cast<uint64_t>(area.storedHeight);
+}
+
+bool GifFrameSource::NextImageIsSmall() const noexcept {
+    const uint64_t imagePixels = NextImagePixels();
     const uint64_t screenPixels = static_cast<uint64_t>(screen_.width) * static_cast<uint64_t>(screen_.height);
-    return imagePixels * kRestoreToImageCost < screenPixels;
+    return imagePixels != 0 && imagePixels * kRestoreToImageCost < screenPixels;
 }
 
 bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
@@ -199,6 +212,8 @@ bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
         return false;
     }
     while (current_ < frame) {
+        const bool firstTime = current_ + 1 > composedUpTo_;
+        const uint64_t imagePixels = firstTime ? NextImagePixels() : 0;
         if (!composition_->Step(screenDC)) {
             // It composed at the load: what fails now is memory or objects.
             // The state is unknown; the next frame asked for starts afresh.
@@ -207,9 +222,11 @@ bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
             return false;
         }
         ++current_;
-        if (current_ > composedUpTo_) {
+        if (firstTime) {
             composedUpTo_ = current_;
+            composedSinceKept_ += imagePixels;
             KeepState(current_);
+            if (composedUpTo_ == frameCount() - 1) composition_->SavesDone();
         }
     }
     return true;

@@ -92,7 +92,10 @@ private:
     void KeepState(int32_t frame) noexcept;
     // Whether the image after the working canvas's is small next to the
     // screen: stepping over it then costs less than a restore.
-    bool NextImageIsSmall() noexcept;
+    bool NextImageIsSmall() const noexcept;
+    // The pixels of the image after the working canvas's, cut to the
+    // screen; 0 where there is none.
+    uint64_t NextImagePixels() const noexcept;
     // The working composition brought to frame `frame`; false when it cannot be.
     bool BringTo(HDC screenDC, int32_t frame) noexcept;
 
@@ -115,6 +118,8 @@ private:
     std::vector<int32_t> delays_;
     std::vector<KeptState> kept_;
     int32_t spacing_ = 1;
+    // The image pixels first composed since the last state was kept.
+    uint64_t composedSinceKept_ = 0;
     uint64_t keptBytes_ = 0;
     COLORREF noPixelColour_;
     DWORD failure_ = ERROR_INVALID_DATA;

@@ -20,6 +20,19 @@ public:
     // Writes back `count` of them from the `first`.
     void UnpackRange(size_t first, size_t count, uint32_t* out) const;
     size_t size() const { return count_; }
+    // Calls body(pixelAt) with a function that reads pixel i (below size())
+    // in place, without writing the pixels back: comparing a canvas with
+    // them costs no canvas of memory.
+    template <class Body>
+    decltype(auto) WithPixelAt(Body&& body) const {
+        if (!whole_.empty()) {
+            const uint32_t* const whole = whole_.data();
+            return body([whole](size_t i) { return whole[i]; });
+        }
+        const uint32_t* const values = values_.data();
+        const uint8_t* const indices = indices_.data();
+        return body([values, indices](size_t i) { return values[indices[i]]; });
+    }
     // What the packed pixels take.
     uint64_t bytes() const {
         return indices_.capacity() + (values_.capacity() + whole_.capacity()) * sizeof(uint32_t);
