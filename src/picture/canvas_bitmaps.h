@@ -4,6 +4,7 @@
 // (picture/alpha_bitmap.h). What the compositions of every format share.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "zova_gdi_guards.h"
@@ -22,12 +23,26 @@ public:
     // the next call. Null when it cannot be made.
     HBITMAP Shown(HDC screenDC, const uint32_t* canvas, int32_t width, int32_t height) noexcept;
     // The canvas was drawn on: the shown bitmap is to be filled again.
-    void CanvasChanged() { shownIsCurrent_ = false; }
+    void CanvasChanged() {
+        changedTop_ = 0;
+        changedBottom_ = INT32_MAX;
+    }
+    // Only rows [top, top + height) of the canvas were drawn on: the shown
+    // bitmap is to be filled again there.
+    void RowsChanged(int32_t top, int32_t height) {
+        if (height <= 0) return;
+        const bool none = changedTop_ >= changedBottom_;
+        changedTop_ = none ? top : std::min(changedTop_, top);
+        changedBottom_ = none ? top + height : std::max(changedBottom_, top + height);
+    }
 
 private:
     const bool alpha_;
     BitmapObject shown_;
-    bool shownIsCurrent_ = false;
+    // The rows of the canvas the shown bitmap does not hold yet; none when
+    // the top is not above the bottom.
+    int32_t changedTop_ = 0;
+    int32_t changedBottom_ = INT32_MAX;
 };
 
 // A screen-compatible bitmap holding `width` x `height` pixels of 32 bits,
@@ -36,5 +51,9 @@ private:
 HBITMAP NewScreenBitmap(HDC screenDC, const uint32_t* pixels, int32_t width, int32_t height);
 // Fills such a bitmap of the same size; false when not every row was stored.
 bool FillScreenBitmap(HDC screenDC, HBITMAP bitmap, const uint32_t* pixels, int32_t width, int32_t height);
+// Fills its rows [top, top + rows) alone from the same pixels; false when not
+// every one of them was stored.
+bool FillScreenRows(HDC screenDC, HBITMAP bitmap, const uint32_t* pixels, int32_t width, int32_t height,
+                    int32_t top, int32_t rows);
 
 }  // namespace zova

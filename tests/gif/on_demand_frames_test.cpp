@@ -166,10 +166,11 @@ TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {
 
 
 // A state costs a pass over the canvas to keep, so one is kept only once the
-// images first composed since the last cover more than the screen: often for
-// an animation of whole-screen images, rarely for one of small changes. The
-// frames from those states are the ones composed in order.
-TEST_F(OnDemandFrames, StatesAreKeptOnceTheImagesSinceTheLastCoverMoreThanTheScreen) {
+// images first composed since the last cover more than half the screen, and
+// two frames at least: every other frame of an animation of whole-screen
+// images, rarely for one of small changes. The frames from those states are
+// the ones composed in order.
+TEST_F(OnDemandFrames, StatesAreKeptOnceTheImagesSinceTheLastCoverHalfTheScreen) {
     constexpr int kScreen = 80, kFrames = 40;
     struct Case {
         const char* name;
@@ -177,10 +178,11 @@ TEST_F(OnDemandFrames, StatesAreKeptOnceTheImagesSinceTheLastCoverMoreThanTheScr
         size_t fewestStates, mostStates;
     };
     const Case cases[] = {
-        // 8 images of a tenth of the screen make 0.8 screens, 11 make 1.1:
-        // a state every 11 frames.
-        {"images of a tenth of the screen", kScreen / 10, 3, 4},
-        // Two whole-screen images since the last state: every other frame.
+        // 5 images of a tenth of the screen make half of it, 6 more: a state
+        // every 6 frames.
+        {"images of a tenth of the screen", kScreen / 10, 6, 7},
+        // One whole-screen image covers more than half, but a state is kept
+        // two frames after the last at the soonest.
         {"whole-screen images", kScreen, 19, 20},
     };
     for (const Case& c : cases) {
@@ -203,8 +205,12 @@ TEST_F(OnDemandFrames, StatesAreKeptOnceTheImagesSinceTheLastCoverMoreThanTheScr
         ASSERT_EQ(source.frameCount(), kFrames);
         std::vector<uint64_t> inOrder;
         for (int32_t frame = 0; frame < kFrames; ++frame) inOrder.push_back(Digest(source.ComposeFrame(frame)));
-        EXPECT_GE(source.keptStates(), c.fewestStates);
-        EXPECT_LE(source.keptStates(), c.mostStates);
+        // States in memory, on a 32-bit screen; through device contexts
+        // they are bitmaps, held within the GDI objects a picture may take.
+        if (GetDeviceCaps(screen.get(), BITSPIXEL) == 32) {
+            EXPECT_GE(source.keptStates(), c.fewestStates);
+            EXPECT_LE(source.keptStates(), c.mostStates);
+        }
         for (int32_t frame = kFrames - 1; frame >= 0; frame -= 3)
             EXPECT_EQ(Digest(source.ComposeFrame(frame)), inOrder[static_cast<size_t>(frame)]) << "frame " << frame;
     }

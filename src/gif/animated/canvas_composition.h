@@ -56,6 +56,8 @@ protected:
     bool RestoreCanvas(const CanvasState& state) noexcept;
     // The canvas was drawn on: the screen bitmap is to be filled again.
     void CanvasChanged() { bitmaps_.CanvasChanged(); }
+    // Only rows [top, top + height) were: it is filled again there.
+    void RowsChanged(int32_t top, int32_t height) { bitmaps_.RowsChanged(top, height); }
 
     CompositionInputs inputs_;
     std::vector<uint32_t> canvas_;

@@ -47,6 +47,9 @@ public:
     }
     // Nothing is kept any more.
     void Forget() { kept_ = false; }
+    // The rows PutBack writes: none when nothing is kept.
+    int32_t top() const { return top_; }
+    int32_t rows() const { return kept_ ? height_ : 0; }
     // What the kept pixels take.
     uint64_t bytes() const { return pixels_.capacity() * sizeof(uint32_t); }
     // Puts back what was kept, if anything.

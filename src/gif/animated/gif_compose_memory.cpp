@@ -99,7 +99,10 @@ public:
         const int32_t screenWidth = inputs_.screen.width;
         try {
             if (!inputs_.NextImage()) return false;
-            if (RestoresBackup(walk.control().disposal)) under_.PutBack(canvas_.data(), screenWidth);
+            if (RestoresBackup(walk.control().disposal)) {
+                under_.PutBack(canvas_.data(), screenWidth);
+                RowsChanged(under_.top(), under_.rows());
+            }
             // Only the next image can ask for what lies under this one.
             if (walk.NextImageRestoresBackup()) {
                 under_.Keep(canvas_.data(), screenWidth, image.left(), image.top(), image.storedWidth(),
@@ -110,8 +113,8 @@ public:
             palette_.Update(image.colours(), walk.control().transparent == 1, image.maskColour(),
                             inputs_.alpha ? kOpaqueAlpha : 0);
             DrawRows(image, palette_, canvas_.data(), screenWidth);
+            RowsChanged(image.top(), image.storedHeight());
             delay_ = FrameDelayMilliseconds(walk.control().delay);
-            CanvasChanged();
             return true;
         } catch (...) {
             // Scratch that cannot grow ends the animation with the frames so far.

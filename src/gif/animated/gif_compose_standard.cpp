@@ -122,9 +122,9 @@ public:
                 under_.Keep(canvas_.data(), screenWidth, image.left(), image.top(), image.storedWidth(),
                             image.storedHeight());
             DrawRows(image, walk.control(), canvas_.data(), screenWidth, inputs_.alpha ? kOpaqueAlpha : 0);
+            RowsChanged(image.top(), image.storedHeight());
             pending_ = PendingDisposal{disposal, image.left(), image.top(), image.storedWidth(), image.storedHeight()};
             delay_ = StandardFrameDelayMilliseconds(walk.control().delay);
-            CanvasChanged();
             return true;
         } catch (...) {
             // Scratch that cannot grow ends the animation with the frames so far.
@@ -154,8 +154,10 @@ private:
                 uint32_t* target = canvas_.data() + static_cast<size_t>(pending_.top + y) * screenWidth + pending_.left;
                 std::fill(target, target + pending_.width, noPixel_);
             }
+            RowsChanged(pending_.top, pending_.height);
         } else if (pending_.disposal == kDisposeToPrevious) {
             under_.PutBack(canvas_.data(), screenWidth);
+            RowsChanged(under_.top(), under_.rows());
         }
         pending_ = PendingDisposal{};
     }

@@ -25,10 +25,14 @@ constexpr uint64_t kStateOverheadBytes = 256;
 constexpr uint64_t kRestoreToImageCost = 4;
 // Keeping a state costs a pass over the whole canvas, and a seek from it
 // composes the images after it. So a state is kept only once the images
-// composed since the last one cover this many screens: saving then costs a
-// small share of the first pass over an animation of small images, and a
-// seek composes at most about this many screens' worth.
-constexpr uint64_t kComposedScreensPerState = 1;
+// composed since the last one cover more than half the screen, and two
+// frames have passed: saving then costs a small share of the first pass over
+// an animation of small images, and at most one save in two frames of one of
+// whole-screen images, while a seek composes about half a screen's worth of
+// images or one image. (A whole screen between states halved the saves of
+// small images but doubled what a seek composes.)
+constexpr uint64_t kComposedHalfScreensPerState = 1;
+constexpr int32_t kFramesPerStateAtLeast = 2;
 
 // Why a bitmap could not be made: the process is at its GDI quota, or memory
 // is lacking.
@@ -143,7 +147,9 @@ void GifFrameSource::KeepState(int32_t frame) noexcept {
     // The start costs no state: frame 0 is one image from it.
     if (frame == 0 || frame % spacing_ != 0) return;
     const uint64_t screenPixels = static_cast<uint64_t>(screen_.width) * static_cast<uint64_t>(screen_.height);
-    if (composedSinceKept_ <= screenPixels * kComposedScreensPerState) return;
+    if (composedSinceKept_ * 2 <= screenPixels * kComposedHalfScreensPerState ||
+        framesSinceKept_ < kFramesPerStateAtLeast)
+        return;
     // A state larger than the whole budget is never kept: frames are then
     // composed from the start.
     if (composition_->CheckpointBytes() > kKeptStateBudget) return;
@@ -155,6 +161,7 @@ void GifFrameSource::KeepState(int32_t frame) noexcept {
         return;
     }
     composedSinceKept_ = 0;
+    framesSinceKept_ = 0;
     // States may share what they hold (canvas_composition.h): their sum is
     // taken again whenever one comes or goes.
     const auto sumOfStates = [this] {
@@ -225,6 +232,7 @@ bool GifFrameSource::BringTo(HDC screenDC, int32_t frame) noexcept {
         if (firstTime) {
             composedUpTo_ = current_;
             composedSinceKept_ += imagePixels;
+            ++framesSinceKept_;
             KeepState(current_);
             if (composedUpTo_ == frameCount() - 1) composition_->SavesDone();
         }

@@ -118,8 +118,9 @@ private:
     std::vector<int32_t> delays_;
     std::vector<KeptState> kept_;
     int32_t spacing_ = 1;
-    // The image pixels first composed since the last state was kept.
+    // The image pixels and frames first composed since the last state was kept.
     uint64_t composedSinceKept_ = 0;
+    int32_t framesSinceKept_ = 0;
     uint64_t keptBytes_ = 0;
     COLORREF noPixelColour_;
     DWORD failure_ = ERROR_INVALID_DATA;
