@@ -14,8 +14,16 @@
 // without alpha (goal: at most 3 times its cost), and against a plain loop
 // that blends the same premultiplied pixels over a buffer in memory, the
 // limit of what any blend costs.
+//
+// Last, the picture functions on a 640 x 480 opaque picture (a BMP made in
+// memory): ZOVA_DrawTransparent one to one, a colour of part of the picture
+// as the key, against a memcpy of the picture's pixel bytes (640 x 480 x 4)
+// in the same run (goal: at most 8 times); and ZOVA_DrawStretch to half the
+// size against twice the size (goal: at most 0.5 of its cost), since a
+// shrink reads only the rows and columns it samples.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +141,85 @@ void BenchBlending() {
     ZOVA_FreePicture(plain);
 }
 
+// A 24-bit BMP file of width x height: a gradient, with a band of the key
+// colour (keyRed, 0, 0) every 64 rows and a disc of it in the middle, so that
+// the key covers part of the picture.
+std::vector<uint8_t> KeyedBitmapFile(int width, int height, uint8_t keyRed) {
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const size_t pixelBytes = rowBytes * static_cast<size_t>(height);
+    std::vector<uint8_t> file(54 + pixelBytes, 0);
+    const auto put16 = [&](size_t at, uint32_t v) {
+        file[at] = static_cast<uint8_t>(v);
+        file[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    const auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(file.size()));  // file size
+    put32(10, 54);                                 // offset of the pixels
+    put32(14, 40);                                 // BITMAPINFOHEADER
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));      // bottom-up
+    put16(26, 1);                                  // planes
+    put16(28, 24);                                 // bits per pixel
+    put32(34, static_cast<uint32_t>(pixelBytes));
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = file.data() + 54 + rowBytes * static_cast<size_t>(height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            const int dx = x - width / 2, dy = y - height / 2;
+            const bool key = (y / 8) % 8 == 0 || dx * dx + dy * dy < 100 * 100;
+            uint8_t* p = row + 3 * static_cast<size_t>(x);
+            p[0] = key ? 0 : static_cast<uint8_t>(x);             // blue
+            p[1] = key ? 0 : static_cast<uint8_t>(y);             // green
+            p[2] = key ? keyRed : static_cast<uint8_t>(x ^ y) | 1; // red, never the key's where not key
+        }
+    }
+    return file;
+}
+
+// Onto a screen-compatible canvas twice the picture's size.
+void BenchPictureDraws() {
+    constexpr int w = 640, h = 480;
+    constexpr uint8_t kKeyRed = 200;
+    const std::vector<uint8_t> file = KeyedBitmapFile(w, h, kKeyRed);
+    const HZOVA picture = ZOVA_LoadPictureMemory(file.data(), static_cast<DWORD>(file.size()), 0);
+    if (picture <= 0) {
+        std::fprintf(stderr, "draw_bench: the 640x480 bitmap did not load\n");
+        return;
+    }
+    HDC screen = GetDC(nullptr);
+    HDC canvas = CreateCompatibleDC(screen);
+    HBITMAP canvasBitmap = CreateCompatibleBitmap(screen, 2 * w, 2 * h);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(canvas, canvasBitmap);
+
+    std::vector<uint8_t> from(static_cast<size_t>(w) * h * 4, 0x5A), to(from.size(), 0);
+    const double copy = BestMicroseconds(1, [&](int) {
+        std::memcpy(to.data(), from.data(), from.size());
+        // Keeps the copy from being dropped as unused.
+        from[static_cast<size_t>(to[7]) % from.size()] ^= 1;
+    });
+    const double transparent = BestMicroseconds(
+        1, [&](int) { ZOVA_DrawTransparent(canvas, 0, 0, w, h, picture, 0, 0, RGB(kKeyRed, 0, 0)); });
+    const double shrink = BestMicroseconds(1, [&](int) { ZOVA_DrawStretch(canvas, 0, 0, w / 2, h / 2, picture, 0, 0, w, h); });
+    const double enlarge = BestMicroseconds(1, [&](int) { ZOVA_DrawStretch(canvas, 0, 0, 2 * w, 2 * h, picture, 0, 0, w, h); });
+
+    std::printf("\nOne 640x480 opaque picture (a BMP from memory), microseconds per draw, best of 7 runs\n");
+    std::printf("%-44s %10.2f\n", "memcpy of its pixels (640x480x4 bytes)", copy);
+    std::printf("%-44s %10.2f   ratio to memcpy %5.2f (goal at most 8)\n", "ZOVA_DrawTransparent one to one",
+                transparent, transparent / copy);
+    std::printf("%-44s %10.2f\n", "ZOVA_DrawStretch to twice the size", enlarge);
+    std::printf("%-44s %10.2f   ratio to twice the size %5.2f (goal at most 0.5)\n",
+                "ZOVA_DrawStretch to half the size", shrink, shrink / enlarge);
+    SelectObject(canvas, previous);
+    DeleteObject(canvasBitmap);
+    DeleteDC(canvas);
+    ZOVA_FreePicture(picture);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +286,7 @@ int main(int argc, char** argv) {
                 pictureStretch, pictureStretch / frameStretch, wrappedStretch, wrappedStretch / frameStretch);
 
     BenchBlending();
+    BenchPictureDraws();
 
     for (HZOVA framePicture : framePictures) ZOVA_FreePicture(framePicture);
     SelectObject(canvas, previous);

@@ -14,8 +14,10 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawTransparent(HDC dc, int destX, int
             zova::DrawOneToOne(dc, destX, destY, destWidth, destHeight, record->bitmap, srcX, srcY, true);
             return 0;
         }
-        zova::DrawTransparentThroughCopy(dc, destX, destY, destWidth, destHeight, record->bitmap, record->width,
-                                         record->height, srcX, srcY, transparentColour);
+        // Drawn from the picture's bitmap itself where its format is the
+        // context's; through a copy otherwise (DrawTransparent says when).
+        zova::DrawTransparent(dc, destX, destY, destWidth, destHeight, record->bitmap, record->width, record->height,
+                              srcX, srcY, transparentColour);
         return 0;
     });
 }

@@ -1,5 +1,6 @@
 // Transparent drawing read back pixel by pixel: the key colour leaves the
 // destination showing, every other pixel is drawn exactly.
+#include "dib_sections.h"
 #include "picture_helpers.h"
 
 namespace {
@@ -92,7 +93,8 @@ TEST_F(DrawTransparentHost, KeepsTheContextColoursAndObjects) {
 }
 
 TEST_F(DrawTransparentHost, LeavesThePictureItselfUnchanged) {
-    // The key pixels are blacked out in a scratch copy, never in the picture.
+    // Drawn from the picture's own bitmap (its format is the canvas's), which
+    // the draw reads and never writes.
     ScopedPicture picture = zova::test::PaintedPicture(5, 4, MixedPicture);
     Canvas canvas(6, 5, kCanvasFill);
     ZOVA_DrawTransparent(canvas.dc(), 0, 0, 5, 4, picture.get(), 0, 0, ZOVA_TOP_LEFT_COLOUR);
@@ -100,6 +102,42 @@ TEST_F(DrawTransparentHost, LeavesThePictureItselfUnchanged) {
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(zova::test::PicturePixel(picture.get(), x, y), zova::test::ScreenColour(MixedPicture(x, y)))
                 << x << ", " << y;
+}
+
+// A screen-compatible canvas has the picture's format, so the picture is
+// drawn from its own bitmap; a DIB section has not, so from a copy of the
+// picture compatible with the canvas. Both ways draw the same pixels, also
+// where the rectangle reaches beyond the picture or the canvas, and for keys
+// (black, white) that the mask's own colours could be taken for.
+TEST_F(DrawTransparentHost, DrawsTheSameFromThePictureAsThroughACopy) {
+    struct Rectangle {
+        const char* what;
+        int destX, destY, width, height, srcX, srcY;
+    };
+    const Rectangle rectangles[] = {
+        {"whole picture", 1, 1, 5, 4, 0, 0},
+        {"inner rectangle", 0, 2, 4, 3, 1, 1},
+        {"beyond the picture's right and bottom", 2, 1, 6, 5, 2, 1},
+        {"from before the picture's left and top", 1, 1, 4, 3, -2, -1},
+        {"partly off the canvas", -2, -1, 5, 4, 0, 0},
+        {"larger than the picture", 0, 0, 9, 8, 0, 0},
+    };
+    ScopedPicture picture = zova::test::PaintedPicture(5, 4, MixedPicture);
+    for (const COLORREF key : {ZOVA_TOP_LEFT_COLOUR, kBlack, kWhite}) {
+        for (const Rectangle& r : rectangles) {
+            Canvas screenCanvas(9, 8, kCanvasFill);
+            Canvas sectionCanvas(zova::test::MakeSection({9, 8, 32, BI_RGB, {}, {}}, [](uint8_t*, size_t) {}));
+            sectionCanvas.Fill(kCanvasFill);
+            for (const Canvas* canvas : {&screenCanvas, &sectionCanvas})
+                ZOVA_DrawTransparent(canvas->dc(), r.destX, r.destY, r.width, r.height, picture.get(), r.srcX, r.srcY,
+                                     key);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 9; ++x)
+                    ASSERT_EQ(zova::test::ColourText(screenCanvas.Pixel(x, y)),
+                              zova::test::ColourText(zova::test::ScreenColour(sectionCanvas.Pixel(x, y))))
+                        << r.what << ", key " << zova::test::ColourText(key) << ", at " << x << ", " << y;
+        }
+    }
 }
 
 }  // namespace

@@ -397,37 +397,27 @@ TEST_F(RasterStretch, ClipsTheDestinationAndTheSource) {
     EXPECT_EQ(row.Pixel(3, 0), source.Pixel(0, 0));
 }
 
-// Same-format SRCCOPY stretches, where each destination pixel takes one
-// source pixel, copy pixel bytes through a table of source columns and repeat
-// rows; any other operation combines values pixel by pixel. SRCPAINT onto
-// black gives the source itself, so it is the model that SRCCOPY, whatever
-// way it takes, must match pixel for pixel: sizes up and down, mirrored on
-// either side, clipped on the destination and the source, in every mode that
-// picks pixels.
-TEST_F(RasterStretch, CopyingStretchesMatchTheCombiningPathPixelForPixel) {
-    struct Extents {
-        int x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight;
-    };
-    std::vector<Extents> cases;
-    const int sourceSizes[] = {1, 2, 3, 5, 8, 13};
-    const int destinationSizes[] = {1, 2, 4, 7, 16, 26};
-    int turn = 0;
-    for (int s : sourceSizes)
-        for (int d : destinationSizes) {
-            ++turn;
-            const int otherS = sourceSizes[turn % 6], otherD = destinationSizes[(turn * 5) % 6];
-            cases.push_back({0, 0, d, otherD, 0, 0, s, otherS});
-            cases.push_back({d - 1, 0, -d, otherD, 0, 0, s, otherS});                  // mirrored on the destination
-            cases.push_back({0, 0, d, otherD, s - 1, otherS - 1, -s, -otherS});        // mirrored on the source
-            cases.push_back({-turn % 3, -1, d + 2, otherD + 1, turn % 2, 0, s, otherS});  // clipped destination
-            cases.push_back({1, turn % 4, d, otherD, -1, 1, s + 1, otherS});            // clipped source
-        }
-    const int surfaceWidth = 20, surfaceHeight = 18;
+// Same-format SRCCOPY stretches take ways of their own: where each
+// destination pixel takes one source pixel, pixel bytes copied through a
+// table of source columns and rows repeated; where a shrink ANDs or ORs runs
+// (BLACKONWHITE, WHITEONBLACK), the bytes of the sampled rows and columns
+// combined, pairs of 32-bit columns several at once. Any other operation
+// combines values pixel by pixel. SRCPAINT onto black gives the source
+// itself, so it is the model that SRCCOPY, whatever way it takes, must match
+// pixel for pixel: sizes up and down, mirrored on either side, clipped on the
+// destination and the source, in every mode that picks pixels; on small
+// surfaces, and on wider ones whose rows hold many runs of several bytes.
+struct StretchExtents {
+    int x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight;
+};
+
+void ExpectCopyingMatchesCombining(int sourceSize, int surfaceWidth, int surfaceHeight,
+                                   const std::vector<StretchExtents>& cases) {
     for (const DibFormat& format : {Dib8(), Dib16Rgb(), Dib16Fields565(), Dib24(), Dib32Rgb()}) {
-        Canvas source(MakeSection(13, 13, format));
+        Canvas source(MakeSection(sourceSize, sourceSize, format));
         source.Paint([](int x, int y) { return RGB(17 * x + 3, 19 * y + 5, (x * y * 7) & 0xFF); });
         for (int mode : {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}) {
-            for (const Extents& e : cases) {
+            for (const StretchExtents& e : cases) {
                 Canvas copied(MakeSection(surfaceWidth, surfaceHeight, format));
                 Canvas combined(MakeSection(surfaceWidth, surfaceHeight, format));
                 for (const Canvas* target : {&copied, &combined}) {
@@ -448,6 +438,40 @@ TEST_F(RasterStretch, CopyingStretchesMatchTheCombiningPathPixelForPixel) {
             }
         }
     }
+}
+
+TEST_F(RasterStretch, CopyingStretchesMatchTheCombiningPathPixelForPixel) {
+    std::vector<StretchExtents> cases;
+    const int sourceSizes[] = {1, 2, 3, 5, 8, 13};
+    const int destinationSizes[] = {1, 2, 4, 7, 16, 26};
+    int turn = 0;
+    for (int s : sourceSizes)
+        for (int d : destinationSizes) {
+            ++turn;
+            const int otherS = sourceSizes[turn % 6], otherD = destinationSizes[(turn * 5) % 6];
+            cases.push_back({0, 0, d, otherD, 0, 0, s, otherS});
+            cases.push_back({d - 1, 0, -d, otherD, 0, 0, s, otherS});                  // mirrored on the destination
+            cases.push_back({0, 0, d, otherD, s - 1, otherS - 1, -s, -otherS});        // mirrored on the source
+            cases.push_back({-turn % 3, -1, d + 2, otherD + 1, turn % 2, 0, s, otherS});  // clipped destination
+            cases.push_back({1, turn % 4, d, otherD, -1, 1, s + 1, otherS});            // clipped source
+        }
+    ExpectCopyingMatchesCombining(13, 20, 18, cases);
+}
+
+TEST_F(RasterStretch, WideShrinksMatchTheCombiningPathPixelForPixel) {
+    const std::vector<StretchExtents> cases = {
+        {0, 0, 20, 20, 0, 0, 40, 40},      // halved: every column a pair
+        {3, 1, 21, 19, 1, 2, 42, 38},      // halved, at odd offsets
+        {0, 0, 17, 9, 0, 0, 44, 44},       // runs of two and three
+        {0, 0, 30, 11, 0, 0, 44, 23},      // runs of one and two columns, two rows
+        {-5, -2, 24, 14, 2, 3, 48, 28},    // halved, clipped on the destination
+        {0, 0, 22, 15, 10, 20, 44, 30},    // halved, reaching beyond the source
+        {21, 0, -20, 20, 0, 0, 40, 40},    // halved, mirrored on the destination
+        {0, 0, 20, 20, 39, 39, -40, -40},  // halved, mirrored on the source
+        {0, 0, 1, 1, 0, 0, 44, 44},        // one pixel from all but the last row and column
+        {0, 0, 30, 20, 0, 0, 15, 40},      // wider, and shorter by half
+    };
+    ExpectCopyingMatchesCombining(44, 30, 24, cases);
 }
 
 TEST_F(RasterLayerChoice, ScalingWithinOneSurfaceReadsTheOriginalPixels) {

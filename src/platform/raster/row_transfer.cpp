@@ -173,7 +173,15 @@ void MonochromeToColour(const Parameters& p, const uint8_t* source, int sourceX,
         const __m128i firstBits = _mm_set_epi32(0x10, 0x20, 0x40, 0x80);  // lane 0 holds the leftmost pixel
         const __m128i secondBits = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
         for (; i + 8 <= count; i += 8, bit += 8) {
-            const __m128i byte = _mm_set1_epi32(source[bit >> 3]);
+            const unsigned bits = source[bit >> 3];
+            if (bits == 0x00 || bits == 0xFF) {
+                // Eight equal pixels, the common case in a mask.
+                const __m128i value = bits ? set : clear;
+                PutLane<Op>(masks, out + 4 * static_cast<size_t>(i), value);
+                PutLane<Op>(masks, out + 4 * static_cast<size_t>(i) + 16, value);
+                continue;
+            }
+            const __m128i byte = _mm_set1_epi32(static_cast<int>(bits));
             const __m128i first = _mm_cmpeq_epi32(_mm_and_si128(byte, firstBits), firstBits);
             const __m128i second = _mm_cmpeq_epi32(_mm_and_si128(byte, secondBits), secondBits);
             PutLane<Op>(masks, out + 4 * static_cast<size_t>(i),
@@ -329,6 +337,28 @@ void IntoMonochrome(const RopMasks& rop, const Bits& bits, uint8_t* row, int x, 
             }
         }
     }
+#if ZOVA_ROW_LANES
+    if constexpr (std::is_same_v<Bits, KeyedBits<4>>) {
+        // Sixteen pixels, two destination bytes, at a time: the compares of
+        // each four pixels reversed and narrowed twice, so that the sign of
+        // each byte lane gives one bit, leftmost pixel highest in its byte.
+        const __m128i keys = _mm_set1_epi32(static_cast<int>(bits.key));
+        const uint8_t* at = bits.row + 4 * (bits.first + static_cast<size_t>(i));
+        const auto reversedEqual = [&](const uint8_t* from) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            return _mm_shuffle_epi32(_mm_cmpeq_epi32(pixels, keys), _MM_SHUFFLE(0, 1, 2, 3));
+        };
+        for (; i + 16 <= count; i += 16, bit += 16, at += 64) {
+            // Pixels 7..0 in the first eight 16-bit lanes, 15..8 in the next.
+            const __m128i low = _mm_packs_epi32(reversedEqual(at + 16), reversedEqual(at));
+            const __m128i high = _mm_packs_epi32(reversedEqual(at + 48), reversedEqual(at + 32));
+            const unsigned signs = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+            uint8_t* out = row + (bit >> 3);
+            out[0] = CombineBits(rop, out[0], static_cast<uint8_t>(signs));
+            out[1] = CombineBits(rop, out[1], static_cast<uint8_t>(signs >> 8));
+        }
+    }
+#endif
     for (; i + 8 <= count; i += 8, bit += 8) {
         uint8_t& byte = row[bit >> 3];
         byte = CombineBits(rop, byte, bits.Byte(i));

@@ -9,6 +9,15 @@
 #include "raster/stretch_map.h"
 #include "zova_platform.h"
 
+// With SSE2 (every x86-64 processor) rows are combined 16 bytes at a time,
+// and 32-bit pixels halved four at a time; elsewhere a word or a pixel at a time.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define ZOVA_STRETCH_LANES 1
+#else
+#define ZOVA_STRETCH_LANES 0
+#endif
+
 namespace zova::raster {
 namespace {
 
@@ -87,6 +96,117 @@ bool StretchByGathering(Surface& destination, const Surface& from, const AxisMap
     return true;
 }
 
+// Pixels of Bytes bytes combined by a gather's AND or OR, as raw bytes: for
+// pixels of one format the AND or OR of two values is that of their bytes.
+template <Gather How>
+struct Combine {
+    static uint64_t Words(uint64_t a, uint64_t b) { return How == Gather::And ? a & b : a | b; }
+#if ZOVA_STRETCH_LANES
+    static __m128i Lanes(__m128i a, __m128i b) { return How == Gather::And ? _mm_and_si128(a, b) : _mm_or_si128(a, b); }
+#endif
+};
+
+// into[0, bytes) combined with row[0, bytes).
+template <Gather How>
+void CombineRowInto(uint8_t* into, const uint8_t* row, size_t bytes) {
+    size_t i = 0;
+#if ZOVA_STRETCH_LANES
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(into + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + i), Combine<How>::Lanes(a, b));
+    }
+#endif
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, into + i, 8);
+        std::memcpy(&b, row + i, 8);
+        a = Combine<How>::Words(a, b);
+        std::memcpy(into + i, &a, 8);
+    }
+    for (; i < bytes; ++i) into[i] = static_cast<uint8_t>(Combine<How>::Words(into[i], row[i]));
+}
+
+// Whether every destination column takes two source columns, side by side,
+// one pair after another from the first (a shrink to half the width).
+bool ColumnsInPairs(const AxisMap& columns) {
+    const int64_t first = columns.spans.front().first;
+    for (size_t i = 0; i < columns.spans.size(); ++i) {
+        const SourceSpan& span = columns.spans[i];
+        if (span.first != first + 2 * static_cast<int64_t>(i) || span.end != span.first + 2) return false;
+    }
+    return true;
+}
+
+// One destination row from the combined source rows (their columns from
+// readFirst on): each destination column combines the pixels of its span.
+template <size_t Bytes, Gather How>
+void CombineColumns(const uint8_t* combined, int64_t readFirst, const AxisMap& columns, bool inPairs, uint8_t* out) {
+    const size_t count = columns.spans.size();
+    size_t i = 0;
+#if ZOVA_STRETCH_LANES
+    if constexpr (Bytes == 4) {
+        if (inPairs) {
+            // Eight source pixels to four: the even lanes of two registers
+            // with the odd ones.
+            const uint8_t* in = combined + 4 * static_cast<size_t>(columns.spans.front().first - readFirst);
+            for (; i + 4 <= count; i += 4, in += 32, out += 16) {
+                const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+                const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)));
+                const __m128i even = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+                const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Combine<How>::Lanes(even, odd));
+            }
+        }
+    }
+#endif
+    for (; i < count; ++i, out += Bytes) {
+        const SourceSpan& span = columns.spans[i];
+        const uint8_t* in = combined + Bytes * static_cast<size_t>(span.first - readFirst);
+        uint64_t value = 0;
+        std::memcpy(&value, in, Bytes);
+        for (int64_t c = span.first + 1; c < span.end; ++c) {
+            in += Bytes;
+            uint64_t next = 0;
+            std::memcpy(&next, in, Bytes);
+            value = Combine<How>::Words(value, next);
+        }
+        std::memcpy(out, &value, Bytes);
+    }
+}
+
+template <size_t Bytes, Gather How>
+void CombineRows(Surface& destination, const Surface& from, const AxisMap& columns, const AxisMap& rows,
+                 int64_t readFirst, size_t readBytes) {
+    const bool inPairs = ColumnsInPairs(columns);
+    std::vector<uint8_t> combined(readBytes);
+    const size_t offset = Bytes * static_cast<size_t>(columns.destinationFirst);
+    const size_t rowBytes = Bytes * columns.spans.size();
+    const size_t readOffset = Bytes * static_cast<size_t>(readFirst);
+    const uint8_t* previous = nullptr;
+    for (size_t r = 0; r < rows.spans.size(); ++r) {
+        const SourceSpan& span = rows.spans[r];
+        uint8_t* out = destination.Row(rows.destinationFirst + static_cast<int>(r)) + offset;
+        // Enlarging repeats rows: a row that reads the source rows of the
+        // one above it is a copy of it.
+        if (previous && span.first == rows.spans[r - 1].first && span.end == rows.spans[r - 1].end) {
+            std::memcpy(out, previous, rowBytes);
+        } else {
+            // Only the source rows of the span are read; a span of one row
+            // is read where it lies.
+            const uint8_t* source = from.Row(static_cast<int>(span.first)) + readOffset;
+            if (span.end - span.first > 1) {
+                std::memcpy(combined.data(), source, readBytes);
+                for (int64_t row = span.first + 1; row < span.end; ++row)
+                    CombineRowInto<How>(combined.data(), from.Row(static_cast<int>(row)) + readOffset, readBytes);
+                source = combined.data();
+            }
+            CombineColumns<Bytes, How>(source, readFirst, columns, inPairs, out);
+        }
+        previous = out;
+    }
+}
+
 // Scaling within one surface reads from a copy of the source taken first:
 // the surface to read from, null when the copy cannot be made.
 const Surface* SurfaceToReadFrom(const Surface& source, const Surface& destination, const TransferColours& colours,
@@ -111,6 +231,42 @@ ColumnsRead ColumnsReadBy(const AxisMap& columns) {
         read.end = std::max(read.end, span.end);
     }
     return read;
+}
+
+// Same-format SRCCOPY at 8 bits or more where the mode ANDs or ORs the
+// pixels of a run (BLACKONWHITE, WHITEONBLACK): the raw bytes of each
+// destination pixel's source rows and columns combined, without reading
+// the rows no destination row takes or converting any value. Gives what
+// the general path gives, byte for byte; false (nothing drawn) where it
+// does not apply.
+bool StretchByCombining(Surface& destination, const Surface& from, const AxisMap& columns, const AxisMap& rows,
+                        Gather gather, const RasterOperation& operation) {
+    if (gather == Gather::First || !operation.masks.plainCopy || !(from.format() == destination.format()) ||
+        from.SharesMemoryWith(destination))
+        return false;
+    const int bitsPerPixel = destination.format().bitsPerPixel;
+    const ColumnsRead read = ColumnsReadBy(columns);
+    const size_t readBytes = static_cast<size_t>(bitsPerPixel / 8) * static_cast<size_t>(read.end - read.first);
+    const bool andRuns = gather == Gather::And;
+    switch (bitsPerPixel) {
+    case 8:
+        andRuns ? CombineRows<1, Gather::And>(destination, from, columns, rows, read.first, readBytes)
+                : CombineRows<1, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
+        return true;
+    case 16:
+        andRuns ? CombineRows<2, Gather::And>(destination, from, columns, rows, read.first, readBytes)
+                : CombineRows<2, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
+        return true;
+    case 24:
+        andRuns ? CombineRows<3, Gather::And>(destination, from, columns, rows, read.first, readBytes)
+                : CombineRows<3, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
+        return true;
+    case 32:
+        andRuns ? CombineRows<4, Gather::And>(destination, from, columns, rows, read.first, readBytes)
+                : CombineRows<4, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
+        return true;
+    default: return false;
+    }
 }
 
 // Combines one converted source row (its columns from read.first on) into
@@ -209,6 +365,7 @@ void StretchBlock(Surface& destination, int64_t x, int64_t y, int64_t width, int
         MapAxis(Walk(y, height), destination.height(), Walk(sourceY, sourceHeight), from->height(), false);
     if (columns.spans.empty() || rows.spans.empty()) return;
     if (StretchByGathering(destination, *from, columns, rows, gather, operation)) return;
+    if (StretchByCombining(destination, *from, columns, rows, gather, operation)) return;
     StretchThroughValues(destination, *from, columns, rows, gather, operation, colours);
 }
 
