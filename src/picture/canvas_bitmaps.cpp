@@ -13,14 +13,23 @@ bool FillScreenRows(HDC screenDC, HBITMAP bitmap, const uint32_t* pixels, int32_
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    // Of top-down bits, scan line `top` is the top row's `top`th below, and
-    // the buffer starts with it.
-    return SetDIBits(screenDC, bitmap, static_cast<UINT>(top), static_cast<UINT>(rows),
-                     pixels + static_cast<size_t>(top) * static_cast<size_t>(width), &info, DIB_RGB_COLORS) == rows;
+    if (top == 0 && rows == height) {
+        info.bmiHeader.biHeight = -height;  // top row first
+        return SetDIBits(screenDC, bitmap, 0, static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS) == height;
+    }
+    // A part of the rows, one at a time, numbered from the bottom as the
+    // scan lines of bottom-up bits are: where a band of top-down bits lands
+    // is not the same on every system.
+    info.bmiHeader.biHeight = height;
+    for (int32_t y = top; y < top + rows; ++y) {
+        if (SetDIBits(screenDC, bitmap, static_cast<UINT>(height - 1 - y), 1,
+                      pixels + static_cast<size_t>(y) * static_cast<size_t>(width), &info, DIB_RGB_COLORS) != 1)
+            return false;
+    }
+    return true;
 }
 
 HBITMAP NewScreenBitmap(HDC screenDC, const uint32_t* pixels, int32_t width, int32_t height) {
