@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gif/lzw/lzw_code_reader.h"
+
 // Eight codes at a time with AVX2 on x86-64, chosen when the program runs:
 // the functions that use it are compiled for it alone, and called only where
 // the processor has it.
@@ -21,21 +23,40 @@ bool ProcessorHasAvx2() {
 
 // Eight codes of a run take exactly `codeSize` bytes, so every group of
 // eight starts at the same bit of its first byte: one shuffle and one set of
-// shifts, made once a run, take the eight codes out of 16 bytes each time.
-// (The eighth code of 12 bits from bit 7 ends in byte 14 of the 16.)
-__attribute__((target("avx2"))) uint64_t ScanGroupsOfEight(const LzwRun& run) {
-    const unsigned codeSize = run.codeSize;
-    const unsigned firstBit = static_cast<unsigned>(run.position & 7);
+// shifts take the eight codes out of 16 bytes each time. (The eighth code of
+// 12 bits from bit 7 ends in byte 14 of the 16.) They depend on the width
+// and that first bit alone, so they are made once, for every pair.
+struct GroupLayout {
     alignas(32) uint8_t shuffle[32];
     alignas(32) uint32_t shifts[8];
-    for (unsigned lane = 0; lane < 8; ++lane) {
-        const unsigned bit = firstBit + lane * codeSize;
-        for (unsigned byte = 0; byte < 4; ++byte)
-            shuffle[4 * lane + byte] = static_cast<uint8_t>((bit >> 3) + byte);
-        shifts[lane] = bit & 7;
+};
+struct GroupLayouts {
+    GroupLayout layout[kMaxLzwCodeSize + 1][8];
+};
+
+constexpr GroupLayouts MakeGroupLayouts() {
+    GroupLayouts layouts{};
+    for (unsigned codeSize = 1; codeSize <= kMaxLzwCodeSize; ++codeSize) {
+        for (unsigned firstBit = 0; firstBit < 8; ++firstBit) {
+            GroupLayout& layout = layouts.layout[codeSize][firstBit];
+            for (unsigned lane = 0; lane < 8; ++lane) {
+                const unsigned bit = firstBit + lane * codeSize;
+                for (unsigned byte = 0; byte < 4; ++byte)
+                    layout.shuffle[4 * lane + byte] = static_cast<uint8_t>((bit >> 3) + byte);
+                layout.shifts[lane] = bit & 7;
+            }
+        }
     }
-    const __m256i shuffleControl = _mm256_load_si256(reinterpret_cast<const __m256i*>(shuffle));
-    const __m256i shiftCounts = _mm256_load_si256(reinterpret_cast<const __m256i*>(shifts));
+    return layouts;
+}
+
+constexpr GroupLayouts kGroupLayouts = MakeGroupLayouts();
+
+__attribute__((target("avx2"))) uint64_t ScanGroupsOfEight(const LzwRun& run) {
+    const unsigned codeSize = run.codeSize;
+    const GroupLayout& layout = kGroupLayouts.layout[codeSize][run.position & 7];
+    const __m256i shuffleControl = _mm256_load_si256(reinterpret_cast<const __m256i*>(layout.shuffle));
+    const __m256i shiftCounts = _mm256_load_si256(reinterpret_cast<const __m256i*>(layout.shifts));
     const __m256i codeMask = _mm256_set1_epi32(static_cast<int>((1u << codeSize) - 1));
     const __m256i clearCode = _mm256_set1_epi32(static_cast<int>(run.clearCode));
     const __m256i endCode = _mm256_set1_epi32(static_cast<int>(run.clearCode + 1));
