@@ -246,12 +246,15 @@ void BenchSingleImageReader(const std::filesystem::path& still) {
 // Time from the load call until frame 0 is drawn, against Wuffs decoding
 // frame 0 alone: what a player that shows the first frame at once waits.
 // Ours: ZOVA_LoadPictureFile (the file read included) and ZOVA_DrawFrame of
-// frame 0 onto a screen-compatible canvas; the free is untimed.
+// frame 0 onto a screen-compatible canvas; the free is untimed. Beside it the
+// same from the file's bytes in memory (ZOVA_LoadPictureMemory), as Wuffs
+// takes them: the difference is what opening and reading the file costs.
 void BenchTimeToFirstFrame(const std::vector<BenchFile>& files) {
     if (!zova::bench::SourcePeersAvailable()) return;
     std::printf("\nTime to frame 0: load call to frame 0 drawn, microseconds, best of >= 5 runs and >= 1 s\n");
     std::printf("memory mode: %s\n", MemoryMode().c_str());
-    std::printf("%-31s %10s %12s %8s\n", "file", "Zova10", "wuffs frame0", "/wuffs");
+    std::printf("%-31s %10s %12s %8s | %10s %8s\n", "file", "Zova10", "wuffs frame0", "/wuffs", "from memory",
+                "/wuffs");
     HDC screen = GetDC(nullptr);
     for (const BenchFile& file : files) {
         const auto widePath = Wide(file.path.string());
@@ -270,14 +273,21 @@ void BenchTimeToFirstFrame(const std::vector<BenchFile>& files) {
                 ZOVA_DrawFrame(canvasDC, 0, 0, size.cx, size.cy, loaded, 0, 0, 0);
             },
             [&] { ZOVA_FreePicture(loaded); });
+        const std::vector<uint8_t> bytes = zova::test::ReadFileBytes(file.path);
+        const double oursFromMemory = BestSeconds(
+            [&] {
+                loaded = ZOVA_LoadPictureMemory(bytes.data(), static_cast<DWORD>(bytes.size()), 0);
+                ZOVA_DrawFrame(canvasDC, 0, 0, size.cx, size.cy, loaded, 0, 0, 0);
+            },
+            [&] { ZOVA_FreePicture(loaded); });
         SelectObject(canvasDC, old);
         DeleteObject(canvas);
         DeleteDC(canvasDC);
-        const std::vector<uint8_t> bytes = zova::test::ReadFileBytes(file.path);
         PeerFrames result;
         const double theirs =
             BestSeconds([&] { result = zova::bench::DecodeFirstFrameWithWuffs(bytes); }, [&] { result = {}; });
-        std::printf("%-31s %10.1f %12.1f %8.2f\n", file.name.c_str(), ours * 1e6, theirs * 1e6, ours / theirs);
+        std::printf("%-31s %10.1f %12.1f %8.2f | %10.1f %8.2f\n", file.name.c_str(), ours * 1e6, theirs * 1e6,
+                    ours / theirs, oursFromMemory * 1e6, oursFromMemory / theirs);
     }
     ReleaseDC(nullptr, screen);
 }
@@ -303,7 +313,7 @@ int main(int argc, char** argv) {
     std::printf("GIF load, every frame composed: megapixels per second, best of >= 5 runs and >= 1 s\n");
     std::printf("memory mode: %s\n", MemoryMode().c_str());
     if (!zova::bench::SourcePeersAvailable()) std::printf("Wuffs and libnsgif: no sources beside the project, not measured\n");
-    std::printf("ours: ZOVA_LoadPictureFile (file, the frames found by a walk over the image codes, frame 0 composed and its bitmap kept, the others composed on demand): a load rate, not a composition rate; peers: from memory into fresh frames\n\n");
+    std::printf("ours: ZOVA_LoadPictureFile (file, the frames found by a walk over the codes of every image after the first, frame 0 decoded, composed and its bitmap kept, the others composed on demand): a load rate, not a composition rate; peers: from memory into fresh frames\n\n");
     std::printf("%-31s %-7s %-15s | %8s %8s %8s %8s | %7s %7s %7s\n", "file", "screen", "frames o/g/w/n", "Zova10",
                 "giflib", "wuffs", "libnsgif", "/giflib", "/wuffs", "/nsgif");
 

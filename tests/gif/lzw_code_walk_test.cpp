@@ -12,6 +12,7 @@
 
 #include "gif/lzw/lzw_code_walk.h"
 #include "gif/lzw/lzw_prefix_decoder.h"
+#include "gif/lzw/lzw_run_scan.h"
 #include "gif_image_check_agreement.h"
 #include "file_bytes.h"
 #include "test_support.h"
@@ -75,6 +76,33 @@ private:
     bool awaiting_ = true;
     uint64_t bits_ = 0;
     unsigned count_ = 0;
+    std::vector<uint8_t> bytes_;
+};
+
+// Codes of any width packed least significant bit first after `firstBit`
+// unused bits.
+class CodeBits {
+public:
+    explicit CodeBits(unsigned firstBit) : count_(firstBit) {}
+    void Put(unsigned code, unsigned width) {
+        bits_ |= static_cast<uint64_t>(code) << count_;
+        count_ += width;
+        while (count_ >= 8) {
+            bytes_.push_back(static_cast<uint8_t>(bits_));
+            bits_ >>= 8;
+            count_ -= 8;
+        }
+    }
+    // The bytes and `slack` bytes after them, of random-looking values.
+    std::vector<uint8_t> Finish(size_t slack) {
+        if (count_ > 0) bytes_.push_back(static_cast<uint8_t>(bits_));
+        for (size_t i = 0; i < slack; ++i) bytes_.push_back(static_cast<uint8_t>(0xA5 ^ (i * 37)));
+        return bytes_;
+    }
+
+private:
+    uint64_t bits_ = 0;
+    unsigned count_;
     std::vector<uint8_t> bytes_;
 };
 
@@ -199,6 +227,47 @@ TEST(LzwCodeWalk, AgreesWithTheDecoderOnRandomStreams) {
     // The streams reach both outcomes often enough to mean something.
     EXPECT_GT(refused, kStreams / 100);
     EXPECT_LT(refused, kStreams - kStreams / 100);
+}
+
+// The run scan eight codes at a time against one at a time, on random bits
+// with breaks planted anywhere in the run: every width, every first bit,
+// runs that end right where the readable bytes do.
+TEST(LzwCodeWalk, ScansRunsEightAtATimeAsOneAtATime) {
+    if (!gif::LzwRunScanHasEights()) GTEST_SKIP() << "no eight-code scan on this processor";
+    std::mt19937 random(20270311);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const unsigned codeSize = std::uniform_int_distribution<unsigned>(1, gif::kMaxLzwCodeSize)(random);
+        const unsigned firstBit = std::uniform_int_distribution<unsigned>(0, 7)(random);
+        const uint64_t count = std::uniform_int_distribution<uint64_t>(0, trial % 4 == 0 ? 600 : 60)(random);
+        const unsigned clearCode = 1u << std::min(codeSize - 1, std::uniform_int_distribution<unsigned>(0, 11)(random));
+        const unsigned nextCode = std::uniform_int_distribution<unsigned>(clearCode + 2, gif::kLzwTableEntries)(random);
+        // Codes below the next free one and clear of the clear and end
+        // codes, with now and then one that breaks the run.
+        CodeBits bits(firstBit);
+        const unsigned widest = (1u << codeSize) - 1;
+        for (uint64_t i = 0; i < count; ++i) {
+            const unsigned limit = std::min<uint64_t>(nextCode + i, widest);
+            unsigned code = std::uniform_int_distribution<unsigned>(0, limit)(random);
+            if (code - clearCode <= 1u) code = clearCode > 0 ? clearCode - 1 : limit;
+            const int pick = std::uniform_int_distribution<int>(0, count < 40 ? 40 : 400)(random);
+            if (pick == 0) code = clearCode;
+            if (pick == 1) code = clearCode + 1;
+            if (pick == 2 && nextCode + i < widest) code = std::uniform_int_distribution<unsigned>(
+                static_cast<unsigned>(nextCode + i + 1), widest)(random);
+            bits.Put(code & widest, codeSize);
+        }
+        // The readable bytes end exactly kLzwInputSlack past the run.
+        const std::vector<uint8_t> bytes = bits.Finish(gif::kLzwInputSlack);
+        const gif::LzwRun run{bytes.data(), bytes.data() + bytes.size(), firstBit, count, codeSize,
+                              clearCode, nextCode};
+        const uint64_t byCode = gif::ScanLzwRunByCode(run);
+        const uint64_t byEights = gif::ScanLzwRunByEights(run);
+        if (byEights != byCode) {
+            ADD_FAILURE() << "trial " << trial << " (width " << codeSize << ", first bit " << firstBit << ", "
+                          << count << " codes): have " << byEights << ", want " << byCode;
+            break;
+        }
+    }
 }
 
 TEST(LzwCodeWalk, FindsTheFramesOfEveryProjectAndCorpusFile) {

@@ -141,6 +141,59 @@ TEST_F(OnDemandFrames, TestDataSamplesAndRegressionFiles) {
     ExpectModelFrames(files);
 }
 
+// The load takes frame 0's verdict from its decode, not from a walk over
+// its codes: a first image that the decoder refuses leaves no frame, as
+// eagerly, whatever images follow it, and one it takes leaves them all.
+TEST_F(OnDemandFrames, AFirstImageTheDecoderRefusesLeavesNoFrame) {
+    // Eight colours: minimum code size 3, clear 8, end 9, first free 10, 4-bit codes.
+    struct FirstImage {
+        const char* name;
+        std::vector<uint8_t> rawData;
+        int minimumCodeSize;
+        int32_t frames;  // as the eager composition has them
+        bool endsTheFile = false;  // nothing follows the first image's data
+    };
+    const std::vector<FirstImage> cases = {
+        {"well formed", {}, -1, 3},
+        {"a first code beyond the first free one", SubBlocks(PackCodes({{8, 4}, {11, 4}, {1, 4}, {9, 4}})), 3, 0},
+        {"a prefix referring forward under an unknown code",
+         SubBlocks(PackCodes({{8, 4}, {1, 4}, {12, 4}, {13, 4}, {9, 4}})), 3, 3},
+        {"a minimum code size of 12", SubBlocks(PackCodes({{1, 13}})), 12, 0},
+        {"data cut inside its sub-blocks", {40, 1, 2, 3}, 3, 1, true},
+    };
+    for (const FirstImage& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifImage first = ImageOf(0, 0, 8, 6, FilledIndices(8, 6, 2));
+        first.rawData = c.rawData;
+        first.minimumCodeSize = c.minimumCodeSize;
+        GifWriter writer;
+        writer.Header(8, 6, kEightColours).GraphicControl(0, false, 5).Image(first);
+        if (!c.endsTheFile) {
+            writer.GraphicControl(0, false, 7).Image(ImageOf(2, 1, 4, 4, FilledIndices(4, 4, 5)));
+            writer.GraphicControl(0, false, 9).Image(ImageOf(0, 0, 8, 6, FilledIndices(8, 6, 6))).Trailer();
+        }
+        const std::vector<uint8_t>& bytes = writer.bytes();
+        CAnimatedGif eager;
+        ASSERT_EQ(eager.LoadBytes(bytes), 1);
+        EXPECT_EQ(eager.GetFrameCount(), c.frames) << "the model's own count";
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), copy.get());
+        GifFrameSource source(std::move(copy), bytes.size(), GifFrameSource::Kind::kLibrary, true);
+        ScreenDC screen;
+        ASSERT_TRUE(source.Load(screen.get()));
+        BitmapObject firstFrame(source.ReleaseFirstFrame());
+        ASSERT_EQ(source.frameCount(), eager.GetFrameCount()) << "have " << source.frameCount() << " frames, want "
+                                                               << eager.GetFrameCount();
+        for (int32_t i = 0; i < source.frameCount(); ++i) {
+            EXPECT_EQ(Digest(source.ComposeFrame(i)), Digest(eager.GetFrameBitmap(i))) << "frame " << i;
+            EXPECT_EQ(source.delays()[static_cast<size_t>(i)], eager.GetFrameDelay(i)) << "delay of frame " << i;
+        }
+        if (source.frameCount() > 0) {
+            EXPECT_EQ(Digest(firstFrame.get()), Digest(eager.GetFrameBitmap(0))) << "frame 0's own bitmap";
+        }
+    }
+}
+
 // The kept states of a long animation stay within their budget, and random
 // access then starts from the nearest of them.
 TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {

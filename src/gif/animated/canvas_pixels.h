@@ -29,6 +29,23 @@ inline uint32_t CanvasPixel(COLORREF colour) {
     return CanvasPixel(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
+// A canvas of `pixels` pixels, each `value`. The block comes zeroed (a
+// memset), and another value is copied from the part already filled,
+// doubling it: block copies, where a pixel-by-pixel fill stores 4 bytes at a
+// time. Throws std::bad_alloc.
+inline std::vector<uint32_t> FilledCanvas(size_t pixels, uint32_t value) {
+    std::vector<uint32_t> canvas(pixels);
+    if (value == 0 || pixels == 0) return canvas;
+    uint32_t* const at = canvas.data();
+    at[0] = value;
+    for (size_t filled = 1; filled < pixels;) {
+        const size_t copied = filled < pixels - filled ? filled : pixels - filled;
+        std::memcpy(at + filled, at, copied * sizeof(uint32_t));
+        filled += copied;
+    }
+    return canvas;
+}
+
 // What a rectangle of the canvas held, kept before an image is drawn over it.
 class KeptRectangle {
 public:

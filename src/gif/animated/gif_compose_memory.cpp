@@ -151,7 +151,8 @@ std::unique_ptr<Composition> MakeMemoryComposition(HDC screenDC, CompositionInpu
         const uint32_t first = background != kNoBackgroundColour ? CanvasPixel(background) | (inputs.alpha ? kOpaqueAlpha : 0)
                                : inputs.alpha                    ? kNoPixelWithAlpha
                                                                  : CanvasPixel(kUnsetCanvasColour);
-        std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), first);
+        std::vector<uint32_t> canvas =
+            FilledCanvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), first);
         // From the first image with no graphic control, as a fresh walk has
         // it, also when this composition starts again after an earlier one.
         inputs.walk.Rewind();

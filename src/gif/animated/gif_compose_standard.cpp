@@ -178,7 +178,8 @@ std::unique_ptr<Composition> MakeStandardComposition(HDC screenDC, CompositionIn
         // With alpha, "no pixel" is alpha 0 and needs no colour of its own.
         if (!inputs.alpha) noPixelColour = ChooseNoPixelColour(screenDC, inputs);
         const uint32_t noPixel = inputs.alpha ? kNoPixelWithAlpha : CanvasPixel(noPixelColour);
-        std::vector<uint32_t> canvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), noPixel);
+        std::vector<uint32_t> canvas =
+            FilledCanvas(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), noPixel);
         inputs.walk.Rewind();
         return std::make_unique<StandardComposition>(inputs, std::move(canvas), noPixel);
     } catch (...) {

@@ -111,7 +111,13 @@ void GifFrameSource::CountFrames(std::span<const uint8_t> blocks) {
         // The standard composition applies to an image only the graphic
         // control right before it.
         if (kind_ == Kind::kStandard) walk.control() = GraphicControl{};
-        if (!walk.WalkToImage() || !check.Accepts(walk.cursor(), screen_)) break;
+        if (!walk.WalkToImage()) break;
+        // Frame 0 is decoded right after this walk, and that decode is the
+        // verdict on its codes: a walk over them would double a still
+        // picture's LZW work. Where the decode refuses it, the animation has
+        // no frame, whatever follows.
+        if (!(frameCount() == 0 ? check.AcceptsAllButCodes(walk.cursor()) : check.Accepts(walk.cursor(), screen_)))
+            break;
         delays_.push_back(kind_ == Kind::kStandard ? StandardFrameDelayMilliseconds(walk.control().delay)
                                                    : FrameDelayMilliseconds(walk.control().delay));
     }

@@ -2,11 +2,12 @@
 // the file's bytes, one working composition (gif_composition.h) and a few
 // saved states of it, not a bitmap per frame.
 //
-// The load walks the whole animation once over its blocks and its images'
-// codes (gif_image_check.h), which finds the images that become frames, and
-// so the frame count, the delays and where a damaged file's animation ends,
-// as the eager composition does, without writing a pixel; then it composes
-// frame 0 alone and makes its snapshot, so frame 0 is shown as soon as one
+// The load walks the whole animation once over its blocks and the codes of
+// its images after the first (gif_image_check.h), which finds the images
+// that become frames, and so the frame count, the delays and where a damaged
+// file's animation ends, as the eager composition does, without writing a
+// pixel; then it composes frame 0 alone, whose decode is the verdict on the
+// first image, and makes its snapshot, so frame 0 is shown as soon as one
 // image is decoded. The other frames are composed when asked for: from the
 // working state when the frame lies ahead of it, else from the nearest kept
 // state at or before it, else from the start. A state is kept every

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "gif/animated/data_sub_blocks.h"
 #include "gif/animated/gif_image_decoder.h"
 #include "gif/animated/image_descriptor.h"
 
@@ -20,6 +21,18 @@ bool GifImageCheck::Accepts(ByteCursor& cursor, const GifScreen& screen) noexcep
     if (!table) return false;
     return WalkLzwCodes(imageData, minimumCodeSize, PixelsReachingScreen(area), *table) ==
            PrefixWalkOutcome::kDecoded;
+}
+
+bool GifImageCheck::AcceptsAllButCodes(ByteCursor& cursor) noexcept {
+    ImageDescriptor descriptor;
+    std::span<const uint8_t> localTable;
+    if (!TakeImageHead(cursor, descriptor, localTable)) return false;
+    std::span<const uint8_t> codeSize;
+    if (!cursor.Take(1, codeSize) || codeSize[0] > kMaxMinimumCodeSize) return false;
+    // Where the data's sub-blocks run past the end, the cursor goes to the
+    // end, as JoinImageData leaves it.
+    if (!SkipSubBlocks(cursor)) cursor.MoveToEnd();
+    return true;
 }
 
 }  // namespace zova::gif

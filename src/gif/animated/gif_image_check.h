@@ -20,6 +20,10 @@ public:
     // whether Decode would take it; the cursor ends after the image data as
     // with Decode. False also where Decode's scratch could not grow.
     bool Accepts(ByteCursor& cursor, const GifScreen& screen) noexcept;
+    // The same without the walk over the codes: for an image that is decoded
+    // anyway, whose decode then gives the rest of the verdict. Moves the
+    // cursor as Accepts does; false where the head or the code size refuse it.
+    bool AcceptsAllButCodes(ByteCursor& cursor) noexcept;
 
 private:
     std::vector<uint8_t> joinedData;

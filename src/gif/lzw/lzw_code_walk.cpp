@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gif/lzw/lzw_run_scan.h"
+
 namespace zova::gif {
 namespace {
 
@@ -17,9 +19,10 @@ namespace {
 // Between a clear and the next widening of the codes, every code lies at a
 // place known in advance (the width is fixed, and the next free code grows
 // by one a code): such a run is read without a chain from one code to the
-// next, which is what makes this walk cheap next to a decode.
+// next (lzw_run_scan.h), which is what makes this walk cheap next to a decode.
 bool WellFormed(std::span<const uint8_t> data, int minimumCodeSize, size_t needed) {
     const uint8_t* const bytes = data.data();
+    const uint8_t* const readableEnd = bytes + data.size() + kLzwInputSlack;
     const uint64_t totalBits = static_cast<uint64_t>(data.size()) * 8;
     const unsigned clearCode = 1u << minimumCodeSize;
     const unsigned endCode = clearCode + 1;
@@ -68,12 +71,10 @@ bool WellFormed(std::span<const uint8_t> data, int minimumCodeSize, size_t neede
             run = std::min<uint64_t>(run, kLzwTableEntries - nextCode);
         }
         run = std::min<uint64_t>(run, needed - pixelCodes);
-        uint64_t taken = 0;
-        for (; taken < run; ++taken) {
-            const unsigned code = codeAt(position + taken * codeSize);
-            if (code - clearCode <= 1u) break;  // a clear or an end code
-            if (code > nextCode + taken) return false;
-        }
+        const uint64_t taken = ScanLzwRun(LzwRun{bytes, readableEnd, position, run, codeSize, clearCode, nextCode});
+        // The code that broke the run: a clear or an end code, or one past
+        // the next free code.
+        if (taken < run && codeAt(position + taken * codeSize) - clearCode > 1u) return false;
         position += taken * codeSize;
         pixelCodes += taken;
         if (nextCode < kLzwTableEntries) nextCode += static_cast<unsigned>(taken);
