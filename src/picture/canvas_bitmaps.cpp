@@ -47,11 +47,11 @@ HBITMAP CanvasBitmaps::Shown(HDC screenDC, const uint32_t* canvas, int32_t width
     if (!shown_) {
         // Made from the canvas, so already current.
         shown_.reset(Snapshot(screenDC, canvas, width, height));
-        changedTop_ = changedBottom_ = 0;
+        unshown_.None();
     }
     if (!shown_) return nullptr;
-    const int32_t top = std::max(changedTop_, 0);
-    const int32_t bottom = std::min(changedBottom_, height);
+    const int32_t top = unshown_.top();
+    const int32_t bottom = unshown_.bottom(height);
     if (top < bottom) {
         // A frame mostly changes a part of the canvas: only its rows are stored again.
         const bool filled = alpha_ ? FillAlphaBitmap(shown_.get(), canvas, width, height)
@@ -60,7 +60,7 @@ HBITMAP CanvasBitmaps::Shown(HDC screenDC, const uint32_t* canvas, int32_t width
                                 : FillScreenRows(screenDC, shown_.get(), canvas, width, height, top, bottom - top);
         if (!filled) return nullptr;
     }
-    changedTop_ = changedBottom_ = 0;
+    unshown_.None();
     return shown_.get();
 }
 

@@ -11,6 +11,29 @@
 
 namespace zova {
 
+// The rows of a canvas drawn on since some moment: one span, all rows at first.
+class ChangedRows {
+public:
+    void All() {
+        top_ = 0;
+        bottom_ = INT32_MAX;
+    }
+    void None() { top_ = bottom_ = 0; }
+    void Add(int32_t top, int32_t height) {
+        if (height <= 0) return;
+        const bool none = top_ >= bottom_;
+        top_ = none ? top : std::min(top_, top);
+        bottom_ = none ? top + height : std::max(bottom_, top + height);
+    }
+    // The span within a canvas of `height` rows; empty when top >= bottom.
+    int32_t top() const { return std::max(top_, 0); }
+    int32_t bottom(int32_t height) const { return std::min(bottom_, height); }
+
+private:
+    int32_t top_ = 0;
+    int32_t bottom_ = INT32_MAX;
+};
+
 class CanvasBitmaps {
 public:
     explicit CanvasBitmaps(bool alpha) : alpha_(alpha) {}
@@ -23,26 +46,16 @@ public:
     // the next call. Null when it cannot be made.
     HBITMAP Shown(HDC screenDC, const uint32_t* canvas, int32_t width, int32_t height) noexcept;
     // The canvas was drawn on: the shown bitmap is to be filled again.
-    void CanvasChanged() {
-        changedTop_ = 0;
-        changedBottom_ = INT32_MAX;
-    }
+    void CanvasChanged() { unshown_.All(); }
     // Only rows [top, top + height) of the canvas were drawn on: the shown
     // bitmap is to be filled again there.
-    void RowsChanged(int32_t top, int32_t height) {
-        if (height <= 0) return;
-        const bool none = changedTop_ >= changedBottom_;
-        changedTop_ = none ? top : std::min(changedTop_, top);
-        changedBottom_ = none ? top + height : std::max(changedBottom_, top + height);
-    }
+    void RowsChanged(int32_t top, int32_t height) { unshown_.Add(top, height); }
 
 private:
     const bool alpha_;
     BitmapObject shown_;
-    // The rows of the canvas the shown bitmap does not hold yet; none when
-    // the top is not above the bottom.
-    int32_t changedTop_ = 0;
-    int32_t changedBottom_ = INT32_MAX;
+    // The rows of the canvas the shown bitmap does not hold yet.
+    ChangedRows unshown_;
 };
 
 // A screen-compatible bitmap holding `width` x `height` pixels of 32 bits,

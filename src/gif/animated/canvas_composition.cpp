@@ -41,23 +41,27 @@ bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey, CanvasS
     // The key's pixels as they were saved, while they are at hand: equal
     // stretches are then skipped a block at a time.
     const uint32_t* const keyPixels = keyPixels_.size() == size ? keyPixels_.data() : nullptr;
+    // Only the rows drawn on since the key can differ from it.
+    const size_t width = static_cast<size_t>(inputs_.screen.width);
+    const size_t from = static_cast<size_t>(sinceLatestKey_.top()) * width;
+    const size_t to = std::max(from, static_cast<size_t>(sinceLatestKey_.bottom(inputs_.screen.height)) * width);
     // `keyAt` reads the key's pixel i; `skipEqual` the first pixel from `at`
-    // on that differs from the key, or size.
+    // on that differs from the key, or `to`.
     const auto findRuns = [&](auto keyAt, auto skipEqual) {
         const size_t limit = size / kDifferenceShare;
         // Calls back with every run of differing pixels, gaps of a few equal
         // ones included; stops when `visit` says so.
         const auto forEachRun = [&](auto&& visit) {
-            size_t at = 0;
-            while (at < size) {
+            size_t at = from;
+            while (at < to) {
                 at = skipEqual(at);
-                if (at == size) return true;
+                if (at == to) return true;
                 size_t end = at + 1;
                 for (;;) {
-                    while (end < size && canvas_[end] != keyAt(end)) ++end;
+                    while (end < to && canvas_[end] != keyAt(end)) ++end;
                     size_t gap = end;
-                    while (gap < size && gap - end < kShortestGap && canvas_[gap] == keyAt(gap)) ++gap;
-                    if (gap == size || gap - end >= kShortestGap) break;
+                    while (gap < to && gap - end < kShortestGap && canvas_[gap] == keyAt(gap)) ++gap;
+                    if (gap == to || gap - end >= kShortestGap) break;
                     end = gap;
                 }
                 if (!visit(at, end)) return false;
@@ -94,15 +98,15 @@ bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey, CanvasS
         const auto keyAt = [keyPixels](size_t i) { return keyPixels[i]; };
         return findRuns(keyAt, [&](size_t at) {
             constexpr size_t kBlock = 16;
-            while (at + kBlock <= size && std::memcmp(canvas + at, keyPixels + at, kBlock * sizeof(uint32_t)) == 0)
+            while (at + kBlock <= to && std::memcmp(canvas + at, keyPixels + at, kBlock * sizeof(uint32_t)) == 0)
                 at += kBlock;
-            while (at < size && canvas[at] == keyPixels[at]) ++at;
+            while (at < to && canvas[at] == keyPixels[at]) ++at;
             return at;
         });
     }
     return packedKey.WithPixelAt([&](auto keyAt) {
         return findRuns(keyAt, [&](size_t at) {
-            while (at < size && canvas[at] == keyAt(at)) ++at;
+            while (at < to && canvas[at] == keyAt(at)) ++at;
             return at;
         });
     });
@@ -122,6 +126,7 @@ bool CanvasComposition::SaveCanvas(CanvasState& state) const noexcept {
             state.key = std::move(made);
             state.isKey = true;
             latestKey_ = state.key;
+            sinceLatestKey_.None();
             // Without room for the plain copy, differences are found from
             // the packed key.
             try {

@@ -55,9 +55,15 @@ protected:
     bool SaveCanvas(CanvasState& state) const noexcept;
     bool RestoreCanvas(const CanvasState& state) noexcept;
     // The canvas was drawn on: the screen bitmap is to be filled again.
-    void CanvasChanged() { bitmaps_.CanvasChanged(); }
+    void CanvasChanged() {
+        bitmaps_.CanvasChanged();
+        sinceLatestKey_.All();
+    }
     // Only rows [top, top + height) were: it is filled again there.
-    void RowsChanged(int32_t top, int32_t height) { bitmaps_.RowsChanged(top, height); }
+    void RowsChanged(int32_t top, int32_t height) {
+        bitmaps_.RowsChanged(top, height);
+        sinceLatestKey_.Add(top, height);
+    }
 
     CompositionInputs inputs_;
     std::vector<uint32_t> canvas_;
@@ -76,6 +82,9 @@ private:
     // states are compared with it at memory speed. A canvas of memory,
     // held only while frames are first composed.
     mutable std::vector<uint32_t> keyPixels_;
+    // The rows drawn on since the latest key was saved: elsewhere the canvas
+    // is the key, and a state saved against it differs from it nowhere else.
+    mutable ChangedRows sinceLatestKey_;
 };
 
 }  // namespace zova::gif
