@@ -220,7 +220,7 @@ TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {
 
 // A state costs a pass over the canvas to keep, so one is kept only once the
 // images first composed since the last cover more than half the screen, and
-// two frames at least: every other frame of an animation of whole-screen
+// four frames at least: every fourth frame of an animation of whole-screen
 // images, rarely for one of small changes. The frames from those states are
 // the ones composed in order.
 TEST_F(OnDemandFrames, StatesAreKeptOnceTheImagesSinceTheLastCoverHalfTheScreen) {
@@ -235,8 +235,8 @@ TEST_F(OnDemandFrames, StatesAreKeptOnceTheImagesSinceTheLastCoverHalfTheScreen)
         // every 6 frames.
         {"images of a tenth of the screen", kScreen / 10, 6, 7},
         // One whole-screen image covers more than half, but a state is kept
-        // two frames after the last at the soonest.
-        {"whole-screen images", kScreen, 19, 20},
+        // four frames after the last at the soonest.
+        {"whole-screen images", kScreen, 9, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

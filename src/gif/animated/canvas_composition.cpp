@@ -69,26 +69,26 @@ bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey, CanvasS
             }
             return true;
         };
-        // Measured first, so that each part takes one block of its exact size:
-        // many states are kept, and blocks grown on the way leave holes behind.
-        size_t pairs = 0, pixels = 0;
+        // The runs go to scratch first, so that each part of the state takes
+        // one block of its exact size: many states are kept, and blocks grown
+        // on the way leave holes behind.
+        std::vector<uint32_t>& found = runScratch_;
+        found.clear();
+        size_t pixels = 0;
         if (!forEachRun([&](size_t at, size_t end) {
-                ++pairs;
+                found.push_back(static_cast<uint32_t>(at));
+                found.push_back(static_cast<uint32_t>(end - at));
                 pixels += end - at;
-                return 2 * pairs + pixels <= limit;
+                return found.size() + pixels <= limit;
             }))
             return false;
-        std::vector<uint32_t> runs;
-        runs.reserve(2 * pairs);
+        std::vector<uint32_t> runs(found.begin(), found.end());
         std::vector<uint32_t> differing;
         differing.reserve(pixels);
-        forEachRun([&](size_t at, size_t end) {
-            runs.push_back(static_cast<uint32_t>(at));
-            runs.push_back(static_cast<uint32_t>(end - at));
-            differing.insert(differing.end(), canvas_.begin() + static_cast<std::ptrdiff_t>(at),
-                             canvas_.begin() + static_cast<std::ptrdiff_t>(end));
-            return true;
-        });
+        for (size_t i = 0; i + 2 <= runs.size(); i += 2) {
+            const auto at = static_cast<std::ptrdiff_t>(runs[i]);
+            differing.insert(differing.end(), canvas_.begin() + at, canvas_.begin() + at + runs[i + 1]);
+        }
         state.differing.Pack(differing);
         state.runs = std::move(runs);
         return true;
@@ -112,7 +112,10 @@ bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey, CanvasS
     });
 }
 
-void CanvasComposition::SavesDone() noexcept { std::vector<uint32_t>().swap(keyPixels_); }
+void CanvasComposition::SavesDone() noexcept {
+    std::vector<uint32_t>().swap(keyPixels_);
+    std::vector<uint32_t>().swap(runScratch_);
+}
 
 bool CanvasComposition::SaveCanvas(CanvasState& state) const noexcept {
     try {

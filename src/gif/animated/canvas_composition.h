@@ -85,6 +85,9 @@ private:
     // The rows drawn on since the latest key was saved: elsewhere the canvas
     // is the key, and a state saved against it differs from it nowhere else.
     mutable ChangedRows sinceLatestKey_;
+    // Where a save gathers the runs before they take their exact block;
+    // held, like keyPixels_, until SavesDone.
+    mutable std::vector<uint32_t> runScratch_;
 };
 
 }  // namespace zova::gif

@@ -25,14 +25,14 @@ constexpr uint64_t kStateOverheadBytes = 256;
 constexpr uint64_t kRestoreToImageCost = 4;
 // Keeping a state costs a pass over the whole canvas, and a seek from it
 // composes the images after it. So a state is kept only once the images
-// composed since the last one cover more than half the screen, and two
+// composed since the last one cover more than half the screen, and four
 // frames have passed: saving then costs a small share of the first pass over
-// an animation of small images, and at most one save in two frames of one of
-// whole-screen images, while a seek composes about half a screen's worth of
-// images or one image. (A whole screen between states halved the saves of
-// small images but doubled what a seek composes.)
+// an animation of small images, and at most one save in four frames of one
+// of whole-screen images, while a seek composes about half a screen's worth
+// of images, or three images. (A whole screen between states halved the
+// saves of small images but doubled what a seek composes.)
 constexpr uint64_t kComposedHalfScreensPerState = 1;
-constexpr int32_t kFramesPerStateAtLeast = 2;
+constexpr int32_t kFramesPerStateAtLeast = 4;
 
 // Why a bitmap could not be made: the process is at its GDI quota, or memory
 // is lacking.
