@@ -1,8 +1,6 @@
-// wuffs-v0.3.c is compiled once, on its own, as the implementation; here it
-// serves as the header.
-#include "wuffs-v0.3.c"
-
 #include "gif/wuffs_player.h"
+
+#include "gif/wuffs_canvas_step.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,13 +21,6 @@ bool Failed(const wuffs_base__status& status, std::string& problem) {
     if (wuffs_base__status__is_ok(&status)) return false;
     problem = wuffs_base__status__message(&status);
     return true;
-}
-
-void CopyRectangle(const uint8_t* from, uint8_t* to, wuffs_base__rect_ie_u32 r, uint32_t width) {
-    for (uint32_t y = r.min_incl_y; y < r.max_excl_y; ++y) {
-        const size_t offset = (static_cast<size_t>(y) * width + r.min_incl_x) * 4;
-        std::memcpy(to + offset, from + offset, static_cast<size_t>(r.max_excl_x - r.min_incl_x) * 4);
-    }
 }
 
 // One pass: a fresh decoder over the file, every frame onto `canvas`; the
@@ -73,30 +64,12 @@ int PlayOnce(const std::vector<uint8_t>& file, std::vector<uint8_t>& canvas, std
         const wuffs_base__status status = wuffs_gif__decoder__decode_frame_config(decoder.get(), &frame, &source);
         if (status.repr == wuffs_base__note__end_of_data) break;
         if (Failed(status, problem)) return -1;
-        wuffs_base__rect_ie_u32 r = wuffs_base__frame_config__bounds(&frame);
-        r.max_excl_x = std::min(r.max_excl_x, width);
-        r.max_excl_y = std::min(r.max_excl_y, height);
-        r.min_incl_x = std::min(r.min_incl_x, r.max_excl_x);
-        r.min_incl_y = std::min(r.min_incl_y, r.max_excl_y);
-        const uint8_t disposal = wuffs_base__frame_config__disposal(&frame);
-        if (disposal == WUFFS_BASE__ANIMATION_DISPOSAL__RESTORE_PREVIOUS)
-            CopyRectangle(canvas.data(), saved.data(), r, width);
-        const wuffs_base__pixel_blend blend = wuffs_base__frame_config__overwrite_instead_of_blend(&frame)
-                                                  ? WUFFS_BASE__PIXEL_BLEND__SRC
-                                                  : WUFFS_BASE__PIXEL_BLEND__SRC_OVER;
-        if (Failed(wuffs_gif__decoder__decode_frame(decoder.get(), &pixels, &source, blend,
-                                                    wuffs_base__make_slice_u8(work.data(), work.size()), nullptr),
+        // The frame is shown once composed; its disposal applies before the next one.
+        if (Failed(DecodeWuffsFrameOntoCanvas(decoder.get(), frame, pixels, source, work, canvas, saved, width, height,
+                                              [] {}),
                    problem))
             return -1;
         ++frames;
-        // The frame is shown here; its disposal applies before the next one.
-        if (disposal == WUFFS_BASE__ANIMATION_DISPOSAL__RESTORE_BACKGROUND) {
-            for (uint32_t y = r.min_incl_y; y < r.max_excl_y; ++y)
-                std::memset(canvas.data() + (static_cast<size_t>(y) * width + r.min_incl_x) * 4, 0,
-                            static_cast<size_t>(r.max_excl_x - r.min_incl_x) * 4);
-        } else if (disposal == WUFFS_BASE__ANIMATION_DISPOSAL__RESTORE_PREVIOUS) {
-            CopyRectangle(saved.data(), canvas.data(), r, width);
-        }
     }
     microseconds = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     return frames;
