@@ -270,8 +270,12 @@ class Picture:
         self._saved(self._lib.save_picture(self._live(), _wide(name)), name)
 
     def save_bitmap(self, name, frame=0):
-        """Any frame as a BMP file with the 40-byte header every reader opens."""
-        self._saved(self._lib.save_bitmap(self._live(), frame, _wide(name)), name)
+        """Any frame as a BMP file with the 40-byte header every reader opens (a
+        still picture's one picture for any frame)."""
+        handle = self._live()
+        if self._lib.frame_count(handle) == 0:
+            frame = 0
+        self._saved(self._lib.save_bitmap(handle, frame, _wide(name)), name)
 
     def save_jpeg(self, name, quality=90):
         """Frame 0 as a JPEG file (16, 24 or 32-bit pictures), under any name

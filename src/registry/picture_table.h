@@ -85,10 +85,11 @@ HBITMAP FrameBitmap(PictureRecord& record, int frame);
 // the picture. Under the picture's lock.
 HBITMAP DrawnBitmap(PictureRecord& record, int frame);
 
-// DrawnBitmap for the calls whose frame 0 is a still picture's one frame
-// (ZOVA_DrawAlpha, ZOVA_CopyPixels): any other index of a still picture
-// names none (null, ERROR_INVALID_PARAMETER), nor does a record with no bitmap
-// (null, ERROR_INVALID_DATA). Under the picture's lock.
+// DrawnBitmap for the calls that take a frame index, ZOVA_GetBitmap aside
+// (the draws, the saves, ZOVA_CopyPixels): a still picture has frame 0
+// alone, any other index of it names none (null, ERROR_INVALID_PARAMETER),
+// nor does a record with no bitmap (null, ERROR_INVALID_DATA). Under the
+// picture's lock.
 HBITMAP FrameOrStillBitmap(PictureRecord& record, int frame);
 
 // Takes ownership of the record and returns its handle (1 or greater). When the

@@ -16,6 +16,11 @@ HBITMAP SavedBitmap(zova::PictureRecord& record, int frame, LPCWSTR fileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    // A still picture has frame 0 alone, as in every call taking a frame.
+    if (record.frameCount == 0 && frame != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     HBITMAP bitmap = zova::DrawnBitmap(record, frame);
     if (!bitmap && record.frameCount == 0) SetLastError(ERROR_INVALID_HANDLE);
     return bitmap;

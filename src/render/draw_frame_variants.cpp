@@ -1,8 +1,8 @@
-// One frame drawn with a colour left out, or stretched: the bitmap that
-// ZOVA_GetBitmap gives for the frame, drawn as ZOVA_DrawTransparent and
-// ZOVA_DrawStretch draw a picture's bitmap. Nothing is drawn where it gives
-// none (a frame the animation does not have); a still picture's one bitmap
-// stands for every frame.
+// One frame drawn with a colour left out, or stretched: the frame's pixels
+// (what ZOVA_GetBitmap gives for it), drawn as ZOVA_DrawTransparent and
+// ZOVA_DrawStretch draw a picture's bitmap. As ZOVA_DrawFrame, they draw only
+// a frame the picture has: 0 to frameCount-1 of an animation, 0 alone of a
+// still picture.
 #include "boundary/guarded_call.h"
 #include "registry/picture_table.h"
 #include "render/picture_bitmap_draw.h"
@@ -14,7 +14,7 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameTransparent(HDC dc, int destX
     return zova::GuardedCall(0, [&] {
         const zova::PictureUse record(picture);
         if (!record) return 0;
-        HBITMAP bitmap = zova::DrawnBitmap(*record, frame);
+        HBITMAP bitmap = zova::FrameOrStillBitmap(*record, frame);
         if (!bitmap) return 0;
         // A picture with alpha says itself where it is transparent.
         if (record->hasAlpha) {
@@ -35,7 +35,7 @@ extern "C" ZOVA_EXPORT int ZOVA_CALL ZOVA_DrawFrameStretch(HDC dc, int destX, in
     return zova::GuardedCall(0, [&] {
         const zova::PictureUse record(picture);
         if (!record) return 0;
-        if (HBITMAP bitmap = zova::DrawnBitmap(*record, frame))
+        if (HBITMAP bitmap = zova::FrameOrStillBitmap(*record, frame))
             zova::DrawStretched(dc, destX, destY, destWidth, destHeight, bitmap, srcX, srcY, srcWidth, srcHeight,
                                 record->hasAlpha);
         return 0;

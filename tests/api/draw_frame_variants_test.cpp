@@ -143,7 +143,9 @@ TEST_F(DrawFrameVariants, StretchedFramesMatchACopyDrawnStretched) {
     }
 }
 
-TEST_F(DrawFrameVariants, FramesTheAnimationLacksDrawNothingAndAStillPictureDrawsForEveryIndex) {
+// One rule for every frame draw: 0 to frameCount-1 of an animation, 0 alone
+// of a still picture; any other index draws nothing.
+TEST_F(DrawFrameVariants, OnlyFramesThePictureHasAreDrawnAndAStillHasFrameZeroAlone) {
     const WideString name = zova::test::WidePath(Animations()[0]);
     ScopedPicture animation(ZOVA_LoadPictureFile(name.c_str()));
     ASSERT_GT(animation.get(), 0);
@@ -155,12 +157,15 @@ TEST_F(DrawFrameVariants, FramesTheAnimationLacksDrawNothingAndAStillPictureDraw
         bool drawn;
     };
     const Case cases[] = {{animation.get(), -1, false}, {animation.get(), frames, false},
-                          {animation.get(), frames + 5, false}, {still.get(), 0, true},
-                          {still.get(), 5, true}, {still.get(), -1, true}, {0, 0, false}, {-3, 0, false}};
+                          {animation.get(), frames + 5, false}, {animation.get(), frames - 1, true},
+                          {still.get(), 0, true}, {still.get(), 1, false}, {still.get(), 5, false},
+                          {still.get(), -1, false}, {0, 0, false}, {-3, 0, false}};
     for (const Case& c : cases) {
-        HostCanvas untouched(8, 6, 0), transparent(8, 6, 0), stretched(8, 6, 0);
+        HostCanvas untouched(8, 6, 0), plain(8, 6, 0), transparent(8, 6, 0), stretched(8, 6, 0);
+        EXPECT_EQ(ZOVA_DrawFrame(plain.dc(), 0, 0, 4, 3, c.picture, c.frame, 0, 0), 0);
         EXPECT_EQ(ZOVA_DrawFrameTransparent(transparent.dc(), 0, 0, 4, 3, c.picture, c.frame, 0, 0, RGB(1, 2, 3)), 0);
         EXPECT_EQ(ZOVA_DrawFrameStretch(stretched.dc(), 0, 0, 8, 6, c.picture, c.frame, 0, 0, 4, 3), 0);
+        EXPECT_EQ(plain.Pixels() != untouched.Pixels(), c.drawn) << "frame " << c.frame;
         EXPECT_EQ(transparent.Pixels() != untouched.Pixels(), c.drawn) << "frame " << c.frame;
         EXPECT_EQ(stretched.Pixels() != untouched.Pixels(), c.drawn) << "frame " << c.frame;
     }

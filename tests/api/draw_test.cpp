@@ -61,11 +61,15 @@ TEST_F(Drawing, StretchAtOneToOneDrawsWhatDrawDraws) {
     ExpectCanvas(stretched, [&](int x, int y) { return drawn.Pixel(x, y); }, "one-to-one stretch against draw");
 }
 
-TEST_F(Drawing, StillPictureHasNoFrameToDraw) {
+// A still picture has frame 0 alone: it draws as ZOVA_Draw draws the
+// picture, and any other index draws nothing.
+TEST_F(Drawing, StillPictureHasFrameZeroAlone) {
     for (int frame : {0, 1, -1}) {
         Canvas canvas(6, 4, kCanvasFill);
         EXPECT_EQ(ZOVA_DrawFrame(canvas.dc(), 0, 0, kWidth, kHeight, picture_.get(), frame, 0, 0), 0);
-        ExpectCanvas(canvas, [](int, int) { return kCanvasFill; }, "frame of a still picture");
+        ExpectCanvas(canvas, [&](int x, int y) {
+            return frame == 0 && x < kWidth && y < kHeight ? PictureColour(x, y) : kCanvasFill;
+        }, "frame of a still picture");
     }
 }
 

@@ -113,15 +113,21 @@ TEST_F(SaveBitmapFile, EveryFrameOfAnAnimationAndNoneBeyond) {
     EXPECT_FALSE(std::filesystem::exists(folder_.file("beyond.bmp")));
 }
 
-TEST_F(SaveBitmapFile, AStillPictureSavesItsBitmapForAnyFrame) {
+// A still picture has frame 0 alone, as in every call taking a frame index
+// but ZOVA_GetBitmap: frame 0 saves its bitmap, another index writes nothing.
+TEST_F(SaveBitmapFile, AStillPictureSavesFrameZeroAlone) {
     ScopedPicture picture = zova::test::PaintedPicture(5, 2, [](int x, int y) { return RGB(50 * x, 90 * y, 3); });
-    for (int frame : {0, 4}) {
-        ASSERT_EQ(ZOVA_SaveBitmapFile(picture.get(), frame, folder_.wideFile("still.bmp").c_str()), 1) << frame;
-        HBITMAP loaded = static_cast<HBITMAP>(
-            LoadImageW(nullptr, folder_.wideFile("still.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-        ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(PixelsOf(loaded), PixelsOf(ZOVA_GetBitmap(picture.get(), 0)));
-        DeleteObject(loaded);
+    ASSERT_EQ(ZOVA_SaveBitmapFile(picture.get(), 0, folder_.wideFile("still.bmp").c_str()), 1);
+    HBITMAP loaded = static_cast<HBITMAP>(
+        LoadImageW(nullptr, folder_.wideFile("still.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(PixelsOf(loaded), PixelsOf(ZOVA_GetBitmap(picture.get(), 0)));
+    DeleteObject(loaded);
+    for (int frame : {1, 4, -1}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(ZOVA_SaveBitmapFile(picture.get(), frame, folder_.wideFile("other.bmp").c_str()), 0) << frame;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << frame;
+        EXPECT_FALSE(std::filesystem::exists(folder_.file("other.bmp"))) << frame;
     }
 }
 
