@@ -1,5 +1,5 @@
-# The shared library must define exactly the twenty-three functions of its
-# interface and the Windows names of our raster layer's public header
+# The shared library must define exactly the functions of its interface
+# (tests/exported_names.cmake) and the Windows names of our raster layer's public header
 # (windows_api.h, which hosts call next to ours) as dynamic symbols: nothing
 # internal may leak out, nothing may be missing. Run as:
 #   cmake -DZOVA_LIBRARY=<path to libZova10.so> -DZOVA_SOURCE_DIR=<source tree> -P exports.cmake
