@@ -10,6 +10,7 @@
 
 #include "raster/colour_layout.h"
 #include "raster/pixel_access.h"
+#include "raster/surface_storage.h"
 #include "zova_dib_geometry.h"
 
 namespace zova::raster {
@@ -72,10 +73,7 @@ private:
     SurfaceFormat format_;
     const PixelAccess* access_ = nullptr;
     uint8_t* bits_ = nullptr;
-    struct FreeBlock {
-        void operator()(uint8_t* block) const;
-    };
-    std::unique_ptr<uint8_t, FreeBlock> storage_;  // from malloc or calloc
+    SurfaceStorage storage_;  // empty for a view
     mutable std::mutex pixelLock_;
 };
 
