@@ -58,6 +58,14 @@ int ScreenBitsPerPixel() {
     return GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
 }
 
+// Pictures of fewer pixels are not probed for before a DIB section is made
+// for them: the section, made before any row is decoded, answers the same
+// question with the same failure, and the probe's bitmap, made and deleted,
+// costs a small picture's load several per cent of its time. Larger ones are
+// probed, as a system may hold a section of a size for which it makes no
+// device bitmap, and their decoding is long.
+constexpr size_t kUnprobedPixels = size_t{1} << 22;
+
 // ERROR_SUCCESS when the platform can make a screen-compatible bitmap of this
 // size, else why not. A header of a few bytes may declare a picture no bitmap
 // can hold; asking first costs one bitmap made and deleted, and spares
@@ -143,16 +151,17 @@ DecodedPicture LoadJpegBytes(std::span<const uint8_t> bytes) {
         return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     const LONG width = static_cast<LONG>(props.JPGWidth);
     const LONG height = static_cast<LONG>(props.JPGHeight);
-    const DWORD possible = ScreenBitmapPossible(width, height);
-    if (possible != ERROR_SUCCESS) return FailedPicture(possible);
-
     props.DIBChannels = static_cast<int>(kBytesPerPixel);
     props.DIBWidth = width;
     props.DIBHeight = height;  // positive: the codec writes the top row first
     props.DIBPadBytes = static_cast<int>(RowPad(props.JPGWidth, kBytesPerPixel));
     const int screenBits = ScreenBitsPerPixel();
-    if (screenBits == 24 || screenBits == 32)
-        return DecodeThroughSection(props, width, height, static_cast<WORD>(screenBits));
+    const bool throughSection = screenBits == 24 || screenBits == 32;
+    if (!throughSection || static_cast<size_t>(width) * static_cast<size_t>(height) >= kUnprobedPixels) {
+        const DWORD possible = ScreenBitmapPossible(width, height);
+        if (possible != ERROR_SUCCESS) return FailedPicture(possible);
+    }
+    if (throughSection) return DecodeThroughSection(props, width, height, static_cast<WORD>(screenBits));
     return DecodeThroughBuffer(props, width, height, bufferBytes);
 }
 

@@ -27,7 +27,8 @@ std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceF
     if (bytes == 0) return nullptr;
     std::unique_ptr<Surface> surface(new (std::nothrow) Surface());
     if (!surface) return nullptr;
-    if (!surface->storage_.Allocate(bytes, contents == Contents::Zeroed)) return nullptr;
+    const bool zeroed = contents != Contents::Undefined;
+    if (!surface->storage_.Allocate(bytes, zeroed, contents == Contents::ZeroedForWriting)) return nullptr;
     surface->width_ = width;
     surface->height_ = height;
     surface->stride_ = static_cast<size_t>(stride);

@@ -25,8 +25,11 @@ public:
     // overflows, exceeds kMaxSurfaceBytes or cannot be allocated.
     //   Zeroed: every pixel 0;
     //   Undefined: whatever the memory held, for a caller that writes every
-    //     pixel itself or whose bitmap has no defined first contents.
-    enum class Contents { Zeroed, Undefined };
+    //     pixel itself or whose bitmap has no defined first contents;
+    //   ZeroedForWriting: every pixel 0, for a block its caller is handed to
+    //     write into (a DIB section's bits): its pages are made present at
+    //     once (surface_storage.h).
+    enum class Contents { Zeroed, Undefined, ZeroedForWriting };
     static std::unique_ptr<Surface> Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp,
                                              Contents contents = Contents::Zeroed);
     // A view of rows the caller owns (a DIB buffer): nothing is copied or freed.

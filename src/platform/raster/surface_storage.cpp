@@ -41,9 +41,26 @@ uint8_t* MapAligned(size_t bytes, size_t& mappedBytes) {
 #endif
 }
 
+// Makes the whole pages within the block present and writable now. Pages the
+// heap had already used are left as they are; only advice, which a kernel
+// without it ignores.
+void MakePresent(uint8_t* block, size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) return;
+    const uintptr_t unit = static_cast<uintptr_t>(page);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + unit - 1) / unit * unit;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) / unit * unit;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 }  // namespace
 
-bool SurfaceStorage::Allocate(size_t bytes, bool zeroed) {
+bool SurfaceStorage::Allocate(size_t bytes, bool zeroed, bool aboutToBeWritten) {
     Release();
     if (bytes == 0) return false;
     if (bytes >= kMappedBlockBytes) {
@@ -58,7 +75,9 @@ bool SurfaceStorage::Allocate(size_t bytes, bool zeroed) {
     // them. malloc otherwise: memory that is about to be written, or that a
     // bitmap leaves undefined, is not cleared first.
     data_ = static_cast<uint8_t*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
-    return data_ != nullptr;
+    if (!data_) return false;
+    if (aboutToBeWritten && bytes >= kPopulatedBlockBytes) MakePresent(data_, bytes);
+    return true;
 }
 
 void SurfaceStorage::Release() {
