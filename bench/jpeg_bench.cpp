@@ -17,8 +17,10 @@
 // a freshly allocated blue-green-red buffer with 4-byte rows; encode such a
 // buffer at the same quality and subsampling (4:2:0) into a file. The library
 // adds the header read, the bitmap (a 32-bit one holds a third more bytes
-// than the codec's rows) and registration on load, and the pixel fetch,
-// narrowing, and write-then-rename on save.
+// than the codec's rows) and registration on load, and the pixel fetch and
+// write-then-rename on save. Our raster layer takes a large bitmap's memory
+// in huge pages where the kernel offers them, so on a 32-bit screen the
+// bitmap can cost less than the codec's own buffer of 4 KiB pages.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -11,7 +11,6 @@
 #include "jpeg/dib_rows.h"
 #include "jpeg/failure_reasons.h"
 #include "picture/file_bytes.h"
-#include "jpeg/rows_within_section.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -59,6 +58,14 @@ int ScreenBitsPerPixel() {
     return GetDeviceCaps(screen.get(), BITSPIXEL) * GetDeviceCaps(screen.get(), PLANES);
 }
 
+// Pictures of fewer pixels are not probed for before a DIB section is made
+// for them: the section, made before any row is decoded, answers the same
+// question with the same failure, and the probe's bitmap, made and deleted,
+// costs a small picture's load several per cent of its time. Larger ones are
+// probed, as a system may hold a section of a size for which it makes no
+// device bitmap, and their decoding is long.
+constexpr size_t kUnprobedPixels = size_t{1} << 22;
+
 // ERROR_SUCCESS when the platform can make a screen-compatible bitmap of this
 // size, else why not. A header of a few bytes may declare a picture no bitmap
 // can hold; asking first costs one bitmap made and deleted, and spares
@@ -91,12 +98,12 @@ DecodedPicture DecodeThroughBuffer(JPEG_CORE_PROPERTIES& props, LONG width, LONG
 }
 
 // The decoded rows in a DIB section of the screen's depth (24 or 32 bits,
-// blue, green, red), which CopyImage then makes the screen bitmap. At 24 bits
-// the codec writes the section's own rows; at 32 it writes 24-bit rows into
-// the section's last bytes, which are widened in place. A copy of a section
-// without LR_CREATEDIBSECTION is a device bitmap, and LR_COPYDELETEORG lets
-// the system hand the section's pixels to it rather than copy them, so the
-// picture takes one block of its size, not a buffer and a bitmap.
+// blue, green, red), which CopyImage then makes the screen bitmap. The codec
+// writes the section's own rows: at 32 bits as four-byte pixels, the fourth
+// byte 0. A copy of a section without LR_CREATEDIBSECTION is a device bitmap,
+// and LR_COPYDELETEORG lets the system hand the section's pixels to it rather
+// than copy them, so the picture takes one block of its size, not a buffer
+// and a bitmap.
 DecodedPicture DecodeThroughSection(JPEG_CORE_PROPERTIES& props, LONG width, LONG height, WORD bitCount) {
     const BITMAPINFO info = DescribeRows(width, height, bitCount);
     void* bits = nullptr;
@@ -106,13 +113,12 @@ DecodedPicture DecodeThroughSection(JPEG_CORE_PROPERTIES& props, LONG width, LON
         if (screen) section.reset(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     }
     if (!section || !bits) return FailedPicture(ReasonGdiObjectRefused());
-    const size_t columns = static_cast<size_t>(width), rows = static_cast<size_t>(height);
-    const std::span<BYTE> block(static_cast<BYTE*>(bits), RowStride(columns, bitCount / 8u) * rows);
-    const bool widen = bitCount == 32;
-    props.DIBBytes = block.data() + (widen ? OffsetOfRowsWithinSection(columns, rows) : 0);
+    const size_t bytesPerPixel = bitCount / 8u;
+    props.DIBChannels = static_cast<int>(bytesPerPixel);
+    props.DIBPadBytes = static_cast<int>(RowPad(static_cast<size_t>(width), bytesPerPixel));
+    props.DIBBytes = static_cast<BYTE*>(bits);
     const IJLERR read = ijlRead(&props, IJL_JBUFF_READWHOLEIMAGE);
     if (read != IJL_OK) return FailedPicture(ReasonDecodeFailed(read));
-    if (widen && !WidenRowsWithinSection(block, columns, rows)) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     BitmapObject bitmap(static_cast<HBITMAP>(CopyImage(section.get(), IMAGE_BITMAP, 0, 0, LR_COPYDELETEORG)));
     if (!bitmap) return FailedPicture(ReasonGdiObjectRefused());
     // The section is gone once the copy is made; without a copy it is still ours.
@@ -145,16 +151,17 @@ DecodedPicture LoadJpegBytes(std::span<const uint8_t> bytes) {
         return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     const LONG width = static_cast<LONG>(props.JPGWidth);
     const LONG height = static_cast<LONG>(props.JPGHeight);
-    const DWORD possible = ScreenBitmapPossible(width, height);
-    if (possible != ERROR_SUCCESS) return FailedPicture(possible);
-
     props.DIBChannels = static_cast<int>(kBytesPerPixel);
     props.DIBWidth = width;
     props.DIBHeight = height;  // positive: the codec writes the top row first
     props.DIBPadBytes = static_cast<int>(RowPad(props.JPGWidth, kBytesPerPixel));
     const int screenBits = ScreenBitsPerPixel();
-    if (screenBits == 24 || screenBits == 32)
-        return DecodeThroughSection(props, width, height, static_cast<WORD>(screenBits));
+    const bool throughSection = screenBits == 24 || screenBits == 32;
+    if (!throughSection || static_cast<size_t>(width) * static_cast<size_t>(height) >= kUnprobedPixels) {
+        const DWORD possible = ScreenBitmapPossible(width, height);
+        if (possible != ERROR_SUCCESS) return FailedPicture(possible);
+    }
+    if (throughSection) return DecodeThroughSection(props, width, height, static_cast<WORD>(screenBits));
     return DecodeThroughBuffer(props, width, height, bufferBytes);
 }
 

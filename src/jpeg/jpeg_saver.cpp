@@ -20,6 +20,8 @@ namespace zova {
 namespace {
 
 constexpr size_t kCodecPixelBytes = 3;
+// 32-bit rows go to the codec as they are fetched, the fourth byte skipped.
+constexpr size_t kCodecWidePixelBytes = 4;
 constexpr size_t kMaxJpegSide = 0xFFFF;
 
 // A BITMAPINFOHEADER with room for the three colour masks that follow it for
@@ -38,8 +40,9 @@ BITMAPINFO* AsBitmapInfo(HeaderWithMasks& record) { return reinterpret_cast<BITM
 bool IsSavedDepth(WORD bitCount) { return bitCount == 16 || bitCount == 24 || bitCount == 32; }
 
 // The bitmap's rows fetched a band at a time, as the codec asks for them,
-// and made the 24-bit rows it reads: the save never holds more than one band
-// of pixels (kIjlSourceBandRows rows), in buffers it keeps from band to band.
+// and made rows it reads (24-bit rows, or 32-bit rows as fetched): the save
+// never holds more than one band of pixels (kIjlSourceBandRows rows), in
+// buffers it keeps from band to band.
 // The bands are fetched bottom row first, as the whole picture was: scan
 // line n is then the bitmap's row n from the bottom on every GDI (top-down
 // requests number their scan lines differently on Windows).
@@ -50,11 +53,17 @@ public:
         format_.header.biHeight = static_cast<LONG>(height);
     }
 
+    // The bytes of each pixel the codec is handed: 32-bit rows as fetched,
+    // the others as 24-bit rows.
+    size_t codecPixelBytes() const {
+        return format_.header.biBitCount == 32 ? kCodecWidePixelBytes : kCodecPixelBytes;
+    }
+
     // False when memory for a band is lacking.
     bool Prepare() {
         const WORD bitCount = format_.header.biBitCount;
         fetchedStride_ = PixelBufferBytes(width_, bitCount / 8u, 1);
-        codecStride_ = PixelBufferBytes(width_, kCodecPixelBytes, 1);
+        codecStride_ = PixelBufferBytes(width_, codecPixelBytes(), 1);
         if (fetchedStride_ == 0 || codecStride_ == 0) return false;
         fetched_.reset(new (std::nothrow) BYTE[fetchedStride_ * kIjlSourceBandRows]);
         if (bitCount == 16) widened_.reset(new (std::nothrow) BYTE[codecStride_ * kIjlSourceBandRows]);
@@ -72,24 +81,22 @@ public:
             static_cast<int>(count))
             return nullptr;
         const size_t fetchedBytes = fetchedStride_ * count;
-        const size_t codecPad = RowPad(width_, kCodecPixelBytes);
         // The band's top row is its last in memory.
         step = -static_cast<ptrdiff_t>(codecStride_);
         const size_t topRow = codecStride_ * (count - 1);
+        // The fetch keeps the depth it was asked for: 24 and 32 bits go as they came.
+        if (record.header.biBitCount != format_.header.biBitCount) return nullptr;
         switch (record.header.biBitCount) {
-        case 24: return fetched_.get() + topRow;
-        case 32:
-            // 32-bit rows have no pad; the 24-bit rows fit within them.
-            Convert32To24(std::span<BYTE>(fetched_.get(), fetchedBytes), width_, 0, codecPad);
-            return fetched_.get() + topRow;
+        case 24:
+        case 32: return fetched_.get() + topRow;
         default: {
             // Without bit fields, 16-bit pixels are 5-5-5 whatever the mask slots hold.
             const ColourMasks masks = record.header.biCompression == BI_BITFIELDS
                                           ? ColourMasks{record.redMask, record.greenMask, record.blueMask}
                                           : kMasks555;
             Convert16To24(std::span<const BYTE>(fetched_.get(), fetchedBytes),
-                          std::span<BYTE>(widened_.get(), codecStride_ * count), width_, RowPad(width_, 2), codecPad,
-                          masks);
+                          std::span<BYTE>(widened_.get(), codecStride_ * count), width_, RowPad(width_, 2),
+                          RowPad(width_, kCodecPixelBytes), masks);
             return widened_.get() + topRow;
         }
         }
@@ -159,7 +166,7 @@ EncodedJpeg EncodeBitmap(HBITMAP bitmap, int quality) {
     JPEG_CORE_PROPERTIES& props = codec.props();
     props.DIBWidth = static_cast<int>(width);
     props.DIBHeight = static_cast<int>(height);
-    props.DIBChannels = static_cast<int>(kCodecPixelBytes);
+    props.DIBChannels = static_cast<int>(bands.codecPixelBytes());
     props.DIBColor = IJL_BGR;
     props.JPGWidth = static_cast<DWORD>(width);
     props.JPGHeight = static_cast<DWORD>(height);

@@ -30,25 +30,30 @@ private:
     JPEG_CORE_PROPERTIES props_{};
 };
 
-// Reads a whole file into 24-bit rows laid out as the DIB fields say.
+// Reads a whole file into rows of `channels`-byte pixels laid out as the DIB
+// fields say. The buffer holds kGuardBytes more than the rows, all 0xCD first.
+constexpr size_t kGuardBytes = 64;
+
 struct DibRead {
     IJLERR result;
     std::vector<uint8_t> rows;
 };
 
-DibRead ReadIntoDib(const std::filesystem::path& path, bool topRowFirst, IJL_COLOR dibColour = IJL_BGR) {
+DibRead ReadIntoDib(const std::filesystem::path& path, bool topRowFirst, IJL_COLOR dibColour = IJL_BGR,
+                    int channels = 3) {
     CodecRecord props;
     const std::string name = NarrowPath(path);
     props->JPGFile = name.c_str();
     DibRead read{ijlRead(props.get(), IJL_JFILE_READPARAMS), {}};
     if (read.result != IJL_OK) return read;
     const size_t width = props->JPGWidth, height = props->JPGHeight;
-    read.rows.assign(RowStride(width, 3) * height, 0xCD);
+    const size_t pixelBytes = static_cast<size_t>(channels);
+    read.rows.assign(RowStride(width, pixelBytes) * height + kGuardBytes, 0xCD);
     props->DIBBytes = read.rows.data();
     props->DIBWidth = static_cast<int>(width);
     props->DIBHeight = topRowFirst ? static_cast<int>(height) : -static_cast<int>(height);
-    props->DIBPadBytes = static_cast<int>(RowPad(width, 3));
-    props->DIBChannels = 3;
+    props->DIBPadBytes = static_cast<int>(RowPad(width, pixelBytes));
+    props->DIBChannels = channels;
     props->DIBColor = dibColour;
     read.result = ijlRead(props.get(), IJL_JFILE_READWHOLEIMAGE);
     return read;
@@ -152,6 +157,45 @@ TEST(CodecLayer, RedGreenBlueOrderOnRequest) {
     EXPECT_EQ(0, std::memcmp(read.rows.data(), want.At(0, 0), 3 * 37)) << "first row";
 }
 
+// Four-byte pixels (the rows of a 32-bit DIB) hold the colours of the
+// three-byte read, whatever the file's colour space and the order asked for,
+// and a fourth byte of 0; nothing beyond the rows is written.
+TEST(CodecLayer, FourBytePixelsHoldTheThreeByteColoursAndAZeroByte) {
+    struct Case {
+        const char* file;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"colour_37x23.jpg", 37, 23}, {"progressive_37x23.jpg", 37, 23}, {"rgb_37x23.jpg", 37, 23},
+        {"grey_19x11.jpg", 19, 11},   {"cmyk_adobe_48x8.jpg", 48, 8},
+    };
+    for (const Case& c : cases) {
+        for (const IJL_COLOR order : {IJL_BGR, IJL_RGB}) {
+            for (const bool topRowFirst : {true, false}) {
+                const DibRead narrow = ReadIntoDib(JpegFixture(c.file), topRowFirst, order, 3);
+                const DibRead wide = ReadIntoDib(JpegFixture(c.file), topRowFirst, order, 4);
+                ASSERT_EQ(narrow.result, IJL_OK) << c.file;
+                ASSERT_EQ(wide.result, IJL_OK) << c.file;
+                const size_t narrowStride = RowStride(c.width, 3), wideStride = 4 * static_cast<size_t>(c.width);
+                for (int y = 0; y < c.height; ++y)
+                    for (int x = 0; x < c.width; ++x) {
+                        const uint8_t* have = wide.rows.data() + wideStride * y + 4 * x;
+                        const uint8_t* want = narrow.rows.data() + narrowStride * y + 3 * x;
+                        ASSERT_TRUE(have[0] == want[0] && have[1] == want[1] && have[2] == want[2] && have[3] == 0)
+                            << c.file << " pixel " << x << "," << y << ": have " << int(have[0]) << " "
+                            << int(have[1]) << " " << int(have[2]) << " " << int(have[3]) << ", want "
+                            << int(want[0]) << " " << int(want[1]) << " " << int(want[2]) << " 0 (order " << order
+                            << ", top row first " << topRowFirst << ")";
+                    }
+                const size_t rowBytes = wideStride * static_cast<size_t>(c.height);
+                EXPECT_EQ(std::vector<uint8_t>(wide.rows.begin() + rowBytes, wide.rows.end()),
+                          std::vector<uint8_t>(kGuardBytes, 0xCD))
+                    << c.file << ": written beyond the rows";
+            }
+        }
+    }
+}
+
 TEST(CodecLayer, GreyFilesComeOutAsEqualChannels) {
     const Image want = ReadPnm(JpegFixture("grey_19x11.ref.pgm"));
     const DibRead read = ReadIntoDib(JpegFixture("grey_19x11.jpg"), true);
@@ -176,7 +220,9 @@ TEST(CodecLayer, WholeImageRefusesALayoutThatDoesNotFitTheFile) {
         {36, 23, 3, 0, true, IJL_BAD_PARAMETER},   // narrower than the image
         {37, 24, 3, 3, true, IJL_BAD_PARAMETER},   // taller
         {37, -22, 3, 3, true, IJL_BAD_PARAMETER},  // shorter, bottom row first
-        {37, 23, 4, 0, true, IJL_UNSUPPORTED},     // four bytes a pixel
+        {37, 23, 5, 0, true, IJL_UNSUPPORTED},     // five bytes a pixel
+        {37, 23, 2, 0, true, IJL_UNSUPPORTED},     // two
+        {37, 23, 1, 0, true, IJL_UNSUPPORTED},     // one
         {37, 23, 3, -1, true, IJL_BAD_PARAMETER},  // negative pad
         {37, 23, 3, 1, false, IJL_BAD_PARAMETER},  // no buffer
         {37, 0, 3, 1, true, IJL_BAD_PARAMETER},
@@ -324,6 +370,48 @@ TEST(CodecLayer, WriteEncodesBottomUpRowsTheRightWayUp) {
     EXPECT_NEAR(decoded.At(17, 3)[1], 204, 12);
 }
 
+// Four-byte pixels are written as their three colours: the file is byte for
+// byte the one of the same colours in three-byte pixels, whatever the spare
+// byte holds, in either colour order and for a grey file too.
+TEST(CodecLayer, FourBytePixelsEncodeAsTheirColoursAlone) {
+    const std::vector<uint8_t> narrow = BottomUpTestRows();
+    std::vector<uint8_t> wide;
+    for (size_t i = 0; i < narrow.size(); i += 3) {
+        wide.insert(wide.end(), narrow.begin() + static_cast<ptrdiff_t>(i), narrow.begin() + static_cast<ptrdiff_t>(i) + 3);
+        wide.push_back(static_cast<uint8_t>(i * 37));  // any spare byte
+    }
+    struct Case {
+        IJL_COLOR order;
+        IJL_COLOR file;
+        DWORD fileChannels;
+    };
+    const Case cases[] = {{IJL_BGR, IJL_YCBCR, 3}, {IJL_RGB, IJL_YCBCR, 3}, {IJL_BGR, IJL_G, 1}};
+    TempDir dir;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> files[2];
+        for (const int channels : {3, 4}) {
+            const auto path = dir.file("pixels" + std::to_string(channels) + ".jpg");
+            const std::string name = NarrowPath(path);
+            CodecRecord props;
+            props->DIBBytes = const_cast<uint8_t*>(channels == 3 ? narrow.data() : wide.data());
+            props->DIBWidth = 20;
+            props->DIBHeight = -12;
+            props->DIBChannels = channels;
+            props->DIBColor = c.order;
+            props->JPGFile = name.c_str();
+            props->JPGWidth = 20;
+            props->JPGHeight = 12;
+            props->JPGChannels = c.fileChannels;
+            props->JPGColor = c.file;
+            props->jquality = 85;
+            ASSERT_EQ(ijlWrite(props.get(), IJL_JFILE_WRITEWHOLEIMAGE), IJL_OK) << channels << " channels";
+            files[channels - 3] = ReadFileBytes(path);
+        }
+        EXPECT_FALSE(files[0].empty());
+        EXPECT_EQ(files[0], files[1]) << "order " << c.order << ", file colour " << c.file;
+    }
+}
+
 TEST(CodecLayer, SubsamplingAsAsked) {
     TempDir dir;
     const struct {
@@ -421,7 +509,8 @@ TEST(CodecLayer, WriteRefusesInconsistentRecords) {
     const Case cases[] = {
         {"file size differs", [](JPEG_CORE_PROPERTIES& p) { p.JPGWidth = 21; }, IJL_BAD_PARAMETER},
         {"no pixels", [](JPEG_CORE_PROPERTIES& p) { p.DIBBytes = nullptr; }, IJL_BAD_PARAMETER},
-        {"four DIB channels", [](JPEG_CORE_PROPERTIES& p) { p.DIBChannels = 4; }, IJL_UNSUPPORTED},
+        {"five DIB channels", [](JPEG_CORE_PROPERTIES& p) { p.DIBChannels = 5; }, IJL_UNSUPPORTED},
+        {"one DIB channel", [](JPEG_CORE_PROPERTIES& p) { p.DIBChannels = 1; }, IJL_UNSUPPORTED},
         {"CMYK file", [](JPEG_CORE_PROPERTIES& p) { p.JPGColor = IJL_OTHER; }, IJL_UNSUPPORTED},
         // A caller may store any int in the enum fields; values the layer does not know are refused.
         {"unknown subsampling", [](JPEG_CORE_PROPERTIES& p) { p.JPGSubsampling = IJL_JPGSUBSAMPLING(7); },

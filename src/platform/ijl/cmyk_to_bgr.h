@@ -1,5 +1,6 @@
 // Four-channel JPEG pixels (as libjpeg delivers CMYK and YCCK files: C, M, Y, K
-// bytes) turned into three-channel colour.
+// bytes) turned into three-channel colour, in pixels of three bytes or of four
+// (the fourth 0).
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,8 @@ enum class CmykStorage {
 
 enum class ChannelOrder { BlueGreenRed, RedGreenBlue };
 
-// Converts one row of `pixels` four-byte pixels into three-byte pixels.
-void ConvertCmykRow(const uint8_t* cmyk, uint8_t* out, size_t pixels, CmykStorage storage, ChannelOrder order);
+// Converts one row of `pixels` CMYK pixels into pixels of `outBytes` bytes (3 or 4).
+void ConvertCmykRow(const uint8_t* cmyk, uint8_t* out, size_t pixels, size_t outBytes, CmykStorage storage,
+                    ChannelOrder order);
 
 }  // namespace zova::ijl

@@ -20,6 +20,9 @@
 // The "DIB" is the caller's pixel buffer: DIBWidth pixels of DIBChannels bytes,
 // then DIBPadBytes unwritten bytes, per row. A positive DIBHeight means the
 // first row in memory is the image's top row, a negative one its bottom row.
+// DIBChannels 3 is three colour bytes a pixel; 4 is the same three and a
+// fourth byte, which a read writes 0 and a write does not read (the rows of a
+// 32-bit DIB, with no conversion on either side).
 //
 // File names (JPGFile) are narrow strings in the system's ANSI code page
 // (CP_ACP); each call converts the name to UTF-16 and opens the file by that
@@ -81,7 +84,7 @@ struct JPEG_CORE_PROPERTIES {
     int DIBWidth;
     int DIBHeight;           // > 0: top row first in memory; < 0: bottom row first
     int DIBPadBytes;         // unwritten bytes after each row's pixels
-    int DIBChannels;         // 3
+    int DIBChannels;         // 3, or 4: the colours and a spare byte (0 when read)
     IJL_COLOR DIBColor;      // IJL_BGR (the default), IJL_RGB; IJL_OTHER reads as IJL_BGR
 
     // The file.
@@ -109,7 +112,7 @@ IJLERR ijlFree(JPEG_CORE_PROPERTIES* props);
 // IJL_JFILE_READPARAMS: reads the header of JPGFile into JPGWidth, JPGHeight,
 // JPGChannels and JPGColor. IJL_JFILE_READWHOLEIMAGE: decodes the whole image
 // into DIBBytes; DIBWidth and |DIBHeight| must be the image's size and
-// DIBChannels 3. Grey files come out as three equal channels, CMYK and YCCK
+// DIBChannels 3 or 4. Grey files come out as three equal channels, CMYK and YCCK
 // files as their colours. A file damaged after its header still gives IJL_OK
 // when the codec delivers every row (what it could not decode comes out as
 // the codec fills it); the codec's warnings are not failures. A progressive

@@ -1,6 +1,8 @@
 // ijlRead: the header of a JPEG file, or its whole image into the caller's pixels.
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "caller_rows.h"
 #include "cmyk_to_bgr.h"
@@ -113,6 +115,39 @@ IJLERR ReadParamsTrapped(ReadSession& session, JPEG_CORE_PROPERTIES& props) {
     return IJL_OK;
 }
 
+static_assert(std::endian::native == std::endian::little);
+
+// Four-byte pixels are decoded into a band of the codec's own and copied into
+// the caller's rows with the spare byte, which the codec fills with 255, made
+// 0. libjpeg-turbo writes rows that begin on a 16-byte boundary with stores
+// that go past the cache; clearing the byte in such rows afterwards would read
+// every pixel back from memory. The band's rows begin kBandRowOffset bytes
+// past a boundary, so the codec writes them through the cache, and the copy
+// reads them from there: each pixel reaches memory once, from the copy.
+constexpr size_t kBandRowAlignment = 64;
+constexpr size_t kBandRowOffset = 4;
+
+// The colours of `width` four-byte pixels, the spare byte 0: eight pixels a
+// step in 64-bit words (the spare byte is the top byte of each pixel's
+// little-endian word).
+void CopyColoursClearingSpare(const BYTE* from, BYTE* to, JDIMENSION width) {
+    constexpr uint64_t kColours = 0x00FFFFFF00FFFFFFu;
+    constexpr JDIMENSION kStep = 8;
+    JDIMENSION x = 0;
+    for (; x + kStep <= width; x += kStep, from += 4 * kStep, to += 4 * kStep) {
+        uint64_t words[4];
+        std::memcpy(words, from, sizeof(words));
+        for (uint64_t& word : words) word &= kColours;
+        std::memcpy(to, words, sizeof(words));
+    }
+    for (; x < width; ++x, from += 4, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = 0;
+    }
+}
+
 void DecodeColourRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib) {
     JSAMPROW rows[kRowsPerRead];
     while (codec.output_scanline < codec.output_height) {
@@ -125,6 +160,28 @@ void DecodeColourRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib
     }
 }
 
+void DecodeWidePixelRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib) {
+    // Every band row at the same offset past a boundary: a stride of whole
+    // alignment units. From the codec's own pool: released with the codec,
+    // also after a jump.
+    const size_t rowBytes = static_cast<size_t>(dib.width) * kCallerWidePixelBytes;
+    const size_t bandStride = (rowBytes + kBandRowAlignment - 1) / kBandRowAlignment * kBandRowAlignment;
+    auto* block = static_cast<BYTE*>((*codec.mem->alloc_large)(
+        reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE, bandStride * kRowsPerRead + kBandRowAlignment));
+    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    BYTE* const firstBandRow = block + (kBandRowAlignment - address % kBandRowAlignment) % kBandRowAlignment +
+                               kBandRowOffset;
+    JSAMPROW band[kRowsPerRead];
+    for (int i = 0; i < kRowsPerRead; ++i) band[i] = firstBandRow + bandStride * static_cast<size_t>(i);
+    while (codec.output_scanline < codec.output_height) {
+        const JDIMENSION first = codec.output_scanline;
+        const JDIMENSION wanted = std::min<JDIMENSION>(kRowsPerRead, codec.output_height - first);
+        const JDIMENSION delivered = jpeg_read_scanlines(&codec, band, wanted);
+        if (delivered == 0) FailCodecCall(reinterpret_cast<j_common_ptr>(&codec), IJL_DECODE_ERROR);
+        for (JDIMENSION i = 0; i < delivered; ++i) CopyColoursClearingSpare(band[i], dib.Row(first + i), dib.width);
+    }
+}
+
 void DecodeCmykRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib) {
     // From the codec's own pool: released with the codec, also after a jump.
     JSAMPARRAY cmyk = (*codec.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&codec), JPOOL_IMAGE,
@@ -134,7 +191,7 @@ void DecodeCmykRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib) 
         const JDIMENSION row = codec.output_scanline;
         if (jpeg_read_scanlines(&codec, cmyk, 1) != 1)
             FailCodecCall(reinterpret_cast<j_common_ptr>(&codec), IJL_DECODE_ERROR);
-        ConvertCmykRow(cmyk[0], dib.Row(row), dib.width, storage, dib.order);
+        ConvertCmykRow(cmyk[0], dib.Row(row), dib.width, static_cast<size_t>(dib.pixelBytes), storage, dib.order);
     }
 }
 
@@ -153,7 +210,10 @@ IJLERR ReadWholeImageTrapped(ReadSession& session, JPEG_CORE_PROPERTIES& props, 
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
     case JCS_RGB:
-        codec.out_color_space = dib.order == ChannelOrder::BlueGreenRed ? JCS_EXT_BGR : JCS_RGB;
+        if (dib.pixelBytes == kCallerWidePixelBytes)
+            codec.out_color_space = dib.order == ChannelOrder::BlueGreenRed ? JCS_EXT_BGRX : JCS_EXT_RGBX;
+        else
+            codec.out_color_space = dib.order == ChannelOrder::BlueGreenRed ? JCS_EXT_BGR : JCS_RGB;
         break;
     case JCS_CMYK:
     case JCS_YCCK:
@@ -168,6 +228,8 @@ IJLERR ReadWholeImageTrapped(ReadSession& session, JPEG_CORE_PROPERTIES& props, 
     if (codec.output_width != dib.width || codec.output_height != dib.height) return IJL_DECODE_ERROR;
     if (fourChannels)
         DecodeCmykRowsTrapped(codec, dib);
+    else if (dib.pixelBytes == kCallerWidePixelBytes)
+        DecodeWidePixelRowsTrapped(codec, dib);
     else
         DecodeColourRowsTrapped(codec, dib);
     // Every row is delivered; whatever follows the image in the file does not

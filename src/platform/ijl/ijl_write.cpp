@@ -47,10 +47,11 @@ struct WritePlan : CallerRows {
 };
 
 // The size and pixels of a write whose rows come from a source: the record's
-// DIB size, three bytes a pixel, no buffer.
+// DIB size and pixel size, no buffer.
 IJLERR DescribeSourceRows(const JPEG_CORE_PROPERTIES& props, WritePlan& plan) {
     if (props.DIBWidth <= 0 || props.DIBHeight == 0) return IJL_BAD_PARAMETER;
-    if (props.DIBChannels != kCallerPixelBytes) return IJL_UNSUPPORTED;
+    if (!IsCallerPixelSize(props.DIBChannels)) return IJL_UNSUPPORTED;
+    plan.pixelBytes = props.DIBChannels;
     plan.width = static_cast<JDIMENSION>(props.DIBWidth);
     const long long height = props.DIBHeight;
     plan.height = static_cast<JDIMENSION>(height < 0 ? -height : height);
@@ -60,10 +61,12 @@ IJLERR DescribeSourceRows(const JPEG_CORE_PROPERTIES& props, WritePlan& plan) {
 IJLERR PlanWrite(const JPEG_CORE_PROPERTIES& props, WritePlan& plan) {
     const IJLERR described = plan.source ? DescribeSourceRows(props, plan) : DescribeCallerRows(props, plan);
     if (described != IJL_OK) return described;
+    // Four-byte pixels are read as colour and a spare byte the codec skips.
+    const bool spareByte = plan.pixelBytes == kCallerWidePixelBytes;
     switch (props.DIBColor) {
     case IJL_BGR:
-    case IJL_OTHER: plan.pixelSpace = JCS_EXT_BGR; break;
-    case IJL_RGB: plan.pixelSpace = JCS_RGB; break;
+    case IJL_OTHER: plan.pixelSpace = spareByte ? JCS_EXT_BGRX : JCS_EXT_BGR; break;
+    case IJL_RGB: plan.pixelSpace = spareByte ? JCS_EXT_RGBX : JCS_RGB; break;
     default: return IJL_UNSUPPORTED;
     }
     if (props.JPGColor == IJL_YCBCR && props.JPGChannels == 3)
@@ -97,7 +100,7 @@ IJLERR EncodeTrapped(EncodeSession& session, const WritePlan& plan, jpeg_destina
     session.trap.failure = IJL_ENCODE_ERROR;
     codec.image_width = plan.width;
     codec.image_height = plan.height;
-    codec.input_components = kCallerPixelBytes;
+    codec.input_components = plan.pixelBytes;
     codec.in_color_space = plan.pixelSpace;
     jpeg_set_defaults(&codec);
     jpeg_set_colorspace(&codec, plan.fileSpace);

@@ -187,7 +187,8 @@ ZOVA_PLATFORM_API HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info
         if (section || !UsableContext(dc) || !DescribeDib(info, usage, &dib)) return nullptr;
         // The new surface is no object yet: nothing else can reach it.
         tableLock.unlock();
-        auto surface = Surface::Allocate(dib.width, dib.height, dib.format, !dib.topDown);
+        auto surface =
+            Surface::Allocate(dib.width, dib.height, dib.format, !dib.topDown, Surface::Contents::ZeroedForWriting);
         if (!surface) return nullptr;
         tableLock.lock();
         uint8_t* pixels = surface->bits();

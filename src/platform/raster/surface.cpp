@@ -1,12 +1,9 @@
 #include "raster/surface.h"
 
-#include <cstdlib>
 #include <new>
 #include <utility>
 
 namespace zova::raster {
-
-void Surface::FreeBlock::operator()(uint8_t* block) const { std::free(block); }
 
 SurfaceLocks::SurfaceLocks(const Surface* first, const Surface* second) {
     if (first == second) second = nullptr;
@@ -30,18 +27,15 @@ std::unique_ptr<Surface> Surface::Allocate(int width, int height, const SurfaceF
     if (bytes == 0) return nullptr;
     std::unique_ptr<Surface> surface(new (std::nothrow) Surface());
     if (!surface) return nullptr;
-    // calloc: large blocks come zeroed from the system without a pass over
-    // them. malloc otherwise: memory that is about to be written, or that a
-    // bitmap leaves undefined, is not cleared first.
-    surface->storage_.reset(static_cast<uint8_t*>(contents == Contents::Zeroed ? std::calloc(bytes, 1) : std::malloc(bytes)));
-    if (!surface->storage_) return nullptr;
+    const bool zeroed = contents != Contents::Undefined;
+    if (!surface->storage_.Allocate(bytes, zeroed, contents == Contents::ZeroedForWriting)) return nullptr;
     surface->width_ = width;
     surface->height_ = height;
     surface->stride_ = static_cast<size_t>(stride);
     surface->bottomUp_ = bottomUp;
     surface->format_ = format;
     surface->access_ = access;
-    surface->bits_ = surface->storage_.get();
+    surface->bits_ = surface->storage_.data();
     return surface;
 }
 

@@ -10,6 +10,7 @@
 
 #include "raster/colour_layout.h"
 #include "raster/pixel_access.h"
+#include "raster/surface_storage.h"
 #include "zova_dib_geometry.h"
 
 namespace zova::raster {
@@ -24,8 +25,11 @@ public:
     // overflows, exceeds kMaxSurfaceBytes or cannot be allocated.
     //   Zeroed: every pixel 0;
     //   Undefined: whatever the memory held, for a caller that writes every
-    //     pixel itself or whose bitmap has no defined first contents.
-    enum class Contents { Zeroed, Undefined };
+    //     pixel itself or whose bitmap has no defined first contents;
+    //   ZeroedForWriting: every pixel 0, for a block its caller is handed to
+    //     write into (a DIB section's bits): its pages are made present at
+    //     once (surface_storage.h).
+    enum class Contents { Zeroed, Undefined, ZeroedForWriting };
     static std::unique_ptr<Surface> Allocate(int width, int height, const SurfaceFormat& format, bool bottomUp,
                                              Contents contents = Contents::Zeroed);
     // A view of rows the caller owns (a DIB buffer): nothing is copied or freed.
@@ -72,10 +76,7 @@ private:
     SurfaceFormat format_;
     const PixelAccess* access_ = nullptr;
     uint8_t* bits_ = nullptr;
-    struct FreeBlock {
-        void operator()(uint8_t* block) const;
-    };
-    std::unique_ptr<uint8_t, FreeBlock> storage_;  // from malloc or calloc
+    SurfaceStorage storage_;  // empty for a view
     mutable std::mutex pixelLock_;
 };
 
