@@ -7,6 +7,7 @@
 
 #include "raster/extent.h"
 #include "raster/stretch_map.h"
+#include "raster/stretch_source.h"
 #include "zova_platform.h"
 
 // With SSE2 (every x86-64 processor) rows are combined 16 bytes at a time,
@@ -207,29 +208,10 @@ void CombineRows(Surface& destination, const Surface& from, const AxisMap& colum
     }
 }
 
-// Scaling within one surface reads from a copy of the source taken first:
-// the surface to read from, null when the copy cannot be made.
-const Surface* SurfaceToReadFrom(const Surface& source, const Surface& destination, const TransferColours& colours,
-                                 std::unique_ptr<Surface>& snapshot) {
-    if (&source != &destination) return &source;
-    snapshot = Surface::Allocate(source.width(), source.height(), source.format(), false);
-    if (!snapshot) return nullptr;
-    CopyBlock(*snapshot, 0, 0, source.width(), source.height(), &source, 0, 0, RasterOperation{}, colours);
-    return snapshot.get();
-}
-
-// The source columns [first, end) that any destination column reads.
-struct ColumnsRead {
-    int64_t first;
-    int64_t end;
-};
-
+// The source columns any destination column of the map reads.
 ColumnsRead ColumnsReadBy(const AxisMap& columns) {
     ColumnsRead read{columns.spans.front().first, columns.spans.front().end};
-    for (const SourceSpan& span : columns.spans) {
-        read.first = std::min(read.first, span.first);
-        read.end = std::max(read.end, span.end);
-    }
+    for (const SourceSpan& span : columns.spans) read.Take(span.first, span.end);
     return read;
 }
 
@@ -297,7 +279,7 @@ void GatherColumns(const uint32_t* converted, int64_t readFirst, const AxisMap& 
 void StretchThroughValues(Surface& destination, const Surface& from, const AxisMap& columns, const AxisMap& rows,
                           Gather gather, const RasterOperation& operation, const TransferColours& colours) {
     const ColumnsRead read = ColumnsReadBy(columns);
-    const int readCount = static_cast<int>(read.end - read.first);
+    const int readCount = read.count();
     const int count = static_cast<int>(columns.spans.size());
 
     const PixelConverter converter(from.format(), destination.format(), colours);
