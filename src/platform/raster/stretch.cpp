@@ -208,6 +208,14 @@ void CombineRows(Surface& destination, const Surface& from, const AxisMap& colum
     }
 }
 
+// CombineRows with the AND of a run's pixels, or their OR.
+template <size_t Bytes>
+void CombineRowsBy(bool andRuns, Surface& destination, const Surface& from, const AxisMap& columns,
+                   const AxisMap& rows, int64_t readFirst, size_t readBytes) {
+    if (andRuns) CombineRows<Bytes, Gather::And>(destination, from, columns, rows, readFirst, readBytes);
+    else CombineRows<Bytes, Gather::Or>(destination, from, columns, rows, readFirst, readBytes);
+}
+
 // The source columns any destination column of the map reads.
 ColumnsRead ColumnsReadBy(const AxisMap& columns) {
     ColumnsRead read{columns.spans.front().first, columns.spans.front().end};
@@ -228,25 +236,13 @@ bool StretchByCombining(Surface& destination, const Surface& from, const AxisMap
         return false;
     const int bitsPerPixel = destination.format().bitsPerPixel;
     const ColumnsRead read = ColumnsReadBy(columns);
-    const size_t readBytes = static_cast<size_t>(bitsPerPixel / 8) * static_cast<size_t>(read.end - read.first);
+    const size_t readBytes = static_cast<size_t>(bitsPerPixel / 8) * static_cast<size_t>(read.count());
     const bool andRuns = gather == Gather::And;
     switch (bitsPerPixel) {
-    case 8:
-        andRuns ? CombineRows<1, Gather::And>(destination, from, columns, rows, read.first, readBytes)
-                : CombineRows<1, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
-        return true;
-    case 16:
-        andRuns ? CombineRows<2, Gather::And>(destination, from, columns, rows, read.first, readBytes)
-                : CombineRows<2, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
-        return true;
-    case 24:
-        andRuns ? CombineRows<3, Gather::And>(destination, from, columns, rows, read.first, readBytes)
-                : CombineRows<3, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
-        return true;
-    case 32:
-        andRuns ? CombineRows<4, Gather::And>(destination, from, columns, rows, read.first, readBytes)
-                : CombineRows<4, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
-        return true;
+    case 8: CombineRowsBy<1>(andRuns, destination, from, columns, rows, read.first, readBytes); return true;
+    case 16: CombineRowsBy<2>(andRuns, destination, from, columns, rows, read.first, readBytes); return true;
+    case 24: CombineRowsBy<3>(andRuns, destination, from, columns, rows, read.first, readBytes); return true;
+    case 32: CombineRowsBy<4>(andRuns, destination, from, columns, rows, read.first, readBytes); return true;
     default: return false;
     }
 }
