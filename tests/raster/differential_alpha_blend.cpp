@@ -131,7 +131,8 @@ void AddBlends(std::vector<Scenario>& out, Kind from, Kind to, const NamedBlend&
                                             ? MakeAlphaSource(from)
                                             : MakeFilled(from, kSourceWidth, kSourceHeight, kSourceSeed);
                        return BlendOnto(MakeDestination(to), source, g, blend.blend);
-                   }});
+                   },
+                   false, TakesScreenFormat(from) || TakesScreenFormat(to)});
 }
 
 // Within one bitmap: the 32-bit destination is its own source.

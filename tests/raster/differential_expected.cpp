@@ -31,6 +31,12 @@ constexpr const char* kHalftoneWithMonochromeOrEightBitTables =
 constexpr const char* kCopyImageWidensSixBitGreen =
     "CopyImage of a 5-6-5 section to a device bitmap: Windows' GDI widens the 6-bit green channel by "
     "shifting alone, this layer repeats its top bits";
+constexpr const char* kConvertedColoursKeepExactEntries =
+    "16-, 24- and 32-bit colours into an 8-bit colour table: this layer keeps an entry that holds the colour "
+    "exactly, Windows' GDI takes the entry nearest the centre of the colour's 5-bit cell even then";
+constexpr const char* kSourcelessStretchCoversBeforeOrigin =
+    "StretchBlt with an operation that reads no source and a negative extent: this layer covers origin + extent "
+    "up to origin - 1, Windows' GDI origin + extent + 1 up to origin, as with a source";
 constexpr const char* kMonochromeBrushesDither =
     "FillRect on a 1-bit bitmap with a colour neither black nor white: Windows' GDI dithers the brush, "
     "this layer takes the nearer of the two colours";
@@ -356,6 +362,7 @@ const std::vector<ExpectedHash>& ExpectedHashes() {
         {"BitBlt SRCCOPY negative extents dib4 -> dib4", 0x09308818},
         {"BitBlt SRCCOPY clipped on every side ddb1 -> ddb1", 0xF33A2439},
         {"BitBlt SRCCOPY negative extents ddb1 -> ddb1", 0x8AF9C678},
+        {"BitBlt SRCCOPY dib32 of the table's own colours -> dib8", 0x4DE4C076, nullptr, kConvertedColoursKeepExactEntries, 0x1F39E6F4},
         {"BitBlt colour to monochrome keyed red dib4 -> ddb1", 0x55830609},
         {"BitBlt colour to monochrome keyed red dib4 -> dib1", 0xCA98F3D9},
         {"BitBlt colour to monochrome keyed RGB(252,3,4), red at 5 bits dib4 -> ddb1", 0x55830609},
@@ -708,6 +715,30 @@ const std::vector<ExpectedHash>& ExpectedHashes() {
         {"StretchBlt HALFTONE shrink 13x7 to 6x4 dib16-555 -> ddb-screen", 0xC9F3403B},
         {"StretchBlt HALFTONE mirror x grow dib16-555 -> ddb-screen", 0xEFC6CBBC},
         {"StretchBlt HALFTONE clip source dib16-555 -> ddb-screen", 0xE289032C, nullptr, kHalftoneClippedOrMirroredBothWays, 0x88806B87},
+        {"StretchBlt BLACKNESS negative extents on dib32", 0x879FB9CB, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x55FC19DB},
+        {"StretchBlt BLACKNESS negative width on dib32", 0x12A5DD2D, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x9FF3CB14},
+        {"StretchBlt DSTINVERT negative extents on dib32", 0x5453576B, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x7884B3E7},
+        {"StretchBlt DSTINVERT negative width on dib32", 0x5AD6F6F7, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x0D8AFF33},
+        {"StretchBlt BLACKNESS negative extents on dib4", 0x79D2987F, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x46B3D4CE},
+        {"StretchBlt BLACKNESS negative width on dib4", 0x97AACDD6, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x520A6CF9},
+        {"StretchBlt DSTINVERT negative extents on dib4", 0x7B0DC867, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x7C25E370},
+        {"StretchBlt DSTINVERT negative width on dib4", 0xBDDE962C, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x36C4E046},
+        {"StretchBlt BLACKNESS negative extents on ddb1", 0x22F3A6A8, nullptr, kSourcelessStretchCoversBeforeOrigin, 0xEE864438},
+        {"StretchBlt BLACKNESS negative width on ddb1", 0xDBA366E8, nullptr, kSourcelessStretchCoversBeforeOrigin, 0xBEE421F8},
+        {"StretchBlt DSTINVERT negative extents on ddb1", 0x2AE10618, nullptr, kSourcelessStretchCoversBeforeOrigin, 0xD5081C58},
+        {"StretchBlt DSTINVERT negative width on ddb1", 0xD6A1A418, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x8BB94EB8},
+        {"StretchBlt BLACKNESS negative extents on dib32 without a source", 0x879FB9CB, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x55FC19DB},
+        {"StretchBlt BLACKNESS negative width on dib32 without a source", 0x12A5DD2D, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x9FF3CB14},
+        {"StretchBlt DSTINVERT negative extents on dib32 without a source", 0x5453576B, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x7884B3E7},
+        {"StretchBlt DSTINVERT negative width on dib32 without a source", 0x5AD6F6F7, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x0D8AFF33},
+        {"StretchBlt BLACKNESS negative extents on dib4 without a source", 0x79D2987F, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x46B3D4CE},
+        {"StretchBlt BLACKNESS negative width on dib4 without a source", 0x97AACDD6, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x520A6CF9},
+        {"StretchBlt DSTINVERT negative extents on dib4 without a source", 0x7B0DC867, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x7C25E370},
+        {"StretchBlt DSTINVERT negative width on dib4 without a source", 0xBDDE962C, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x36C4E046},
+        {"StretchBlt BLACKNESS negative extents on ddb1 without a source", 0x22F3A6A8, nullptr, kSourcelessStretchCoversBeforeOrigin, 0xEE864438},
+        {"StretchBlt BLACKNESS negative width on ddb1 without a source", 0xDBA366E8, nullptr, kSourcelessStretchCoversBeforeOrigin, 0xBEE421F8},
+        {"StretchBlt DSTINVERT negative extents on ddb1 without a source", 0x2AE10618, nullptr, kSourcelessStretchCoversBeforeOrigin, 0xD5081C58},
+        {"StretchBlt DSTINVERT negative width on ddb1 without a source", 0xD6A1A418, nullptr, kSourcelessStretchCoversBeforeOrigin, 0x8BB94EB8},
         {"CopyImage ddb-screen to own size as device bitmap", 0xB7B7BF47},
         {"CopyImage ddb-screen to own size as LR_CREATEDIBSECTION", 0xB7B7BF47},
         {"CopyImage ddb-screen to own size as LR_MONOCHROME", 0x181D6BD9},

@@ -37,6 +37,8 @@ const NamedRop kRops[] = {
 
 std::string Arrow(Kind from, Kind to) { return std::string(NameOf(from)) + " -> " + NameOf(to); }
 
+bool EitherTakesScreenFormat(Kind from, Kind to) { return TakesScreenFormat(from) || TakesScreenFormat(to); }
+
 // Source keyed on red (colour to monochrome), destination converting
 // monochrome with the two colours above.
 void SetTransferColours(HDC source, HDC destination) {
@@ -61,13 +63,15 @@ void AddBlits(std::vector<Scenario>& out) {
     for (Kind from : AllKinds())
         for (Kind to : AllKinds())
             out.push_back({"BitBlt SRCCOPY " + Arrow(from, to),
-                           [=] { return BlitScenario(from, to, SRCCOPY, 1, 1, 10, 6, 2, 1); }});
+                           [=] { return BlitScenario(from, to, SRCCOPY, 1, 1, 10, 6, 2, 1); }, false,
+                           EitherTakesScreenFormat(from, to)});
     // Every operation within each format.
     for (Kind kind : AllKinds())
         for (const NamedRop& rop : kRops)
             if (rop.code != SRCCOPY)
                 out.push_back({std::string("BitBlt ") + rop.name + " " + Arrow(kind, kind),
-                               [=] { return BlitScenario(kind, kind, rop.code, 1, 1, 10, 6, 2, 1); }});
+                               [=] { return BlitScenario(kind, kind, rop.code, 1, 1, 10, 6, 2, 1); }, false,
+                               TakesScreenFormat(kind)});
     // Every operation across the conversions drawing relies on.
     const std::pair<Kind, Kind> across[] = {{Kind::Dib32, Kind::Dib8},       {Kind::Dib8, Kind::Dib32},
                                             {Kind::Ddb1, Kind::Dib24},       {Kind::Dib24, Kind::Ddb1},
@@ -77,7 +81,8 @@ void AddBlits(std::vector<Scenario>& out) {
         for (const NamedRop& rop : kRops)
             if (rop.code != SRCCOPY)
                 out.push_back({std::string("BitBlt ") + rop.name + " " + Arrow(from, to),
-                               [=] { return BlitScenario(from, to, rop.code, 1, 1, 10, 6, 2, 1); }});
+                               [=] { return BlitScenario(from, to, rop.code, 1, 1, 10, 6, 2, 1); }, false,
+                               EitherTakesScreenFormat(from, to)});
     // Clipped on every side, and negative extents.
     for (Kind kind : {Kind::Dib32, Kind::Dib4, Kind::Ddb1}) {
         out.push_back({std::string("BitBlt SRCCOPY clipped on every side ") + Arrow(kind, kind),
@@ -85,6 +90,29 @@ void AddBlits(std::vector<Scenario>& out) {
         out.push_back({std::string("BitBlt SRCCOPY negative extents ") + Arrow(kind, kind),
                        [=] { return BlitScenario(kind, kind, SRCCOPY, 9, 6, -7, -4, 10, 5); }});
     }
+}
+
+// Every colour of the 8-bit table, from 32-bit pixels that hold each
+// exactly, into that table: whether the entry that holds a colour takes it
+// where another entry lies nearer the centre of the colour's cell of 5 bits
+// a channel (which decides for every other colour).
+void AddExactTableColours(std::vector<Scenario>& out) {
+    out.push_back({"BitBlt SRCCOPY dib32 of the table's own colours -> dib8", [] {
+                       constexpr int kSide = 16;  // one pixel an entry
+                       const DibFormat table = SectionFormat(Kind::Dib8);
+                       void* bits = nullptr;
+                       Canvas source(MakeSection(kSide, -kSide, Dib32Rgb(), &bits));
+                       auto* pixels = static_cast<uint32_t*>(bits);
+                       if (!pixels) return 0u;  // no section: no row gives 0
+                       for (size_t i = 0; i < table.palette.size(); ++i)
+                           pixels[i] = (uint32_t{table.palette[i].rgbRed} << 16) |
+                                       (uint32_t{table.palette[i].rgbGreen} << 8) | table.palette[i].rgbBlue;
+                       Canvas destination(MakeFilled(Kind::Dib8, kSide, kSide, kDestinationSeed));
+                       Fnv hash;
+                       hash.Add(BitBlt(destination.dc(), 0, 0, kSide, kSide, source.dc(), 0, 0, SRCCOPY) ? 1u : 0u);
+                       hash.AddBitmapAndDelete(destination.Release());
+                       return hash.value();
+                   }});
 }
 
 // Colour to monochrome compares pixels with the background colour in the
@@ -112,7 +140,8 @@ void AddKeyedConversions(std::vector<Scenario>& out) {
                                    hash.Add(BitBlt(destination.dc(), 0, 0, 12, 8, source.dc(), 0, 0, SRCCOPY) ? 1u : 0u);
                                    hash.AddBitmapAndDelete(destination.Release());
                                    return hash.value();
-                               }});
+                               },
+                               false, TakesScreenFormat(from)});
 }
 
 struct Geometry {
@@ -154,6 +183,34 @@ uint32_t StretchScenario(Kind from, Kind to, int mode, const Geometry& g) {
     return hash.value();
 }
 
+// Operations that read no source, given a source context and not: which
+// pixels a negative extent covers.
+void AddSourcelessStretches(std::vector<Scenario>& out) {
+    const NamedRop sourceless[] = {{"BLACKNESS", BLACKNESS}, {"DSTINVERT", kDestinationInvert}};
+    struct Extents {
+        const char* name;
+        int x, y, width, height;
+    };
+    const Extents extents[] = {{"negative extents", 9, 6, -7, -4}, {"negative width", 9, 1, -7, 4}};
+    for (Kind kind : {Kind::Dib32, Kind::Dib4, Kind::Ddb1})
+        for (const NamedRop& rop : sourceless)
+            for (const Extents& e : extents)
+                for (bool withSource : {true, false})
+                    out.push_back({std::string("StretchBlt ") + rop.name + " " + e.name + " on " + NameOf(kind) +
+                                       (withSource ? "" : " without a source"),
+                                   [=] {
+                                       Canvas source(MakeFilled(kind, kSourceWidth, kSourceHeight, kSourceSeed));
+                                       Canvas destination(MakeFilled(kind, 12, 8, kDestinationSeed));
+                                       Fnv hash;
+                                       hash.Add(StretchBlt(destination.dc(), e.x, e.y, e.width, e.height,
+                                                           withSource ? source.dc() : nullptr, 2, 1, 5, 3, rop.code)
+                                                    ? 1u
+                                                    : 0u);
+                                       hash.AddBitmapAndDelete(destination.Release());
+                                       return hash.value();
+                                   }});
+}
+
 void AddStretches(std::vector<Scenario>& out) {
     const std::pair<Kind, Kind> everyGeometry[] = {{Kind::Dib32, Kind::Dib32},
                                                    {Kind::DdbScreen, Kind::DdbScreen},
@@ -168,11 +225,13 @@ void AddStretches(std::vector<Scenario>& out) {
         for (const auto& [from, to] : everyGeometry)
             for (const Geometry& g : kGeometries)
                 out.push_back({std::string("StretchBlt ") + mode.name + " " + g.name + " " + Arrow(from, to),
-                               [=] { return StretchScenario(from, to, mode.mode, g); }, interpolates});
+                               [=] { return StretchScenario(from, to, mode.mode, g); }, interpolates,
+                               EitherTakesScreenFormat(from, to)});
         for (const auto& [from, to] : someGeometries)
             for (const Geometry& g : {kGeometries[0], kGeometries[1], kGeometries[4], kGeometries[8]})
                 out.push_back({std::string("StretchBlt ") + mode.name + " " + g.name + " " + Arrow(from, to),
-                               [=] { return StretchScenario(from, to, mode.mode, g); }, interpolates});
+                               [=] { return StretchScenario(from, to, mode.mode, g); }, interpolates,
+                               EitherTakesScreenFormat(from, to)});
     }
 }
 
@@ -200,7 +259,10 @@ void AddCopyImages(std::vector<Scenario>& out) {
                                    DeleteObject(source);
                                    return hash.value();
                                },
-                               size.width != 0});
+                               size.width != 0,
+                               // A section copied into a device bitmap takes
+                               // the screen's format unless it has 1 bit.
+                               TakesScreenFormat(from) || (flags.flags == 0 && IsSection(from) && !IsMonochrome(from))});
 }
 
 // The header and colour table or masks of a DIB, what GetDIBits fills in.
@@ -229,6 +291,10 @@ void PrintBytes(const std::vector<uint8_t>& bytes) {
     std::printf("\n");
 }
 
+// CreateDIBitmap makes a device bitmap of the screen's format but where
+// the colour table is black and white; every row of it counts as the screen's.
+constexpr bool kCreateDIBitmapTakesScreenFormat = true;
+
 const Kind kSectionKinds[] = {Kind::Dib1,   Kind::Dib1Coloured, Kind::Dib4,  Kind::Dib8,
                               Kind::Dib555, Kind::Dib565,       Kind::Dib24, Kind::Dib32};
 
@@ -248,7 +314,8 @@ void AddDibTransfers(std::vector<Scenario>& out) {
                                Fnv hash;
                                hash.AddBitmapAndDelete(bitmap);
                                return hash.value();
-                           }});
+                           },
+                           false, kCreateDIBitmapTakesScreenFormat});
         }
         for (Kind target : {Kind::DdbScreen, Kind::Ddb1, Kind::Dib8}) {
             // Lines 2 to 4 of the DIB, bottom row first, onto the bitmap's matching rows.
@@ -265,7 +332,8 @@ void AddDibTransfers(std::vector<Scenario>& out) {
                                ReleaseDC(nullptr, screen);
                                hash.AddBitmapAndDelete(bitmap);
                                return hash.value();
-                           }});
+                           },
+                           false, TakesScreenFormat(target)});
         }
         for (Kind from : {Kind::DdbScreen, Kind::Ddb1, Kind::Dib8, Kind::Dib565}) {
             out.push_back({std::string("GetDIBits of ") + NameOf(from) + " as " + NameOf(kind), [=] {
@@ -287,7 +355,8 @@ void AddDibTransfers(std::vector<Scenario>& out) {
                                hash.AddBytes(rows.data(), rows.size());
                                DeleteObject(bitmap);
                                return hash.value();
-                           }});
+                           },
+                           false, TakesScreenFormat(from)});
         }
         // The pixels a DIB section gives back as its own format.
         out.push_back({std::string("SetDIBits then GetDIBits round trip ddb-screen as ") + NameOf(kind), [=] {
@@ -306,7 +375,8 @@ void AddDibTransfers(std::vector<Scenario>& out) {
                            hash.AddBytes(back.data(), back.size());
                            DeleteObject(bitmap);
                            return hash.value();
-                       }});
+                       },
+                       false, true});
     }
     // The monochrome rule of black-and-white DIBs: which 1-bit colour tables
     // make CreateDIBitmap give a monochrome bitmap.
@@ -344,7 +414,8 @@ void AddDibTransfers(std::vector<Scenario>& out) {
                                    DeleteObject(bitmap);
                                }
                                return hash.value();
-                           }});
+                           },
+                           false, kCreateDIBitmapTakesScreenFormat});
 }
 
 void AddFills(std::vector<Scenario>& out) {
@@ -368,7 +439,8 @@ void AddFills(std::vector<Scenario>& out) {
                                DeleteObject(brush);
                                hash.AddBitmapAndDelete(destination.Release());
                                return hash.value();
-                           }});
+                           },
+                           false, TakesScreenFormat(kind)});
 }
 
 // Transparent drawing as the library draws it: the rectangle (2, 1) 9 x 5
@@ -435,10 +507,12 @@ void AddTransparentDrawing(std::vector<Scenario>& out) {
         const std::string key = topLeft ? "top-left pixel" : "red";
         for (const auto& [image, to] : throughCopy)
             out.push_back({"Transparent through a copy keyed " + key + " " + Arrow(image, to),
-                           [=] { return TransparentThroughCopy(image, to, topLeft); }});
+                           [=] { return TransparentThroughCopy(image, to, topLeft); }, false,
+                           EitherTakesScreenFormat(image, to)});
         for (const auto& [image, to] : {std::pair{Kind::DdbScreen, Kind::DdbScreen}, std::pair{Kind::Dib24, Kind::Dib24}})
             out.push_back({"Transparent from the image keyed " + key + " " + Arrow(image, to),
-                           [=] { return TransparentFromImage(image, to, topLeft); }});
+                           [=] { return TransparentFromImage(image, to, topLeft); }, false,
+                           EitherTakesScreenFormat(image, to)});
     }
 }
 
@@ -447,8 +521,10 @@ void AddTransparentDrawing(std::vector<Scenario>& out) {
 std::vector<Scenario> AllScenarios() {
     std::vector<Scenario> all;
     AddBlits(all);
+    AddExactTableColours(all);
     AddKeyedConversions(all);
     AddStretches(all);
+    AddSourcelessStretches(all);
     AddCopyImages(all);
     AddDibTransfers(all);
     AddFills(all);

@@ -14,7 +14,12 @@ struct Scenario {
     std::string name;  // says what the scenario does; the key of its table row
     std::function<uint32_t()> run;
     bool interpolates = false;  // HALFTONE or CopyImage scaling
+    // The result passes through the screen's format somewhere: its hash
+    // holds for the 32-bit screen the table was taken on, and other screens
+    // leave the row out (see TakesScreenFormat).
+    bool screenFormat = false;
 };
+
 
 std::vector<Scenario> AllScenarios();
 // AlphaBlend's, in differential_alpha_blend.cpp.

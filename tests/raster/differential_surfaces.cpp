@@ -100,6 +100,8 @@ const char* NameOf(Kind kind) {
 
 bool IsMonochrome(Kind kind) { return DepthOf(kind) == 1; }
 
+bool TakesScreenFormat(Kind kind) { return kind == Kind::DdbScreen || kind == Kind::Ddb16; }
+
 bool IsSection(Kind kind) { return kind != Kind::Ddb1 && kind != Kind::Ddb16 && kind != Kind::DdbScreen; }
 
 DibFormat SectionFormat(Kind kind) {

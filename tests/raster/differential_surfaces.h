@@ -31,6 +31,10 @@ enum class Kind {
 std::vector<Kind> AllKinds();
 const char* NameOf(Kind kind);
 bool IsMonochrome(Kind kind);
+// Whether bitmaps of the kind can have the screen's format: screen-compatible
+// bitmaps, and 16-bit device bitmaps, which CreateBitmap makes in the
+// screen's format (5-6-5, and selectable) on a 16-bit screen.
+bool TakesScreenFormat(Kind kind);
 
 // A bitmap of the kind, width x height, filled from seed. Every fourth pixel
 // or so (the same ones for every kind and seed) is the kind's red where it

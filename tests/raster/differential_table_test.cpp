@@ -1,7 +1,10 @@
 // The differential table: every scenario of differential_scenarios.cpp gives
 // the hash its row records, on this raster layer and on the system's GDI
 // alike (under Wine the rows of known Wine faults are skipped by name; on
-// this layer the rows of its named departures check its own hash).
+// this layer the rows of its named departures check its own hash). The
+// table was taken on a 32-bit screen; the suite runs it on 16- and 24-bit
+// screens of this layer too (tests/CMakeLists.txt), without the rows that
+// pass through the screen's format.
 //
 // To regenerate the table honestly, run the scenarios where the expected
 // values come from, under Wine:
@@ -38,18 +41,25 @@ std::string Hex(uint32_t value) {
 }
 
 TEST_F(DifferentialTable, EveryScenarioGivesTheHashWindowsGives) {
-    // Screen-compatible bitmaps take part, so the hashes hold for the
-    // true-colour screen they were taken on (Wine's, and this layer's default).
+    // The hashes were taken on a 32-bit screen (Wine's, and this layer's
+    // default). On other screens the rows whose results pass through the
+    // screen's format are left out; every other row holds there alike, so
+    // the 16- and 24-bit runs check the conversions, stretches and blends
+    // of every other format too.
     HDC screen = GetDC(nullptr);
     const int screenBits = GetDeviceCaps(screen, BITSPIXEL);
     ReleaseDC(nullptr, screen);
-    if (screenBits != 32) GTEST_SKIP() << "the table holds for a 32-bit screen; this one has " << screenBits << " bits";
+    const bool tableScreen = screenBits == 32;
     std::map<std::string, const ExpectedHash*> rows;
     for (const ExpectedHash& row : ExpectedHashes()) rows.emplace(row.name, &row);
     const bool printTable = std::getenv("ZOVA_PRINT_DIFFERENTIAL_TABLE") != nullptr;
     const char* printPixels = std::getenv("ZOVA_PRINT_DIFFERENTIAL_PIXELS");
-    int skipped = 0, departures = 0;
+    int skipped = 0, departures = 0, onScreenFormat = 0;
     for (const Scenario& scenario : AllScenarios()) {
+        if (scenario.screenFormat && !tableScreen) {
+            ++onScreenFormat;
+            continue;
+        }
         const bool dump = printPixels && scenario.name.find(printPixels) != std::string::npos;
         if (dump) std::printf("%s\n", scenario.name.c_str());
         differential::SetPrintPixels(dump);
@@ -82,6 +92,9 @@ TEST_F(DifferentialTable, EveryScenarioGivesTheHashWindowsGives) {
         std::printf("%d rows skipped under Wine for the Wine faults they name, or as %s\n", skipped,
                     wine::kHalftoneWeightsDifferBetweenWineBuilds);
     if (departures) std::printf("%d rows where this layer departs from Windows for the reasons they name\n", departures);
+    if (onScreenFormat)
+        std::printf("%d rows left out on this %d-bit screen, as they pass through the screen's format\n",
+                    onScreenFormat, screenBits);
 }
 
 TEST_F(DifferentialTable, EveryRowNamesOneScenario) {

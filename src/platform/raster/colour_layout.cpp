@@ -48,12 +48,11 @@ COLORREF ColourLayout::ColourOf(uint32_t pixel) const {
     return RGB(red.Expand(pixel), green.Expand(pixel), blue.Expand(pixel));
 }
 
-uint32_t ColourLayout::PixelOf(COLORREF colour) const {
-    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
-    if (!indexed) {
-        return red.Compress(static_cast<uint8_t>(r)) | green.Compress(static_cast<uint8_t>(g)) |
-               blue.Compress(static_cast<uint8_t>(b));
-    }
+namespace {
+
+// The first of the table's entries at the least squared RGB distance from
+// (r, g, b): an entry that holds the colour itself, where there is one.
+uint32_t NearestEntry(const std::vector<COLORREF>& palette, int r, int g, int b) {
     uint32_t best = 0;
     long bestDistance = std::numeric_limits<long>::max();
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -68,28 +67,31 @@ uint32_t ColourLayout::PixelOf(COLORREF colour) const {
     return best;
 }
 
+// The centre of a channel's cell of 5 bits.
+int CellCentre(int channel) { return (channel & 0xF8) | 4; }
+
+}  // namespace
+
+uint32_t ColourLayout::PixelOf(COLORREF colour) const {
+    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+    if (!indexed) {
+        return red.Compress(static_cast<uint8_t>(r)) | green.Compress(static_cast<uint8_t>(g)) |
+               blue.Compress(static_cast<uint8_t>(b));
+    }
+    return NearestEntry(palette, r, g, b);
+}
+
 uint32_t ColourLayout::PixelOfConverted(COLORREF colour) const {
-    if (!indexed) return PixelOf(colour);
-    for (size_t i = 0; i < palette.size(); ++i)
-        if ((palette[i] & 0xFFFFFF) == (colour & 0xFFFFFF)) return static_cast<uint32_t>(i);
+    // PixelOf finds the entry that holds the colour, where one does.
+    const uint32_t nearest = PixelOf(colour);
+    if (!indexed || (nearest < palette.size() && (palette[nearest] & 0xFFFFFF) == (colour & 0xFFFFFF))) return nearest;
     return PixelOfCellCentre(colour);
 }
 
 uint32_t ColourLayout::PixelOfCellCentre(COLORREF colour) const {
     if (!indexed) return PixelOf(colour);
-    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
-    const int cr = (r & 0xF8) | 4, cg = (g & 0xF8) | 4, cb = (b & 0xF8) | 4;
-    uint32_t best = 0;
-    long bestDistance = std::numeric_limits<long>::max();
-    for (size_t i = 0; i < palette.size(); ++i) {
-        const long dr = GetRValue(palette[i]) - cr, dg = GetGValue(palette[i]) - cg, db = GetBValue(palette[i]) - cb;
-        const long distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<uint32_t>(i);
-        }
-    }
-    return best;
+    return NearestEntry(palette, CellCentre(GetRValue(colour)), CellCentre(GetGValue(colour)),
+                        CellCentre(GetBValue(colour)));
 }
 
 void ColourLayout::PixelsOf(const COLORREF* colours, size_t count, uint32_t* values) const {

@@ -38,9 +38,9 @@ struct ColourLayout {
     // (exact matches first, then the least squared RGB distance).
     uint32_t PixelOf(COLORREF colour) const;
     // The pixel value for a colour converted from masked pixels (16, 24 or
-    // 32 bits) into 8-bit pixels: for a colour table an exact entry, else
-    // the entry nearest to the centre of the colour's cell of 5 bits a
-    // channel (ties to the lower entry). Windows' GDI matches such pixels
+    // 32 bits) into 8-bit pixels: for a colour table an exact entry (as
+    // PixelOf finds it), else PixelOfCellCentre's, the entry nearest to the
+    // centre of the colour's cell of 5 bits a channel. Windows' GDI matches such pixels
     // this way, as Wine shows it: a colour between two close entries can get
     // the one farther from it. Colour-table sources, 1- and 4-bit
     // destinations, brushes and halftoning take PixelOf.

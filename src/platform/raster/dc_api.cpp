@@ -20,6 +20,25 @@ using namespace zova::raster;
 
 namespace {
 
+// The background or text colour of a context, set to colour: the one it
+// replaces, CLR_INVALID for an unknown context.
+COLORREF ReplaceColour(HDC dc, COLORREF DeviceContextRecord::*field, COLORREF colour) {
+    return GdiCall<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
+        DeviceContextRecord* record = FindDC(dc);
+        if (!record) return CLR_INVALID;
+        const COLORREF previous = record->*field;
+        record->*field = colour;
+        return previous;
+    });
+}
+
+COLORREF ColourOf(HDC dc, COLORREF DeviceContextRecord::*field) {
+    return GdiCall<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
+        DeviceContextRecord* record = FindDC(dc);
+        return record ? record->*field : CLR_INVALID;
+    });
+}
+
 HDC NewContext(ObjectKind kind) {
     auto dc = std::make_unique<DeviceContextRecord>(kind);
     DeviceContextRecord* record = dc.get();
@@ -137,38 +156,16 @@ ZOVA_PLATFORM_API int WINAPI GetDeviceCaps(HDC dc, int index) {
 }
 
 ZOVA_PLATFORM_API COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour) {
-    return GdiCall<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
-        DeviceContextRecord* record = FindDC(dc);
-        if (!record) return CLR_INVALID;
-        const COLORREF previous = record->background;
-        record->background = colour;
-        return previous;
-    });
+    return ReplaceColour(dc, &DeviceContextRecord::background, colour);
 }
 
-ZOVA_PLATFORM_API COLORREF WINAPI GetBkColor(HDC dc) {
-    return GdiCall<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
-        DeviceContextRecord* record = FindDC(dc);
-        return record ? record->background : CLR_INVALID;
-    });
-}
+ZOVA_PLATFORM_API COLORREF WINAPI GetBkColor(HDC dc) { return ColourOf(dc, &DeviceContextRecord::background); }
 
 ZOVA_PLATFORM_API COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour) {
-    return GdiCall<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
-        DeviceContextRecord* record = FindDC(dc);
-        if (!record) return CLR_INVALID;
-        const COLORREF previous = record->text;
-        record->text = colour;
-        return previous;
-    });
+    return ReplaceColour(dc, &DeviceContextRecord::text, colour);
 }
 
-ZOVA_PLATFORM_API COLORREF WINAPI GetTextColor(HDC dc) {
-    return GdiCall<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
-        DeviceContextRecord* record = FindDC(dc);
-        return record ? record->text : CLR_INVALID;
-    });
-}
+ZOVA_PLATFORM_API COLORREF WINAPI GetTextColor(HDC dc) { return ColourOf(dc, &DeviceContextRecord::text); }
 
 ZOVA_PLATFORM_API int WINAPI SetStretchBltMode(HDC dc, int mode) {
     return GdiCall(0, [&] {

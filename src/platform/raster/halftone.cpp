@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "raster/extent.h"
+#include "raster/stretch_source.h"
 #include "zova_platform.h"
 
 namespace zova::raster {
@@ -50,21 +51,13 @@ SampleAxis SampleAxisFor(int64_t origin, int64_t extent, int64_t destinationLimi
         sourceOrigin += sourceExtent > 0 ? sourceExtent - 1 : sourceExtent + 1;
         sourceExtent = -sourceExtent;
     }
-    const int64_t step = extent < 0 ? -1 : 1, size = extent < 0 ? -extent : extent;
+    // The destination is walked forwards from here on (extent > 0).
     const int64_t sourceStep = sourceExtent < 0 ? -1 : 1, sourceSize = sourceExtent < 0 ? -sourceExtent : sourceExtent;
-    int64_t begin, end;
-    if (step > 0) {
-        begin = std::max<int64_t>(0, -origin);
-        end = std::min<int64_t>(size, destinationLimit - origin);
-    } else {
-        begin = std::max<int64_t>(0, origin - destinationLimit + 1);
-        end = std::min<int64_t>(size, origin + 1);
-    }
+    const int64_t begin = std::max<int64_t>(0, -origin);
+    const int64_t end = std::min<int64_t>(extent, destinationLimit - origin);
     if (begin >= end) return axis;
-    const float increment = static_cast<float>(static_cast<double>(sourceSize) / static_cast<double>(size));
+    const float increment = static_cast<float>(static_cast<double>(sourceSize) / static_cast<double>(extent));
     float position = 0.0f;
-    std::vector<Sample> walked;
-    int64_t firstPixel = 0;
     for (int64_t k = 0; k < end; ++k, position += increment) {
         if (k < begin) continue;
         const int64_t offset = static_cast<int64_t>(position);
@@ -72,20 +65,13 @@ SampleAxis SampleAxisFor(int64_t origin, int64_t extent, int64_t destinationLimi
         const int64_t nearPixel = sourceOrigin + sourceStep * offset;
         int64_t farPixel = sourceOrigin + sourceStep * std::min(offset + 1, sourceSize - 1);
         if (nearPixel < 0 || nearPixel >= sourceLimit) {
-            if (walked.empty()) continue;
+            if (axis.samples.empty()) continue;
             break;
         }
         if (farPixel < 0 || farPixel >= sourceLimit) farPixel = nearPixel;
-        if (walked.empty()) firstPixel = origin + step * k;
-        walked.push_back(Sample{nearPixel, farPixel, position - static_cast<float>(offset)});
+        if (axis.samples.empty()) axis.destinationFirst = static_cast<int>(origin + k);
+        axis.samples.push_back(Sample{nearPixel, farPixel, position - static_cast<float>(offset)});
     }
-    if (walked.empty()) return axis;
-    if (step < 0) {
-        std::reverse(walked.begin(), walked.end());
-        firstPixel -= static_cast<int64_t>(walked.size()) - 1;
-    }
-    axis.destinationFirst = static_cast<int>(firstPixel);
-    axis.samples = std::move(walked);
     return axis;
 }
 
@@ -106,23 +92,19 @@ void HalftoneBlock(Surface& destination, int64_t x, int64_t y, int64_t width, in
                    const RasterOperation& operation, const TransferColours& colours) {
     if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return;
     std::unique_ptr<Surface> snapshot;
-    const Surface* from = &source;
-    if (&source == &destination) {
-        snapshot = Surface::Allocate(source.width(), source.height(), source.format(), false);
-        if (!snapshot) return;
-        CopyBlock(*snapshot, 0, 0, source.width(), source.height(), &source, 0, 0, RasterOperation{}, colours);
-        from = snapshot.get();
-    }
+    const Surface* from = SurfaceToReadFrom(source, destination, colours, snapshot);
+    if (!from) return;
     const SampleAxis columns = SampleAxisFor(x, width, destination.width(), sourceX, sourceWidth, from->width());
     const SampleAxis rows = SampleAxisFor(y, height, destination.height(), sourceY, sourceHeight, from->height());
     if (columns.samples.empty() || rows.samples.empty()) return;
 
-    int64_t readFirst = columns.samples.front().near, readEnd = readFirst + 1;
+    ColumnsRead read{columns.samples.front().near, columns.samples.front().near + 1};
     for (const Sample& sample : columns.samples) {
-        readFirst = std::min({readFirst, sample.near, sample.far});
-        readEnd = std::max({readEnd, sample.near + 1, sample.far + 1});
+        read.Take(sample.near, sample.near + 1);
+        read.Take(sample.far, sample.far + 1);
     }
-    const int readCount = static_cast<int>(readEnd - readFirst);
+    const int64_t readFirst = read.first;
+    const int readCount = read.count();
     const int count = static_cast<int>(columns.samples.size());
     const PixelConverter converter(from->format(), destination.format(), colours);
     std::vector<uint32_t> raw(static_cast<size_t>(readCount));

@@ -7,6 +7,7 @@
 
 #include "raster/extent.h"
 #include "raster/stretch_map.h"
+#include "raster/stretch_source.h"
 #include "zova_platform.h"
 
 // With SSE2 (every x86-64 processor) rows are combined 16 bytes at a time,
@@ -207,29 +208,18 @@ void CombineRows(Surface& destination, const Surface& from, const AxisMap& colum
     }
 }
 
-// Scaling within one surface reads from a copy of the source taken first:
-// the surface to read from, null when the copy cannot be made.
-const Surface* SurfaceToReadFrom(const Surface& source, const Surface& destination, const TransferColours& colours,
-                                 std::unique_ptr<Surface>& snapshot) {
-    if (&source != &destination) return &source;
-    snapshot = Surface::Allocate(source.width(), source.height(), source.format(), false);
-    if (!snapshot) return nullptr;
-    CopyBlock(*snapshot, 0, 0, source.width(), source.height(), &source, 0, 0, RasterOperation{}, colours);
-    return snapshot.get();
+// CombineRows with the AND of a run's pixels, or their OR.
+template <size_t Bytes>
+void CombineRowsBy(bool andRuns, Surface& destination, const Surface& from, const AxisMap& columns,
+                   const AxisMap& rows, int64_t readFirst, size_t readBytes) {
+    if (andRuns) CombineRows<Bytes, Gather::And>(destination, from, columns, rows, readFirst, readBytes);
+    else CombineRows<Bytes, Gather::Or>(destination, from, columns, rows, readFirst, readBytes);
 }
 
-// The source columns [first, end) that any destination column reads.
-struct ColumnsRead {
-    int64_t first;
-    int64_t end;
-};
-
+// The source columns any destination column of the map reads.
 ColumnsRead ColumnsReadBy(const AxisMap& columns) {
     ColumnsRead read{columns.spans.front().first, columns.spans.front().end};
-    for (const SourceSpan& span : columns.spans) {
-        read.first = std::min(read.first, span.first);
-        read.end = std::max(read.end, span.end);
-    }
+    for (const SourceSpan& span : columns.spans) read.Take(span.first, span.end);
     return read;
 }
 
@@ -246,25 +236,13 @@ bool StretchByCombining(Surface& destination, const Surface& from, const AxisMap
         return false;
     const int bitsPerPixel = destination.format().bitsPerPixel;
     const ColumnsRead read = ColumnsReadBy(columns);
-    const size_t readBytes = static_cast<size_t>(bitsPerPixel / 8) * static_cast<size_t>(read.end - read.first);
+    const size_t readBytes = static_cast<size_t>(bitsPerPixel / 8) * static_cast<size_t>(read.count());
     const bool andRuns = gather == Gather::And;
     switch (bitsPerPixel) {
-    case 8:
-        andRuns ? CombineRows<1, Gather::And>(destination, from, columns, rows, read.first, readBytes)
-                : CombineRows<1, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
-        return true;
-    case 16:
-        andRuns ? CombineRows<2, Gather::And>(destination, from, columns, rows, read.first, readBytes)
-                : CombineRows<2, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
-        return true;
-    case 24:
-        andRuns ? CombineRows<3, Gather::And>(destination, from, columns, rows, read.first, readBytes)
-                : CombineRows<3, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
-        return true;
-    case 32:
-        andRuns ? CombineRows<4, Gather::And>(destination, from, columns, rows, read.first, readBytes)
-                : CombineRows<4, Gather::Or>(destination, from, columns, rows, read.first, readBytes);
-        return true;
+    case 8: CombineRowsBy<1>(andRuns, destination, from, columns, rows, read.first, readBytes); return true;
+    case 16: CombineRowsBy<2>(andRuns, destination, from, columns, rows, read.first, readBytes); return true;
+    case 24: CombineRowsBy<3>(andRuns, destination, from, columns, rows, read.first, readBytes); return true;
+    case 32: CombineRowsBy<4>(andRuns, destination, from, columns, rows, read.first, readBytes); return true;
     default: return false;
     }
 }
@@ -297,7 +275,7 @@ void GatherColumns(const uint32_t* converted, int64_t readFirst, const AxisMap& 
 void StretchThroughValues(Surface& destination, const Surface& from, const AxisMap& columns, const AxisMap& rows,
                           Gather gather, const RasterOperation& operation, const TransferColours& colours) {
     const ColumnsRead read = ColumnsReadBy(columns);
-    const int readCount = static_cast<int>(read.end - read.first);
+    const int readCount = read.count();
     const int count = static_cast<int>(columns.spans.size());
 
     const PixelConverter converter(from.format(), destination.format(), colours);
