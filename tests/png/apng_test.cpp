@@ -331,7 +331,7 @@ TEST(ApngFrames, DamagedFrameDataKeepsTheRowsBeforeTheDamage) {
 }
 
 // Named decision BrowserFrameDelay: 10 ms or less is shown as 100 ms, 11 ms as
-// written. The delays through the interface: AnimatedFramesEqualTheApngRules.
+// written.
 TEST(ApngDelay, MillisecondsAsBrowsersShowThem) {
     struct Case {
         uint16_t numerator, denominator;

@@ -422,7 +422,7 @@ private:
 // library's working memory is refused as it is asked for, before any row is.
 TEST(PngStill, WorkingMemoryOverTheCodecBoundIsRefusedBeforeAnyRow) {
     const uint64_t width = zova::png::kMaxPngPixels;
-    if (width * 8 * 2 < zova::png::kMaxPngCodecBytes) GTEST_SKIP() << "the fuzz builds' caps leave room";
+    if (zova::limits::kFuzzCaps) GTEST_SKIP() << "the fuzz builds' caps leave room for such rows";
     RawImage image;
     image.width = 1;
     image.height = 1;
