@@ -326,5 +326,39 @@ TEST_F(PngPictures, BrokenOrSingleFrameAnimationsAreStills) {
     }
 }
 
+// Named decision DefaultImageForBrokenFrames: where the first frame's data
+// gives no row at all, the file loads as its default image, a still; the
+// same file unbroken is an animation. The pictures have alpha, so their
+// bitmaps are alike on every screen.
+TEST_F(PngPictures, AFirstFrameThatCannotBeDecodedLeavesTheDefaultImage) {
+    RawFrame first;
+    first.image = FrameImage(7, 5, 5);
+    first.x = 2;
+    first.y = 1;
+    RawFrame second = first;
+    second.image = FrameImage(3, 3, 8);
+    const RawImage hidden = FrameImage(9, 6, 6);
+    const struct {
+        const char* what;
+        int brokenChunk;  // the nth fdAT
+        int frames;
+    } cases[] = {{"the first frame's zlib header broken", 0, 0}, {"nothing broken", 9, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<RawChunk> chunks = ApngChunks(9, 6, {first, second}, false, &hidden);
+        int seen = 0;
+        for (RawChunk& chunk : chunks)  // the stream's first byte, after the sequence number
+            if (chunk.type == "fdAT" && seen++ == c.brokenChunk) chunk.data[4] = 0x00;
+        const std::vector<uint8_t> file = JoinChunks(chunks);
+        SetLastError(ERROR_SUCCESS);
+        const ScopedPicture picture(ZOVA_LoadPictureMemory(file.data(), static_cast<DWORD>(file.size()), 0));
+        ASSERT_GT(picture.get(), 0) << "last error " << GetLastError();
+        EXPECT_EQ(ZOVA_GetFrameCount(picture.get()), c.frames);
+        const std::vector<uint8_t> want =
+            c.frames == 0 ? ReferenceFrames(9, 6, {RawFrame{hidden}})[0] : ReferenceFrames(9, 6, {first})[0];
+        EXPECT_EQ(FirstDifference(Copied(picture.get(), 0, ZOVA_PIXELS_PREMULTIPLIED), want, 9), "");
+    }
+}
+
 }  // namespace
 }  // namespace zova::test::png
