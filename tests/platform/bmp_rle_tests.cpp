@@ -124,20 +124,32 @@ TEST_F(RleTest, StreamEndingAfterItsLastRowIsComplete) {
     ExpectIndices(Load(MakeRleBmpFile(f)), {{2, 2}, {1, 1}});
 }
 
-// An end-of-bitmap code may come at once: the stream then sets nothing and
-// every pixel keeps entry 0, however large the header makes the picture. The
-// size is odd both ways, so rows carry pad bytes and the fill ends mid-way
-// through a copy.
+// Named decision HeaderBoundsRunLengthArea: an end-of-bitmap code at once,
+// or deltas that skip up the picture before it, set nothing, and every pixel
+// keeps entry 0, however large the header makes the picture for the stream's
+// few bytes. The size is odd both ways, so rows carry pad bytes and the fill
+// ends mid-way through a copy. Whether such a stream loads is no matter of the
+// screen (the suite runs at the default 32 bits).
 TEST_F(RleTest, EndOfBitmapAtOnceLeavesEveryPixelEntryZero) {
     const int width = 333, height = 257;
-    for (const int bits : {4, 8}) {
-        BitmapObject bitmap(Load(MakeRleBmpFile(Rle(bits, width, height, {0x00, 0x01}))));
-        ASSERT_TRUE(bitmap) << bits << " bits";
-        const std::vector<COLORREF> read = BitmapPixels(bitmap.get(), width, height);
-        ASSERT_EQ(read.size(), static_cast<size_t>(width) * height) << bits << " bits";
-        size_t others = 0;
-        for (const COLORREF pixel : read) others += pixel != Entry(0);
-        EXPECT_EQ(others, 0u) << bits << " bits: pixels other than entry 0 (" << ColourText(Entry(0)) << ")";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> stream;
+    } streams[] = {
+        {"end of bitmap at once", {0x00, 0x01}},
+        {"deltas to the top row, then the end", {0x00, 0x02, 0xFF, 0xFF, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01}},
+    };
+    for (const auto& s : streams) {
+        for (const int bits : {4, 8}) {
+            SCOPED_TRACE(std::string(s.what) + ", " + std::to_string(bits) + " bits");
+            BitmapObject bitmap(Load(MakeRleBmpFile(Rle(bits, width, height, s.stream))));
+            ASSERT_TRUE(bitmap);
+            const std::vector<COLORREF> read = BitmapPixels(bitmap.get(), width, height);
+            ASSERT_EQ(read.size(), static_cast<size_t>(width) * height);
+            size_t others = 0;
+            for (const COLORREF pixel : read) others += pixel != Entry(0);
+            EXPECT_EQ(others, 0u) << "pixels other than entry 0 (" << ColourText(Entry(0)) << ")";
+        }
     }
 }
 
