@@ -360,5 +360,28 @@ TEST_F(PngPictures, AFirstFrameThatCannotBeDecodedLeavesTheDefaultImage) {
     }
 }
 
+// Named limit PngFileBytes: a file over 1 GiB is not read,
+// whatever it holds; here a whole small picture followed by zeros (a sparse
+// file: its length costs no disk). The same picture with 1 MiB of zeros
+// after it loads. The picture has alpha, alike on every screen.
+TEST_F(PngPictures, AFileOverTheSizeBoundIsNotRead) {
+    TempDir folder;
+    const std::vector<uint8_t> file = EncodePng(FrameImage(5, 4, 3));
+    const struct {
+        uintmax_t length;
+        bool loads;
+    } cases[] = {{uintmax_t{1} << 20, true}, {(uintmax_t{1} << 30) + 1, false}};  // the bound is 1 GiB
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " bytes");
+        const WideString path = WriteTestFile(folder, "padded.png", file);
+        std::filesystem::resize_file(folder.file("padded.png"), c.length);
+        SetLastError(ERROR_SUCCESS);
+        const ScopedPicture picture(ZOVA_LoadPictureFile(path.c_str()));
+        EXPECT_EQ(picture.get() > 0, c.loads);
+        if (!c.loads) EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+        std::filesystem::remove(folder.file("padded.png"));
+    }
+}
+
 }  // namespace
 }  // namespace zova::test::png

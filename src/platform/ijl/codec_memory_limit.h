@@ -5,8 +5,8 @@
 
 namespace zova::ijl {
 
-// Named limit, WorkingMemory: progressive and multi-scan files are decoded
-// through a buffer of every
+// Named limit, WorkingMemory: the codec's memory for one read.
+// Progressive and multi-scan files are decoded through a buffer of every
 // coefficient of the image: 2 bytes a pixel for each channel at full
 // resolution (6 for YCbCr without subsampling, 3 with chroma halved both
 // ways). This cap holds it for pictures of up to 178 and 357 megapixels; a
