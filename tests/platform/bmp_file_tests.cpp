@@ -269,7 +269,9 @@ TEST_F(BmpFileTest, AFileOverTheReadersSizeIsNotRead) {
         SetLastError(ERROR_SUCCESS);
         BitmapObject loaded(static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
         EXPECT_EQ(static_cast<bool>(loaded), c.loads);
-        if (loaded) EXPECT_EQ(BitmapSize(loaded.get()).cx, 2);
+        if (loaded) {
+            EXPECT_EQ(BitmapSize(loaded.get()).cx, 2);
+        }
         std::filesystem::remove(folder_.file("padded.bmp"));
     }
 }

@@ -406,7 +406,9 @@ TEST(ApngFrames, DataChunksOverTheLimitMakeAStill) {
         const bool within = pieces + extra <= zova::png::kMaxApngDataChunks;
         EXPECT_EQ(animation.stillReason, within ? ApngStillReason::kAnimated : ApngStillReason::kTooManyFrames)
             << pieces + extra << " data chunks: have " << StillReasonName(animation.stillReason);
-        if (within) EXPECT_EQ(animation.dataPieces.size(), zova::png::kMaxApngDataChunks);
+        if (within) {
+            EXPECT_EQ(animation.dataPieces.size(), zova::png::kMaxApngDataChunks);
+        }
     }
 }
 

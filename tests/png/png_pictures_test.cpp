@@ -378,7 +378,9 @@ TEST_F(PngPictures, AFileOverTheSizeBoundIsNotRead) {
         SetLastError(ERROR_SUCCESS);
         const ScopedPicture picture(ZOVA_LoadPictureFile(path.c_str()));
         EXPECT_EQ(picture.get() > 0, c.loads);
-        if (!c.loads) EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+        if (!c.loads) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+        }
         std::filesystem::remove(folder.file("padded.png"));
     }
 }
