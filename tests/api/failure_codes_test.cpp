@@ -131,12 +131,25 @@ TEST_F(FailureCodes, LoadsSayWhyTheyFailed) {
         {"a .png of its signature alone", [&] { return LoadFile(Name("short.png")); }, ERROR_INVALID_DATA},
         {"a null name", [&] { return ZOVA_LoadPictureFile(nullptr); }, ERROR_INVALID_PARAMETER},
         {"a null name, Ex", [&] { return ZOVA_LoadPictureFileEx(nullptr, 0); }, ERROR_INVALID_PARAMETER},
+        // Named decision RefuseUnknownFlags: an unknown bit, alone or with
+        // known ones, refuses the load before the file is looked for.
         {"a flag the library does not know",
          [&] { return ZOVA_LoadPictureFileEx(Name("good.gif").c_str(), 0x80); }, ERROR_INVALID_PARAMETER},
+        {"a known flag with one the library does not know",
+         [&] { return ZOVA_LoadPictureFileEx(Name("good.gif").c_str(), ZOVA_LOAD_ALPHA | 0x80000000u); },
+         ERROR_INVALID_PARAMETER},
+        {"a flag the library does not know, no such file",
+         [&] { return ZOVA_LoadPictureFileEx(Name("absent.gif").c_str(), 0x80); }, ERROR_INVALID_PARAMETER},
         {"memory: null bytes", [&] { return ZOVA_LoadPictureMemory(nullptr, 10, 0); }, ERROR_INVALID_PARAMETER},
         {"memory: no bytes", [&] { return ZOVA_LoadPictureMemory(bmp.data(), 0, 0); }, ERROR_INVALID_PARAMETER},
         {"memory: a flag the library does not know",
          [&] { return ZOVA_LoadPictureMemory(bmp.data(), static_cast<DWORD>(bmp.size()), 0x80); },
+         ERROR_INVALID_PARAMETER},
+        {"memory: a known flag with one the library does not know",
+         [&] {
+             return ZOVA_LoadPictureMemory(bmp.data(), static_cast<DWORD>(bmp.size()),
+                                           ZOVA_LOAD_STANDARD_ANIMATION | 0x100);
+         },
          ERROR_INVALID_PARAMETER},
         {"memory: no type the library reads", [&] { return LoadBytes(Bytes("hello")); }, ERROR_INVALID_DATA},
         {"memory: a cut-off BMP", [&] { return LoadBytes({'B', 'M', 0, 0}); }, ERROR_INVALID_DATA},

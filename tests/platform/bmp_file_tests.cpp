@@ -248,6 +248,34 @@ TEST_F(BmpFileTest, BytesAfterThePixelsAreIgnored) {
     ExpectPicture(bitmap.get(), f);
 }
 
+// Named limit BitmapFileBytes: a file over 1 GiB is not read, whatever it
+// holds; here a 2 x 2 bitmap followed by zeros (a sparse file: its length
+// costs no disk). The same bitmap with 1 MiB of zeros after it loads. No
+// matter of the screen: the suite runs at the default 32 bits.
+TEST_F(BmpFileTest, AFileOverTheReadersSizeIsNotRead) {
+    BmpFixture fixture;
+    fixture.width = 2;
+    fixture.height = 2;
+    fixture.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const std::vector<uint8_t> bitmap = MakeBmpFile(fixture);
+    const struct {
+        uintmax_t length;
+        bool loads;
+    } cases[] = {{uintmax_t{1} << 20, true}, {(uintmax_t{1} << 30) + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " bytes");
+        const WideString path = WriteTestFile(folder_, "padded.bmp", bitmap);
+        std::filesystem::resize_file(folder_.file("padded.bmp"), c.length);
+        SetLastError(ERROR_SUCCESS);
+        BitmapObject loaded(static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+        EXPECT_EQ(static_cast<bool>(loaded), c.loads);
+        if (loaded) {
+            EXPECT_EQ(BitmapSize(loaded.get()).cx, 2);
+        }
+        std::filesystem::remove(folder_.file("padded.bmp"));
+    }
+}
+
 TEST_F(BmpFileTest, MissingFileAndOtherImageTypesGiveNull) {
     const WideString missing = folder_.wideFile("missing.bmp");
     EXPECT_EQ(LoadImageW(nullptr, missing.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bmp_fixture.h"
+#include "platform/bmp_reader/decoded_image.h"
 #include "platform_test_support.h"
 
 namespace zova::test {
@@ -124,20 +125,32 @@ TEST_F(RleTest, StreamEndingAfterItsLastRowIsComplete) {
     ExpectIndices(Load(MakeRleBmpFile(f)), {{2, 2}, {1, 1}});
 }
 
-// An end-of-bitmap code may come at once: the stream then sets nothing and
-// every pixel keeps entry 0, however large the header makes the picture. The
-// size is odd both ways, so rows carry pad bytes and the fill ends mid-way
-// through a copy.
+// Named decision HeaderBoundsRunLengthArea: an end-of-bitmap code at once,
+// or deltas that skip up the picture before it, set nothing, and every pixel
+// keeps entry 0, however large the header makes the picture for the stream's
+// few bytes. The size is odd both ways, so rows carry pad bytes and the fill
+// ends mid-way through a copy. Whether such a stream loads is no matter of the
+// screen (the suite runs at the default 32 bits).
 TEST_F(RleTest, EndOfBitmapAtOnceLeavesEveryPixelEntryZero) {
     const int width = 333, height = 257;
-    for (const int bits : {4, 8}) {
-        BitmapObject bitmap(Load(MakeRleBmpFile(Rle(bits, width, height, {0x00, 0x01}))));
-        ASSERT_TRUE(bitmap) << bits << " bits";
-        const std::vector<COLORREF> read = BitmapPixels(bitmap.get(), width, height);
-        ASSERT_EQ(read.size(), static_cast<size_t>(width) * height) << bits << " bits";
-        size_t others = 0;
-        for (const COLORREF pixel : read) others += pixel != Entry(0);
-        EXPECT_EQ(others, 0u) << bits << " bits: pixels other than entry 0 (" << ColourText(Entry(0)) << ")";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> stream;
+    } streams[] = {
+        {"end of bitmap at once", {0x00, 0x01}},
+        {"deltas to the top row, then the end", {0x00, 0x02, 0xFF, 0xFF, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01}},
+    };
+    for (const auto& s : streams) {
+        for (const int bits : {4, 8}) {
+            SCOPED_TRACE(std::string(s.what) + ", " + std::to_string(bits) + " bits");
+            BitmapObject bitmap(Load(MakeRleBmpFile(Rle(bits, width, height, s.stream))));
+            ASSERT_TRUE(bitmap);
+            const std::vector<COLORREF> read = BitmapPixels(bitmap.get(), width, height);
+            ASSERT_EQ(read.size(), static_cast<size_t>(width) * height);
+            size_t others = 0;
+            for (const COLORREF pixel : read) others += pixel != Entry(0);
+            EXPECT_EQ(others, 0u) << "pixels other than entry 0 (" << ColourText(Entry(0)) << ")";
+        }
     }
 }
 
@@ -202,6 +215,43 @@ TEST_F(RleTest, DamagedHeadersGiveNull) {
         std::memcpy(file.data() + p.offset, &p.value, p.offset == 28 ? 2 : 4);
         if (p.offset == 18) std::memcpy(file.data() + 22, &p.value, 4);  // and as high
         EXPECT_EQ(Load(file), nullptr) << p.name;
+    }
+}
+
+// Named limits DecodedImageSide and DecodedImagePixels: a side of
+// kMaxImageSide and an area of kMaxImagePixels load; one pixel more either
+// way is refused. Streams of an end-of-bitmap code alone, so that only the
+// header speaks. The limits are the reader's, whatever the screen.
+TEST_F(RleTest, SidesAndAreasAtTheReadersLimitsLoadAndOneMoreDoesNot) {
+    const int64_t side = platform::kMaxImageSide, area = platform::kMaxImagePixels;
+    int64_t square = 1;
+    while ((square + 1) * (square + 1) <= area) ++square;
+    struct Case {
+        const char* what;
+        int64_t width, height;
+        bool loads;
+    };
+    std::vector<Case> cases = {
+        {"a square of the largest area", square, area / square, true},
+        {"a square one column over the area", area / square + 1, square, false},
+    };
+    if (side <= area) {
+        cases.push_back({"the longest side", side, 1, true});
+        cases.push_back({"one pixel past the longest side", side + 1, 1, false});
+    } else {
+        cases.push_back({"a row of the largest area", area, 1, true});
+        cases.push_back({"a row one pixel over the area", area + 1, 1, false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_EQ(c.width * c.height <= area && c.width <= side, c.loads);
+        BitmapObject bitmap(Load(MakeRleBmpFile(Rle(8, static_cast<int>(c.width), static_cast<int>(c.height), {0x00, 0x01}))));
+        EXPECT_EQ(static_cast<bool>(bitmap), c.loads);
+        if (bitmap) {
+            const SIZE size = BitmapSize(bitmap.get());
+            EXPECT_EQ(size.cx, c.width);
+            EXPECT_EQ(size.cy, c.height);
+        }
     }
 }
 

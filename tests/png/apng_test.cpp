@@ -7,8 +7,12 @@
 
 #include "png/apng_delay.h"
 #include "png/apng_frame_png.h"
+#include "png/png_limits.h"
 #include "png/png_still_decoder.h"
 #include "png_test_support.h"
+#include "scoped_picture.h"
+#include "test_support.h"
+#include "zova.h"
 
 namespace zova::test::png {
 namespace {
@@ -169,16 +173,15 @@ void SetBe32(RawChunk& chunk, size_t offset, uint32_t value) {
     std::copy(bytes.begin(), bytes.end(), chunk.data.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-// Named decision InvalidAnimationIsStill: each broken rule, and the still
-// that remains shows the default image.
-TEST(ApngFrames, EveryBrokenRuleMakesAStill) {
-    using Change = void (*)(std::vector<RawChunk>&);
-    struct Case {
-        const char* what;
-        Change change;
-        ApngStillReason reason;
-    };
-    const Case cases[] = {
+// Ways to break the animation of ThreeFrames(), and the reason each gives.
+struct BrokenRule {
+    const char* what;
+    void (*change)(std::vector<RawChunk>&);
+    ApngStillReason reason;
+};
+
+std::vector<BrokenRule> BrokenRules() {
+    return {
         {"num_frames one more", [](auto& c) { SetBe32(c[IndexOf(c, "acTL")], 0, 4); },
          ApngStillReason::kFrameCountMismatch},
         {"num_frames one fewer", [](auto& c) { SetBe32(c[IndexOf(c, "acTL")], 0, 2); },
@@ -239,7 +242,12 @@ TEST(ApngFrames, EveryBrokenRuleMakesAStill) {
         {"fcTL with a bad CRC", [](auto& c) { c[IndexOf(c, "fcTL", 1)].crc = 1; }, ApngStillReason::kDamagedChunk},
         {"fdAT with a bad CRC", [](auto& c) { c[IndexOf(c, "fdAT", 3)].crc = 1; }, ApngStillReason::kDamagedChunk},
     };
-    for (const Case& c : cases) {
+}
+
+// Named decision InvalidAnimationIsStill: each broken rule, and the still
+// that remains shows the default image.
+TEST(ApngFrames, EveryBrokenRuleMakesAStill) {
+    for (const BrokenRule& c : BrokenRules()) {
         SCOPED_TRACE(c.what);
         std::vector<RawChunk> chunks = ApngChunks(12, 10, ThreeFrames(), true);
         c.change(chunks);
@@ -252,6 +260,32 @@ TEST(ApngFrames, EveryBrokenRuleMakesAStill) {
         StillImage still;
         EXPECT_EQ(zova::png::DecodeStill(file, still), static_cast<DWORD>(ERROR_SUCCESS));
         EXPECT_EQ(DecodeApngFrame(animation, 0, still), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+}
+
+class ApngPictures : public GdiLeakCheck {};
+
+// Named decision InvalidAnimationIsStill, through the interface: each broken
+// rule loads as a still picture of the default image, not as a failure. The
+// default image has alpha, so its bitmap is the same on every screen.
+TEST_F(ApngPictures, EveryBrokenRuleLoadsAsTheDefaultImage) {
+    const RawImage shown = ThreeFrames()[0].image;
+    std::vector<uint8_t> want = ExpectedBgra(shown);
+    for (size_t p = 0; p < want.size(); p += 4)
+        for (int c = 0; c < 3; ++c) want[p + c] = static_cast<uint8_t>((want[p + c] * want[p + 3] + 127) / 255);
+    for (const BrokenRule& c : BrokenRules()) {
+        SCOPED_TRACE(c.what);
+        std::vector<RawChunk> chunks = ApngChunks(12, 10, ThreeFrames(), true);
+        c.change(chunks);
+        const std::vector<uint8_t> file = JoinChunks(chunks);
+        SetLastError(ERROR_SUCCESS);
+        const ScopedPicture picture(ZOVA_LoadPictureMemory(file.data(), static_cast<DWORD>(file.size()), 0));
+        ASSERT_GT(picture.get(), 0) << "last error " << GetLastError();
+        EXPECT_EQ(ZOVA_GetFrameCount(picture.get()), 0);
+        std::vector<uint8_t> have(want.size());
+        ASSERT_TRUE(ZOVA_CopyPixels(picture.get(), 0, have.data(), 12 * 4, static_cast<DWORD>(have.size()),
+                                    ZOVA_PIXELS_PREMULTIPLIED));
+        EXPECT_EQ(have, want);
     }
 }
 
@@ -296,6 +330,8 @@ TEST(ApngFrames, DamagedFrameDataKeepsTheRowsBeforeTheDamage) {
     EXPECT_EQ(image.pixels[image.ByteCount() - 1], 0) << "the last pixel's alpha";
 }
 
+// Named decision BrowserFrameDelay: 10 ms or less is shown as 100 ms, 11 ms as
+// written.
 TEST(ApngDelay, MillisecondsAsBrowsersShowThem) {
     struct Case {
         uint16_t numerator, denominator;
@@ -323,6 +359,56 @@ TEST(ApngDelay, MillisecondsAsBrowsersShowThem) {
         control.delayDenominator = c.denominator;
         EXPECT_EQ(zova::png::FrameDelayMilliseconds(control), c.milliseconds) << c.numerator << "/" << c.denominator;
         EXPECT_EQ(zova::png::ShownFrameDelayMilliseconds(control), c.shown) << c.numerator << "/" << c.denominator;
+    }
+}
+
+// Named limit ApngFrames: an acTL may declare kMaxApngFrames frames (here
+// more than the file has, so the count mismatches), but one more makes the
+// file its default image alone, before a frame is read.
+TEST(ApngFrames, ADeclaredFrameCountOverTheLimitIsAStill) {
+    const struct {
+        uint32_t declared;
+        ApngStillReason reason;
+    } cases[] = {
+        {3, ApngStillReason::kAnimated},
+        {static_cast<uint32_t>(zova::png::kMaxApngFrames), ApngStillReason::kFrameCountMismatch},
+        {static_cast<uint32_t>(zova::png::kMaxApngFrames + 1), ApngStillReason::kTooManyFrames},
+        {0xFFFFFFFFu, ApngStillReason::kTooManyFrames},
+    };
+    for (const auto& c : cases) {
+        std::vector<RawChunk> chunks = ApngChunks(12, 10, ThreeFrames(), true);
+        SetBe32(chunks[IndexOf(chunks, "acTL")], 0, c.declared);
+        const ApngStillReason have = ReadApngAnimation(JoinChunks(chunks)).stillReason;
+        EXPECT_EQ(have, c.reason) << c.declared << " frames declared: have " << StillReasonName(have) << ", want "
+                                  << StillReasonName(c.reason);
+    }
+}
+
+// Named limit ApngDataChunks: the frames may be made of kMaxApngDataChunks
+// data chunks together, here the default image's IDAT split by empty ones;
+// one more makes the file its default image alone.
+TEST(ApngFrames, DataChunksOverTheLimitMakeAStill) {
+    const std::vector<RawChunk> chunks = ApngChunks(12, 10, ThreeFrames(), true);
+    const std::vector<uint8_t> file = JoinChunks(chunks);
+    const size_t pieces = ReadApngAnimation(file).dataPieces.size();
+    ASSERT_LT(pieces, zova::png::kMaxApngDataChunks);
+    // An empty IDAT: its length, type and the CRC of the type.
+    const std::vector<uint8_t> empty = JoinChunks({RawChunk{"IDAT", {}, {}}});
+    const std::vector<uint8_t> emptyChunk(empty.begin() + 8, empty.end());
+    ASSERT_EQ(emptyChunk.size(), 12u);
+    const size_t afterData = OffsetOf(chunks, IndexOf(chunks, "IDAT") + 1);
+    for (const size_t extra : {zova::png::kMaxApngDataChunks - pieces, zova::png::kMaxApngDataChunks - pieces + 1}) {
+        std::vector<uint8_t> split(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(afterData));
+        split.reserve(file.size() + extra * 12);
+        for (size_t i = 0; i < extra; ++i) split.insert(split.end(), emptyChunk.begin(), emptyChunk.end());
+        split.insert(split.end(), file.begin() + static_cast<std::ptrdiff_t>(afterData), file.end());
+        const ApngAnimation animation = ReadApngAnimation(split);
+        const bool within = pieces + extra <= zova::png::kMaxApngDataChunks;
+        EXPECT_EQ(animation.stillReason, within ? ApngStillReason::kAnimated : ApngStillReason::kTooManyFrames)
+            << pieces + extra << " data chunks: have " << StillReasonName(animation.stillReason);
+        if (within) {
+            EXPECT_EQ(animation.dataPieces.size(), zova::png::kMaxApngDataChunks);
+        }
     }
 }
 

@@ -326,5 +326,64 @@ TEST_F(PngPictures, BrokenOrSingleFrameAnimationsAreStills) {
     }
 }
 
+// Named decision DefaultImageForBrokenFrames: where the first frame's data
+// gives no row at all, the file loads as its default image, a still; the
+// same file unbroken is an animation. The pictures have alpha, so their
+// bitmaps are alike on every screen.
+TEST_F(PngPictures, AFirstFrameThatCannotBeDecodedLeavesTheDefaultImage) {
+    RawFrame first;
+    first.image = FrameImage(7, 5, 5);
+    first.x = 2;
+    first.y = 1;
+    RawFrame second = first;
+    second.image = FrameImage(3, 3, 8);
+    const RawImage hidden = FrameImage(9, 6, 6);
+    const struct {
+        const char* what;
+        int brokenChunk;  // the nth fdAT
+        int frames;
+    } cases[] = {{"the first frame's zlib header broken", 0, 0}, {"nothing broken", 9, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<RawChunk> chunks = ApngChunks(9, 6, {first, second}, false, &hidden);
+        int seen = 0;
+        for (RawChunk& chunk : chunks)  // the stream's first byte, after the sequence number
+            if (chunk.type == "fdAT" && seen++ == c.brokenChunk) chunk.data[4] = 0x00;
+        const std::vector<uint8_t> file = JoinChunks(chunks);
+        SetLastError(ERROR_SUCCESS);
+        const ScopedPicture picture(ZOVA_LoadPictureMemory(file.data(), static_cast<DWORD>(file.size()), 0));
+        ASSERT_GT(picture.get(), 0) << "last error " << GetLastError();
+        EXPECT_EQ(ZOVA_GetFrameCount(picture.get()), c.frames);
+        const std::vector<uint8_t> want =
+            c.frames == 0 ? ReferenceFrames(9, 6, {RawFrame{hidden}})[0] : ReferenceFrames(9, 6, {first})[0];
+        EXPECT_EQ(FirstDifference(Copied(picture.get(), 0, ZOVA_PIXELS_PREMULTIPLIED), want, 9), "");
+    }
+}
+
+// Named limit PngFileBytes: a file over 1 GiB is not read,
+// whatever it holds; here a whole small picture followed by zeros (a sparse
+// file: its length costs no disk). The same picture with 1 MiB of zeros
+// after it loads. The picture has alpha, alike on every screen.
+TEST_F(PngPictures, AFileOverTheSizeBoundIsNotRead) {
+    TempDir folder;
+    const std::vector<uint8_t> file = EncodePng(FrameImage(5, 4, 3));
+    const struct {
+        uintmax_t length;
+        bool loads;
+    } cases[] = {{uintmax_t{1} << 20, true}, {(uintmax_t{1} << 30) + 1, false}};  // the bound is 1 GiB
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " bytes");
+        const WideString path = WriteTestFile(folder, "padded.png", file);
+        std::filesystem::resize_file(folder.file("padded.png"), c.length);
+        SetLastError(ERROR_SUCCESS);
+        const ScopedPicture picture(ZOVA_LoadPictureFile(path.c_str()));
+        EXPECT_EQ(picture.get() > 0, c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+        }
+        std::filesystem::remove(folder.file("padded.png"));
+    }
+}
+
 }  // namespace
 }  // namespace zova::test::png

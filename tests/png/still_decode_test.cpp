@@ -3,6 +3,8 @@
 // rounding, the pixel bound, and rows of a caller's stride.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstring>
 
 #include "png/png_chunks.h"
@@ -31,15 +33,18 @@ RawImage Gradient(uint32_t width = 7, uint32_t height = 5) {
     return image;
 }
 
-// An 8-bit palette image whose indices run past its 3 entries.
-RawImage ShortPalette() {
+// A palette image of `depth` bits whose indices run past its 3 entries.
+RawImage ShortPalette(uint8_t depth = 8, bool interlaced = false) {
     RawImage image;
     image.width = 8;
     image.height = 2;
     image.colourType = 3;
+    image.bitDepth = depth;
+    image.interlaced = interlaced;
     image.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
     image.transparency = {128, 64};
-    for (uint8_t i = 0; i < 16; ++i) image.samples.push_back(static_cast<uint8_t>(i * 17 % 7));
+    const uint32_t indices = 1u << depth;
+    for (uint8_t i = 0; i < 16; ++i) image.samples.push_back(static_cast<uint8_t>(i * 17 % 7 % indices));
     return image;
 }
 
@@ -47,7 +52,7 @@ RawImage ShortPalette() {
 // encoding: libpng's encoder writes no index past its palette.
 std::vector<uint8_t> EncodeWithShortPalette(const RawImage& image) {
     RawImage full = image;
-    full.palette.resize(256 * 3, 0);
+    full.palette.resize((size_t{1} << image.bitDepth) * 3, 0);
     std::vector<RawChunk> chunks = SplitChunks(EncodePng(full));
     for (RawChunk& chunk : chunks)
         if (chunk.type == "PLTE") chunk.data = image.palette;
@@ -80,18 +85,29 @@ TEST(PngSignature, OnlyTheEightBytesAtTheStart) {
     EXPECT_FALSE(zova::png::IsPngSignature(gif));
 }
 
-// Named decision PastPaletteIsOpaqueBlack.
+// Named decision PastPaletteIsOpaqueBlack: an index past the palette's end
+// is opaque black, whether the rows come as indices (not interlaced) or
+// through the PNG library's expansion (interlaced), at 8 bits and below.
 TEST(PngStill, IndicesPastAShortPaletteAreOpaqueBlack) {
-    const RawImage image = ShortPalette();
-    StillImage decoded;
-    ASSERT_EQ(DecodeStill(EncodeWithShortPalette(image), decoded), kSuccess);
-    EXPECT_TRUE(decoded.hasAlpha);
-    const std::vector<uint8_t> expected = ExpectedBgra(image);
-    EXPECT_EQ(Compare(decoded, expected), "");
-    // The fixture reaches past the palette: index 5 is at pixel 1.
-    EXPECT_EQ(image.samples[1], 3);
-    const uint8_t black[4] = {0, 0, 0, 255};
-    EXPECT_EQ(std::memcmp(decoded.pixels.get() + 4, black, 4), 0);
+    struct Case {
+        uint8_t depth;
+        bool interlaced;
+    };
+    for (const Case c : {Case{8, false}, Case{8, true}, Case{4, false}, Case{4, true}, Case{2, false}}) {
+        SCOPED_TRACE(std::to_string(c.depth) + " bits" + (c.interlaced ? ", interlaced" : ""));
+        const RawImage image = ShortPalette(c.depth, c.interlaced);
+        StillImage decoded;
+        ASSERT_EQ(DecodeStill(EncodeWithShortPalette(image), decoded), kSuccess);
+        EXPECT_TRUE(decoded.hasAlpha);
+        const std::vector<uint8_t> expected = ExpectedBgra(image);
+        EXPECT_EQ(Compare(decoded, expected), "");
+        // The fixture reaches past the palette: index 3 is at pixel 1.
+        EXPECT_EQ(image.samples[1], 3);
+        const uint8_t black[4] = {0, 0, 0, 255};
+        EXPECT_EQ(std::memcmp(decoded.pixels.get() + 4, black, 4), 0)
+            << "have BGRA " << int{decoded.pixels[4]} << "," << int{decoded.pixels[5]} << "," << int{decoded.pixels[6]}
+            << "," << int{decoded.pixels[7]} << ", want 0,0,0,255";
+    }
 }
 
 // Each colour type and depth of a small image, with and without tRNS,
@@ -287,21 +303,49 @@ TEST(PngStill, DamagedImageDataKeepsTheRowsBeforeTheDamage) {
     EXPECT_EQ(DecodeStill(JoinChunks(noData), decoded), kInvalid);
 }
 
+// The zlib stream of `data` re-made of stored blocks: the inflater then
+// reaches the stream's end, and its Adler-32, as the last row's bytes come
+// out, not in a later call.
+std::vector<uint8_t> StoredStream(const std::vector<uint8_t>& data) {
+    uLongf rawSize = 1 << 16;
+    std::vector<uint8_t> raw(rawSize);
+    EXPECT_EQ(uncompress(raw.data(), &rawSize, data.data(), static_cast<uLong>(data.size())), Z_OK);
+    raw.resize(rawSize);
+    uLongf storedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> stored(storedSize);
+    EXPECT_EQ(compress2(stored.data(), &storedSize, raw.data(), static_cast<uLong>(raw.size()), 0), Z_OK);
+    stored.resize(storedSize);
+    return stored;
+}
+
 // Faults after the last row's data (the stream's Adler-32, bytes past its
-// end, a further IDAT) leave the image whole, as browsers show it.
+// end, a further IDAT) leave the image whole, as browsers show it. Named
+// decision IgnoreStreamChecksum: a wrong Adler-32 costs no row, also where
+// the inflater meets it as the last row comes out.
 TEST(PngStill, FaultsPastTheLastRowLeaveTheImageWhole) {
     const OneChunkFile source;
     std::vector<RawChunk> badChecksum = source.chunks;
     badChecksum[1].data.back() ^= 0x5A;
+    std::vector<RawChunk> storedBadChecksum = source.chunks;
+    storedBadChecksum[1].data = StoredStream(source.chunks[1].data);
+    storedBadChecksum[1].data.back() ^= 0x5A;
     std::vector<RawChunk> trailingBytes = source.chunks;
     trailingBytes[1].data.insert(trailingBytes[1].data.end(), {1, 2, 3, 4});
     std::vector<RawChunk> extraChunk = source.chunks;
     extraChunk.insert(extraChunk.end() - 1, RawChunk{"IDAT", {0x78, 0x9C, 0x03, 0x00}, {}});
-    int which = 0;
-    for (const auto* chunks : {&badChecksum, &trailingBytes, &extraChunk}) {
-        SCOPED_TRACE(++which == 1 ? "a wrong Adler-32" : which == 2 ? "bytes past the stream" : "a further IDAT");
+    const struct {
+        const char* what;
+        const std::vector<RawChunk>& chunks;
+    } cases[] = {
+        {"a wrong Adler-32", badChecksum},
+        {"a wrong Adler-32 after stored blocks", storedBadChecksum},
+        {"bytes past the stream", trailingBytes},
+        {"a further IDAT", extraChunk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         StillImage decoded;
-        ASSERT_EQ(DecodeStill(JoinChunks(*chunks), decoded), kSuccess);
+        ASSERT_EQ(DecodeStill(JoinChunks(c.chunks), decoded), kSuccess);
         EXPECT_TRUE(decoded.complete);
         EXPECT_EQ(Compare(decoded, ExpectedBgra(source.image)), "");
     }
@@ -329,6 +373,7 @@ TEST(PngStill, ACutInterlacedFileKeepsThePassesItReached) {
     EXPECT_EQ(lastPixel[3], 0);
 }
 
+// Named limit PngPicturePixels.
 TEST(PngStill, APictureOverThePixelBoundIsRefusedBeforeDecoding) {
     // 2^26 + 1 pixels declared in a header of a few bytes.
     std::vector<RawChunk> chunks = SplitChunks(EncodePng(Gradient()));
@@ -344,6 +389,59 @@ TEST(PngStill, APictureOverThePixelBoundIsRefusedBeforeDecoding) {
     PutBe32(size, 0x80000000u);
     std::copy(size.begin() + 8, size.end(), chunks[0].data.begin());
     EXPECT_EQ(DecodeStill(JoinChunks(chunks), decoded), kInvalid);
+}
+
+// Rows that a decode should never ask for: the first ask is counted, and
+// is given a row that takes the write (taken then, not before).
+class RowsNotExpected final : public zova::png::StillRowTarget {
+public:
+    explicit RowsNotExpected(uint32_t width) : width_(width) {}
+    DWORD Begin(bool, bool) override {
+        began_ = true;
+        return ERROR_SUCCESS;
+    }
+    uint8_t* Row(uint32_t) override {
+        ++asked_;
+        if (row_.empty()) row_.resize(size_t{width_} * 4);
+        return row_.data();
+    }
+    void RowsFinished(uint32_t, uint32_t) override {}
+    bool began() const { return began_; }
+    int asked() const { return asked_; }
+
+private:
+    const uint32_t width_;
+    std::vector<uint8_t> row_;
+    bool began_ = false;
+    int asked_ = 0;
+};
+
+// Named limit PngCodecBytes: a picture within the pixel bound whose rows the
+// PNG library keeps at 8 bytes a pixel, twice (the row and the one before
+// it, for the filters): one row of kMaxPngPixels 16-bit RGBA pixels. The
+// library's working memory is refused as it is asked for, before any row is.
+TEST(PngStill, WorkingMemoryOverTheCodecBoundIsRefusedBeforeAnyRow) {
+    const uint64_t width = zova::png::kMaxPngPixels;
+    if (zova::limits::kFuzzCaps) GTEST_SKIP() << "the fuzz builds' caps leave room for such rows";
+    RawImage image;
+    image.width = 1;
+    image.height = 1;
+    image.colourType = 6;
+    image.bitDepth = 16;
+    image.samples.assign(8, 0x7F);
+    std::vector<RawChunk> chunks = SplitChunks(EncodePng(image));
+    std::vector<uint8_t> size;
+    PutBe32(size, static_cast<uint32_t>(width));
+    std::copy(size.begin(), size.end(), chunks[0].data.begin());
+    const std::vector<uint8_t> file = JoinChunks(chunks);
+    zova::png::StillLayout layout;
+    ASSERT_EQ(zova::png::ReadStillLayout(file, layout), kSuccess) << "within the pixel bound";
+    RowsNotExpected rows(layout.width());
+    zova::png::StillOutcome outcome;
+    EXPECT_EQ(zova::png::DecodeStillRows(layout, zova::png::StillForm::kStraight, rows, outcome),
+              static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_FALSE(rows.began());
+    EXPECT_EQ(rows.asked(), 0);
 }
 
 TEST(PngStill, DecodesIntoRowsOfTheCallersStrideAndLeavesTheirEndsAlone) {

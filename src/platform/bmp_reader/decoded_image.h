@@ -12,10 +12,11 @@
 
 namespace zova::platform {
 
-// Largest side and largest area a decoded picture may have. The area bounds
-// the memory a header can make us take (3 bytes a pixel here, and as much
-// again for the bitmap made from it); the side keeps every row size far from
-// the range of a 32-bit int.
+// Named limits, DecodedImageSide and DecodedImagePixels: the largest side and
+// largest area a decoded picture may have. The area bounds the memory a
+// header can make us take (3 bytes a pixel here, and as much again for the
+// bitmap made from it); the side keeps every row size far from the range of a
+// 32-bit int.
 constexpr int64_t kMaxImageSide = int64_t{1} << 24;
 constexpr int64_t kMaxImagePixels = limits::kDecodedImagePixels;
 

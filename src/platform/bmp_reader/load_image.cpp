@@ -19,8 +19,8 @@
 namespace zova::platform {
 namespace {
 
-// Bitmap files larger than this are not read: no picture within the pixel
-// limits needs more, even uncompressed at 32 bits.
+// Named limit, BitmapFileBytes: bitmap files larger than this are not read:
+// no picture within the pixel limits needs more, even uncompressed at 32 bits.
 constexpr size_t kMaxBitmapFileBytes = size_t{1} << 30;
 
 // The bytes of a bitmap file, wherever they came from; `undecodable` is the

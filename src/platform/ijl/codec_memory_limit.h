@@ -5,6 +5,7 @@
 
 namespace zova::ijl {
 
+// Named limit, WorkingMemory: the codec's memory for one read.
 // Progressive and multi-scan files are decoded through a buffer of every
 // coefficient of the image: 2 bytes a pixel for each channel at full
 // resolution (6 for YCbCr without subsampling, 3 with chroma halved both

@@ -3,6 +3,7 @@
 
 namespace zova::ijl {
 
+// Named limit, ScanLimit: the scans one file may have.
 // Every scan of a multi-scan file is a pass over the coefficients of the
 // whole image, so the time a read takes grows with the scan count, which the
 // file alone decides: the codec takes repeated scans with a warning, and a
