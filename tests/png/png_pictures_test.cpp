@@ -207,8 +207,11 @@ std::vector<AnimationCase> AnimationCases() {
     std::vector<RawFrame> combos{frame(12, 9, 0, 0, 0, 0, 1)};
     uint32_t seed = 2;
     for (uint8_t dispose = 0; dispose < 3; ++dispose)
-        for (uint8_t blend = 0; blend < 2; ++blend)
-            combos.push_back(frame(5, 4, (seed * 3) % 8, (seed * 2) % 6, dispose, blend, seed++, seed % 2 ? 0 : 7));
+        for (uint8_t blend = 0; blend < 2; ++blend) {
+            // The colour seed, then the next seed's parity as the alpha's.
+            const uint32_t colour = seed++;
+            combos.push_back(frame(5, 4, (colour * 3) % 8, (colour * 2) % 6, dispose, blend, colour, seed % 2 ? 0 : 7));
+        }
     combos.push_back(frame(4, 9, 8, 0, 2, 1, seed++));
     cases.push_back({"the default image first, every dispose and blend", true, combos});
     // The default image hidden: the frames start on a transparent canvas,
