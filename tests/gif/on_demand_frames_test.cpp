@@ -189,8 +189,8 @@ TEST_F(OnDemandFrames, AFirstImageTheDecoderRefusesLeavesNoFrame) {
     }
 }
 
-// The kept states of a long animation stay within their budget, and random
-// access then starts from the nearest of them.
+// Named limit, KeptStateBudget: the kept states of a long animation stay
+// within their budget, and random access then starts from the nearest of them.
 TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {
     const std::filesystem::path file = SharedCorpusDir() / "wuffs_gifplayer-muybridge.gif";
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "no corpus folder";
