@@ -239,6 +239,8 @@ TEST_F(StandardAnimationTest, AControlExtensionAppliesToOneImage) {
 // the library's composition they take colour index 0 (red), as they always
 // did. Rows come in data order, so an interlaced image's unreached rows are
 // those of its later passes.
+// Named decision, EarlyEndKeepsCanvas: the pixels the data never reached keep
+// the canvas in the standard composition and take index 0 in the library's.
 TEST_F(StandardAnimationTest, AnImageWhoseDataEndsEarlyLeavesTheRestAsTheCanvasHadIt) {
     struct EarlyEndCase {
         const char* what;
@@ -279,7 +281,8 @@ TEST_F(StandardAnimationTest, AnImageWhoseDataEndsEarlyLeavesTheRestAsTheCanvasH
 }
 
 // An image of no width or no height is a frame of its own that draws
-// nothing, with its own delay, in both compositions.
+// nothing, with its own delay, in both compositions (named decision,
+// EmptyImageAsPlaceholder).
 TEST_F(StandardAnimationTest, AnEmptyImageIsAFrameThatDrawsNothing) {
     const GifPalette palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     for (const SIZE empty : {SIZE{0, 3}, SIZE{3, 0}, SIZE{0, 0}}) {
@@ -306,8 +309,9 @@ TEST_F(StandardAnimationTest, AnEmptyImageIsAFrameThatDrawsNothing) {
     }
 }
 
-// Delays of 0 and 10 ms show for 100 ms in the standard composition, as in
-// browsers; the library's composition keeps its 50 ms for 0.
+// Named decision, BrowserFrameDelay: delays of 0 and 10 ms show for 100 ms
+// in the standard composition, as in browsers; the library's composition
+// keeps its 50 ms for 0.
 TEST_F(StandardAnimationTest, ShortDelaysShowAsBrowsersShowThem) {
     struct DelayCase {
         int field;  // hundredths of a second

@@ -180,7 +180,7 @@ TEST_F(ComposeTest, ImagesPartlyOutsideTheScreenAreClipped) {
 }
 
 TEST_F(ComposeTest, ImagesReachingPastTheScreenKeepTheirOnScreenPixelsInPlace) {
-    // Only the on-screen part of such an image is kept: the pixels beyond the
+    // Named decision, StoreOnScreenPart: only the on-screen part of such an image is kept: the pixels beyond the
     // right edge must not run into the next row, nor rows below the screen
     // into the visible ones, in any decoding order.
     struct Case {
@@ -261,6 +261,7 @@ TEST_F(ComposeTest, SixtyFiveImagesGiveSixtyFiveFrames) {
     EXPECT_EQ(decoder().GetFrameDelay(-1), -1);
 }
 
+// Named limit, FrameBudget.
 TEST_F(ComposeTest, TheFrameBudgetEndsTheAnimationWithTheFramesComposedSoFar) {
     // A 4 x 1 screen: each snapshot counts 16 bytes against the budget.
     struct Case {

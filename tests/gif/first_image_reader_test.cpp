@@ -199,12 +199,17 @@ TEST_F(FirstImageTest, DamagedDataStillGivesTheImage) {
         {"self-referring table entry: decoding stops, the rest stays black", 6, 2,
          // 2; 7 (unknown: 2 2, entry 6); 1 (entry 7 = prefix 7, itself); 7: stop
          SubBlocks(PackCodes({{4, 3}, {2, 3}, {7, 3}, {1, 3}, {7, 4}, {5, 4}})), "bbbgkk"},
+        // Named decision, BoundedStack: the chain that loops is a damaged table.
         {"prefixes looping through two entries: decoding stops at the full stack", 10, 2,
          // 7 (raw); 6 (entry 6 = prefix 7); 7 (entry 7 = prefix 6); 6: 6 -> 7 -> 6 ...
          SubBlocks(PackCodes({{4, 3}, {7, 3}, {6, 3}, {7, 3}, {6, 4}, {5, 4}})), "crrcrrrrkk"},
+        // Named decision, LowByteIndex.
         {"codes of 256 and more select by their low byte", 2, 9,
          SubBlocks(PackCodes({{512, 10}, {261, 10}, {259, 10}, {513, 10}})), "yw"},
-        {"file ends inside the image data", 4, 2, {2, 0x4C}, "?"},
+        // Named decision, ShortFileEndsData: a sub-block of 2 bytes of which
+        // the file holds 1 (clear, 1, ...) gives no bits, so no pixel of it;
+        // decoding what the cut sub-block holds would show 'g' first.
+        {"file ends inside the image data", 4, 2, {2, 0x4C}, "kkkk"},
     };
     for (const DamagedCase& c : cases) {
         GifImage image = ImageAt(0, 0, c.width, 1, {});
@@ -215,9 +220,7 @@ TEST_F(FirstImageTest, DamagedDataStillGivesTheImage) {
         HeapBytes raster = Read(gif);
         ASSERT_NE(raster, nullptr) << c.name;
         EXPECT_EQ(width_, c.width) << c.name;
-        if (c.want != "?") {
-            EXPECT_EQ(Rows(raster), std::vector<std::string>{c.want}) << c.name;
-        }
+        EXPECT_EQ(Rows(raster), std::vector<std::string>{c.want}) << c.name;
     }
 }
 

@@ -16,7 +16,7 @@
 #include "gif_image_check_agreement.h"
 #include "file_bytes.h"
 #include "test_support.h"
-#include "route_comparison.h"
+#include "project_gifs.h"
 
 namespace zova::test {
 namespace {

@@ -172,6 +172,9 @@ TEST_F(LzwTest, DamagedImageDataEndsTheImageOrTheAnimationSoundly) {
         {"minimum code size 12: no image", RawImage(5, 1, 12, RawData({{4096, 13}, {1, 13}})), {}},
         {"minimum code size 11 still decodes", RawImage(5, 1, 11, RawData({{2048, 12}, {3, 12}, {2049, 12}})),
          {"wrrrr", "yyyyy"}},
+        // Named decision, ResumeAfterImageData: the bytes after the end code
+        // look like blocks (0x21, 0x2C, 0x3B); the walk goes on after the
+        // terminator all the same, to the next image.
         {"bytes after the end code in its sub-block, and a sub-block more",
          RawImage(5, 1, 2, [] {
              std::vector<uint8_t> data = PackCodes({{4, 3}, {2, 3}, {2, 3}, {5, 3}});
@@ -225,6 +228,7 @@ TEST_F(LzwTest, ColourIndicesAbove255TakeTheirLowByte) {
     EXPECT_EQ(BitmapPixels(decoder().GetFrameBitmap(1)), (std::vector<COLORREF>{Shown(palette[2]), Shown(palette[3])}));
 }
 
+// Named decision, DropAfterLastPass (this test and the next two).
 TEST_F(LzwTest, InterlacedPixelsBeyondTheLastPassAreDropped) {
     // A 2 x 2 interlaced image (rows in the order 0, 1) whose data holds a third row.
     GifImage image = RawImage(2, 2, 3, SubBlocks(LzwEncode({0, 0, 1, 1, 3, 3}, 3)));
@@ -245,6 +249,21 @@ TEST_F(LzwTest, PlainPixelsBeyondTheLastRowAreDropped) {
     EXPECT_EQ(Frame(0), (std::vector<std::string>{"rr", "gg", "kk"}));
 }
 
+TEST_F(LzwTest, AStringRunningPastTheLastPixelLeavesRowZeroAlone) {
+    // Minimum code size 2: clear, 0, 1, 0 (entries 6 = "01", 7 = "10"; codes
+    // widen to 4 bits), 6: "01" gives the last pixel (0) and one beyond it (1).
+    for (const bool interlaced : {false, true}) {
+        GifImage image = RawImage(2, 2, 2, RawData({{4, 3}, {0, 3}, {1, 3}, {0, 3}, {6, 4}, {5, 4}}));
+        image.interlaced = interlaced;
+        GifWriter gif;
+        gif.Header(2, 3, kPalette, 4).Image(image).Trailer();
+        ASSERT_EQ(Load(gif), 1);
+        ASSERT_EQ(frames(), 1);
+        EXPECT_EQ(Frame(0), (std::vector<std::string>{"rg", "rr", "kk"})) << (interlaced ? "interlaced" : "plain");
+    }
+}
+
+// Named decision, EmptyImageAsPlaceholder.
 TEST_F(LzwTest, EmptyImagesWriteNoPixelAndTheAnimationGoesOn) {
     struct Case {
         int width, height;

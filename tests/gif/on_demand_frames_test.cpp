@@ -20,6 +20,7 @@
 #include "picture/file_bytes.h"
 #include "gif/animated/gif_frame_source.h"
 #include "gif_writer.h"
+#include "project_gifs.h"
 #include "route_comparison.h"
 #include "zova_gdi_guards.h"
 
@@ -27,14 +28,6 @@ namespace zova::test {
 namespace {
 
 using gif::GifFrameSource;
-
-uint64_t Digest(HBITMAP bitmap) {
-    const std::vector<COLORREF> pixels = BitmapPixels(bitmap);
-    if (pixels.empty()) return 0;
-    uint64_t digest = 1469598103934665603ull;
-    for (COLORREF pixel : pixels) digest = (digest ^ pixel) * 1099511628211ull;
-    return digest;
-}
 
 struct Model {
     std::vector<int32_t> delays;
@@ -50,6 +43,8 @@ Model EagerModel(LPCWSTR path, CAnimatedGif::Composition composition) {
     if (!eager.LoadFile(path)) return model;
     const RouteSnapshot snapshot = SnapshotOf(1, eager);
     for (const FrameFacts& frame : snapshot.frames) {
+        // A model frame that cannot be read back would match any other.
+        EXPECT_TRUE(frame.readBack);
         model.delays.push_back(frame.delay);
         model.digests.push_back(frame.digest);
     }
@@ -107,7 +102,7 @@ protected:
                 // A frame's own bitmap holds what the working canvas showed.
                 for (const int32_t frame : {0, frames / 2, frames - 1}) {
                     BitmapObject made(source->MakeFrameBitmap(frame));
-                    EXPECT_EQ(Digest(made.get()), model.digests[static_cast<size_t>(frame)]) << "bitmap of frame " << frame;
+                    EXPECT_EQ(PixelDigest(made.get()), model.digests[static_cast<size_t>(frame)]) << "bitmap of frame " << frame;
                 }
             }
         }
@@ -123,7 +118,7 @@ protected:
                             const char* how) {
         int differing = 0;
         for (const int32_t frame : order) {
-            if (Digest(source.ComposeFrame(frame)) != model.digests[static_cast<size_t>(frame)] && ++differing <= 3)
+            if (PixelDigest(source.ComposeFrame(frame)) != model.digests[static_cast<size_t>(frame)] && ++differing <= 3)
                 ADD_FAILURE() << how << ": frame " << frame << " differs from the model's";
         }
     }
@@ -185,17 +180,17 @@ TEST_F(OnDemandFrames, AFirstImageTheDecoderRefusesLeavesNoFrame) {
         ASSERT_EQ(source.frameCount(), eager.GetFrameCount()) << "have " << source.frameCount() << " frames, want "
                                                                << eager.GetFrameCount();
         for (int32_t i = 0; i < source.frameCount(); ++i) {
-            EXPECT_EQ(Digest(source.ComposeFrame(i)), Digest(eager.GetFrameBitmap(i))) << "frame " << i;
+            EXPECT_EQ(PixelDigest(source.ComposeFrame(i)), PixelDigest(eager.GetFrameBitmap(i))) << "frame " << i;
             EXPECT_EQ(source.delays()[static_cast<size_t>(i)], eager.GetFrameDelay(i)) << "delay of frame " << i;
         }
         if (source.frameCount() > 0) {
-            EXPECT_EQ(Digest(firstFrame.get()), Digest(eager.GetFrameBitmap(0))) << "frame 0's own bitmap";
+            EXPECT_EQ(PixelDigest(firstFrame.get()), PixelDigest(eager.GetFrameBitmap(0))) << "frame 0's own bitmap";
         }
     }
 }
 
-// The kept states of a long animation stay within their budget, and random
-// access then starts from the nearest of them.
+// Named limit, KeptStateBudget: the kept states of a long animation stay
+// within their budget, and random access then starts from the nearest of them.
 TEST_F(OnDemandFrames, KeptStatesStayWithinTheirBudget) {
     const std::filesystem::path file = SharedCorpusDir() / "wuffs_gifplayer-muybridge.gif";
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "no corpus folder";
@@ -257,7 +252,7 @@ TEST_F(OnDemandFrames, StatesAreKeptOnceTheImagesSinceTheLastCoverHalfTheScreen)
         BitmapObject first(source.ReleaseFirstFrame());
         ASSERT_EQ(source.frameCount(), kFrames);
         std::vector<uint64_t> inOrder;
-        for (int32_t frame = 0; frame < kFrames; ++frame) inOrder.push_back(Digest(source.ComposeFrame(frame)));
+        for (int32_t frame = 0; frame < kFrames; ++frame) inOrder.push_back(PixelDigest(source.ComposeFrame(frame)));
         // States in memory, on a 32-bit screen; through device contexts
         // they are bitmaps, held within the GDI objects a picture may take.
         if (GetDeviceCaps(screen.get(), BITSPIXEL) == 32) {
@@ -265,7 +260,7 @@ TEST_F(OnDemandFrames, StatesAreKeptOnceTheImagesSinceTheLastCoverHalfTheScreen)
             EXPECT_LE(source.keptStates(), c.mostStates);
         }
         for (int32_t frame = kFrames - 1; frame >= 0; frame -= 3)
-            EXPECT_EQ(Digest(source.ComposeFrame(frame)), inOrder[static_cast<size_t>(frame)]) << "frame " << frame;
+            EXPECT_EQ(PixelDigest(source.ComposeFrame(frame)), inOrder[static_cast<size_t>(frame)]) << "frame " << frame;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gif/animated/animated_gif.h"
+#include "project_gifs.h"
 #include "route_comparison.h"
 
 namespace zova::test {

@@ -52,6 +52,8 @@ protected:
     WideString path_;
 };
 
+// Named decision, RefillUntilTheCodeIsWhole: sub-blocks of 1 byte hold less
+// than a code.
 TEST_P(ShortSubBlocksTest, SingleImageReaderGivesEveryPixel) {
     int32_t width = 0, height = 0;
     HeapBytes raster = ReadFirstGifImage(path_.c_str(), &width, &height);

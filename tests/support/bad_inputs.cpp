@@ -4,6 +4,7 @@
 
 #include "bmp_fixture.h"
 #include "gif_writer.h"
+#include "little_endian_writes.h"
 
 namespace zova::test {
 namespace {
@@ -12,16 +13,6 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Cut(const Bytes& bytes, size_t length) {
     return Bytes(bytes.begin(), bytes.begin() + std::min(length, bytes.size()));
-}
-
-void Put16(Bytes& bytes, size_t offset, unsigned value) {
-    bytes[offset] = static_cast<uint8_t>(value);
-    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Put32(Bytes& bytes, size_t offset, uint32_t value) {
-    Put16(bytes, offset, value & 0xFFFF);
-    Put16(bytes, offset + 2, value >> 16);
 }
 
 // ---------------------------------------------------------------- GIF
@@ -394,9 +385,9 @@ void AddBmpCases(std::vector<BadInput>& out) {
         f.bitsPerPixel = 16;
         f.pixels.assign(10, 0xFFFF);
         Bytes bytes = MakeBmpFile(f);  // BI_RGB; made BI_BITFIELDS with three zero masks behind the header
-        Put32(bytes, kBiCompression, BI_BITFIELDS);
+        Store32(bytes, kBiCompression, BI_BITFIELDS);
         bytes.insert(bytes.begin() + kInfoEnd, 12, 0);
-        Put32(bytes, kOffBits, kInfoEnd + 12);
+        Store32(bytes, kOffBits, kInfoEnd + 12);
         out.push_back({"bmp_bit_fields_all_zero_masks", ".bmp", bytes, LoadedOrRefused(),
                        "masks that select nothing: the reader's call"});
         f.redMask = 0xFFFF;
@@ -420,8 +411,8 @@ void AddBmpCases(std::vector<BadInput>& out) {
         f.palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
         f.pixels = {1};
         Bytes bytes = MakeBmpFile(f);
-        Put32(bytes, kBiWidth, 1u << 24);
-        Put32(bytes, kBiHeight, 4);
+        Store32(bytes, kBiWidth, 1u << 24);
+        Store32(bytes, kBiHeight, 4);
         out.push_back({"bmp_long_rows_short_file", ".bmp", bytes, Refused(), "the rows are not in the file"});
     }
     {

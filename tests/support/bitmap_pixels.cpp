@@ -1,22 +1,31 @@
 #include "bitmap_pixels.h"
 
+#include "dib_sections.h"
+
 namespace zova::test {
 
 DibRows ReadDibRows(HBITMAP bitmap, int width, int height, int rows, int bitsPerPixel) {
     DibRows out;
     if (width <= 0 || height <= 0 || rows <= 0) return out;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
-    info.bmiHeader.biCompression = BI_RGB;
-    out.stride = (static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel) / 8 + 3) & ~size_t{3};
+    // Room for the colour table GetDIBits writes after the header at 8 bits
+    // a pixel or fewer.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width;
+    info.header.biHeight = -height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(bitsPerPixel);
+    info.header.biCompression = BI_RGB;
+    out.stride = Stride(width, bitsPerPixel);
     out.bytes.resize(out.stride * static_cast<size_t>(rows));
     HDC screen = GetDC(nullptr);
-    out.lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(rows), out.bytes.data(), &info, DIB_RGB_COLORS);
+    out.lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(rows), out.bytes.data(),
+                          reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
+    if (bitsPerPixel <= 8) out.colours.assign(info.colours, info.colours + (size_t{1} << bitsPerPixel));
     return out;
 }
 

@@ -11,13 +11,16 @@
 namespace zova::test {
 
 // The first `rows` rows of a `width` x `height` bitmap as GetDIBits gives them:
-// top row first, `bitsPerPixel` (24 or 32) bits a pixel in the order blue,
-// green, red (and a fourth byte), each row padded to 4 bytes. Rows GetDIBits
-// did not give stay 0; `lines` is its answer.
+// top row first, `bitsPerPixel` (1, 4, 8, 24 or 32) bits a pixel, each row
+// padded to 4 bytes; pixels of 24 and 32 bits in the order blue, green, red
+// (and a fourth byte), those of 8 bits or fewer indices into `colours`, the
+// table GetDIBits gave, leftmost pixel in the high bits of a byte. Rows
+// GetDIBits did not give stay 0; `lines` is its answer.
 struct DibRows {
     int lines = 0;
     size_t stride = 0;
     std::vector<uint8_t> bytes;
+    std::vector<RGBQUAD> colours;
 };
 DibRows ReadDibRows(HBITMAP bitmap, int width, int height, int rows, int bitsPerPixel);
 

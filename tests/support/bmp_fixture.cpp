@@ -2,18 +2,10 @@
 
 #include <cstring>
 
+#include "little_endian_writes.h"
+
 namespace zova::test {
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 bool UsesBitFields(const BmpFixture& f) {
     return (f.bitsPerPixel == 16 || f.bitsPerPixel == 32) && (f.redMask | f.greenMask | f.blueMask) != 0;
@@ -51,39 +43,39 @@ std::vector<uint8_t> MakePackedDib(const BmpFixture& f) {
     const bool bitFields = UsesBitFields(f);
     const std::vector<uint8_t> rows = PixelRows(f);
     if (f.headerSize == 12) {
-        Put32(out, 12);
-        Put16(out, static_cast<uint32_t>(f.width));
-        Put16(out, static_cast<uint32_t>(f.height));
-        Put16(out, 1);
-        Put16(out, static_cast<uint32_t>(f.bitsPerPixel));
+        Append32(out, 12);
+        Append16(out, static_cast<uint32_t>(f.width));
+        Append16(out, static_cast<uint32_t>(f.height));
+        Append16(out, 1);
+        Append16(out, static_cast<uint32_t>(f.bitsPerPixel));
         for (const RGBQUAD& c : f.palette) {
             out.push_back(c.rgbBlue);
             out.push_back(c.rgbGreen);
             out.push_back(c.rgbRed);
         }
     } else {
-        Put32(out, static_cast<uint32_t>(f.headerSize));
-        Put32(out, static_cast<uint32_t>(f.width));
-        Put32(out, static_cast<uint32_t>(f.topDown ? -f.height : f.height));
-        Put16(out, 1);
-        Put16(out, static_cast<uint32_t>(f.bitsPerPixel));
-        Put32(out, bitFields ? BI_BITFIELDS : BI_RGB);
-        Put32(out, static_cast<uint32_t>(rows.size()));
-        Put32(out, 2835);
-        Put32(out, 2835);
-        Put32(out, static_cast<uint32_t>(f.palette.size()));
-        Put32(out, 0);
+        Append32(out, static_cast<uint32_t>(f.headerSize));
+        Append32(out, static_cast<uint32_t>(f.width));
+        Append32(out, static_cast<uint32_t>(f.topDown ? -f.height : f.height));
+        Append16(out, 1);
+        Append16(out, static_cast<uint32_t>(f.bitsPerPixel));
+        Append32(out, bitFields ? BI_BITFIELDS : BI_RGB);
+        Append32(out, static_cast<uint32_t>(rows.size()));
+        Append32(out, 2835);
+        Append32(out, 2835);
+        Append32(out, static_cast<uint32_t>(f.palette.size()));
+        Append32(out, 0);
         if (f.headerSize >= 52) {
             // Masks inside the header (52 and larger); 40-byte headers put them after.
-            Put32(out, f.redMask);
-            Put32(out, f.greenMask);
-            Put32(out, f.blueMask);
+            Append32(out, f.redMask);
+            Append32(out, f.greenMask);
+            Append32(out, f.blueMask);
         }
         while (out.size() < static_cast<size_t>(f.headerSize)) out.push_back(0);
         if (f.headerSize == 40 && bitFields) {
-            Put32(out, f.redMask);
-            Put32(out, f.greenMask);
-            Put32(out, f.blueMask);
+            Append32(out, f.redMask);
+            Append32(out, f.greenMask);
+            Append32(out, f.blueMask);
         }
         for (const RGBQUAD& c : f.palette) {
             out.push_back(c.rgbBlue);
@@ -102,26 +94,26 @@ std::vector<uint8_t> MakeBmpFile(const BmpFixture& f) {
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, static_cast<uint32_t>(14 + dib.size()));
-    Put32(out, 0);
-    Put32(out, static_cast<uint32_t>(14 + dib.size() - pixelBytes));
+    Append32(out, static_cast<uint32_t>(14 + dib.size()));
+    Append32(out, 0);
+    Append32(out, static_cast<uint32_t>(14 + dib.size() - pixelBytes));
     out.insert(out.end(), dib.begin(), dib.end());
     return out;
 }
 
 std::vector<uint8_t> MakeRlePackedDib(const RleBmpFixture& f) {
     std::vector<uint8_t> out;
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(f.width));
-    Put32(out, static_cast<uint32_t>(f.height));
-    Put16(out, 1);
-    Put16(out, static_cast<uint32_t>(f.bitsPerPixel));
-    Put32(out, f.bitsPerPixel == 4 ? BI_RLE4 : BI_RLE8);
-    Put32(out, f.storeImageSize ? static_cast<uint32_t>(f.stream.size()) : 0);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, static_cast<uint32_t>(f.palette.size()));
-    Put32(out, 0);
+    Append32(out, 40);
+    Append32(out, static_cast<uint32_t>(f.width));
+    Append32(out, static_cast<uint32_t>(f.height));
+    Append16(out, 1);
+    Append16(out, static_cast<uint32_t>(f.bitsPerPixel));
+    Append32(out, f.bitsPerPixel == 4 ? BI_RLE4 : BI_RLE8);
+    Append32(out, f.storeImageSize ? static_cast<uint32_t>(f.stream.size()) : 0);
+    Append32(out, 2835);
+    Append32(out, 2835);
+    Append32(out, static_cast<uint32_t>(f.palette.size()));
+    Append32(out, 0);
     for (const RGBQUAD& c : f.palette) {
         out.push_back(c.rgbBlue);
         out.push_back(c.rgbGreen);
@@ -137,9 +129,9 @@ std::vector<uint8_t> MakeRleBmpFile(const RleBmpFixture& f) {
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, static_cast<uint32_t>(14 + dib.size()));
-    Put32(out, 0);
-    Put32(out, static_cast<uint32_t>(14 + dib.size() - f.stream.size()));
+    Append32(out, static_cast<uint32_t>(14 + dib.size()));
+    Append32(out, 0);
+    Append32(out, static_cast<uint32_t>(14 + dib.size() - f.stream.size()));
     out.insert(out.end(), dib.begin(), dib.end());
     return out;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <map>
 
+#include "little_endian_writes.h"
+
 namespace zova::test {
 namespace {
 
@@ -123,11 +125,6 @@ std::vector<uint8_t> FilledIndices(int width, int height, uint8_t index) {
     return std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height), index);
 }
 
-void GifWriter::Put16(int value) {
-    bytes_.push_back(static_cast<uint8_t>(value));
-    bytes_.push_back(static_cast<uint8_t>(value >> 8));
-}
-
 void GifWriter::PutPalette(const GifPalette& palette) {
     const size_t entries = static_cast<size_t>(2) << ColourTableSizeField(palette.size());
     for (size_t i = 0; i < entries; ++i) {
@@ -141,8 +138,8 @@ void GifWriter::PutPalette(const GifPalette& palette) {
 GifWriter& GifWriter::Header(int width, int height, const GifPalette& globalTable, int backgroundIndex,
                              const std::string& signature) {
     bytes_.insert(bytes_.end(), signature.begin(), signature.end());
-    Put16(width);
-    Put16(height);
+    Append16(bytes_, static_cast<uint32_t>(width));
+    Append16(bytes_, static_cast<uint32_t>(height));
     uint8_t packed = 0x70;  // colour resolution 8 bits (not used by readers here)
     if (!globalTable.empty()) {
         packed |= 0x80 | static_cast<uint8_t>(ColourTableSizeField(globalTable.size()));
@@ -158,7 +155,7 @@ GifWriter& GifWriter::Header(int width, int height, const GifPalette& globalTabl
 GifWriter& GifWriter::GraphicControl(int disposalMethod, bool transparent, int delay, int transparentIndex) {
     bytes_.insert(bytes_.end(), {0x21, 0xF9, 0x04});
     bytes_.push_back(static_cast<uint8_t>(((disposalMethod & 7) << 2) | (transparent ? 1 : 0)));
-    Put16(delay);
+    Append16(bytes_, static_cast<uint32_t>(delay));
     bytes_.push_back(static_cast<uint8_t>(transparentIndex));
     bytes_.push_back(0);
     return *this;
@@ -176,7 +173,7 @@ GifWriter& GifWriter::LoopCount(int loops) {
     bytes_.insert(bytes_.end(), {0x21, 0xFF, 0x0B});
     bytes_.insert(bytes_.end(), identifier.begin(), identifier.end());
     bytes_.insert(bytes_.end(), {0x03, 0x01});
-    Put16(loops);
+    Append16(bytes_, static_cast<uint32_t>(loops));
     bytes_.push_back(0);
     return *this;
 }
@@ -191,10 +188,10 @@ GifWriter& GifWriter::PlainText(const std::string& text) {
 
 GifWriter& GifWriter::Image(const GifImage& image) {
     bytes_.push_back(0x2C);
-    Put16(image.left);
-    Put16(image.top);
-    Put16(image.width);
-    Put16(image.height);
+    Append16(bytes_, static_cast<uint32_t>(image.left));
+    Append16(bytes_, static_cast<uint32_t>(image.top));
+    Append16(bytes_, static_cast<uint32_t>(image.width));
+    Append16(bytes_, static_cast<uint32_t>(image.height));
     uint8_t packed = image.interlaced ? 0x40 : 0x00;
     int tableBits = globalTableBits_ ? globalTableBits_ : 8;
     if (!image.localTable.empty()) {

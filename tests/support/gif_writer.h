@@ -76,7 +76,6 @@ public:
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
 private:
-    void Put16(int value);
     void PutPalette(const GifPalette& palette);
     std::vector<uint8_t> bytes_;
     int globalTableBits_ = 0;

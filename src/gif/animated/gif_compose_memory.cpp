@@ -27,6 +27,7 @@
 
 #include "gif/animated/canvas_composition.h"
 #include "gif/animated/canvas_pixels.h"
+#include "gif/animated/canvas_rows.h"
 #include "gif/animated/composition_rules.h"
 #include "gif/animated/gif_composition.h"
 #include "gif/animated/gif_frame_composer.h"
@@ -36,8 +37,9 @@ namespace zova::gif {
 namespace {
 
 // The device colour of every index of the latest image, and whether it is
-// keyed out, with what they were made from. Images of one file mostly share
-// their colours: the device colours are worked out again only when they change.
+// keyed out (its device colour is the mask colour's), with what they were
+// made from. Images of one file mostly share their colours: the device
+// colours are worked out again only when they change.
 class DevicePalette {
 public:
     // `opaque`: what every pixel carries beside its colour (kOpaqueAlpha on
@@ -71,23 +73,6 @@ private:
     COLORREF madeMask = 0;
 };
 
-// The decoded image's stored rows onto the canvas: keyed pixels keep the
-// canvas, the others take their device colour.
-void DrawRows(const GifImageDecoder& image, const DevicePalette& palette, uint32_t* canvas, int32_t screenWidth) {
-    const int32_t storedWidth = image.storedWidth();
-    for (int32_t y = 0; y < image.storedHeight(); ++y) {
-        const uint8_t* indices = image.row(y);
-        uint32_t* target = canvas + static_cast<size_t>(image.top() + y) * screenWidth + image.left();
-        if (palette.anyKeyed) {
-            for (int32_t x = 0; x < storedWidth; ++x) {
-                if (!palette.keyed[indices[x]]) target[x] = palette.pixel[indices[x]];
-            }
-        } else {
-            for (int32_t x = 0; x < storedWidth; ++x) target[x] = palette.pixel[indices[x]];
-        }
-    }
-}
-
 class MemoryComposition final : public CanvasComposition {
 public:
     MemoryComposition(CompositionInputs inputs, std::vector<uint32_t> canvas)
@@ -112,7 +97,10 @@ public:
             }
             palette_.Update(image.colours(), walk.control().transparent == 1, image.maskColour(),
                             inputs_.alpha ? kOpaqueAlpha : 0);
-            DrawRows(image, palette_, canvas_.data(), screenWidth);
+            // Every stored pixel is drawn: those the data never reached hold index 0.
+            const int32_t storedWidth = image.storedWidth();
+            DrawRows(image, palette_.pixel, palette_.anyKeyed, KeyedByTable{palette_.keyed},
+                     [storedWidth](int32_t) { return storedWidth; }, canvas_.data(), screenWidth);
             RowsChanged(image.top(), image.storedHeight());
             delay_ = FrameDelayMilliseconds(walk.control().delay);
             return true;

@@ -19,6 +19,7 @@
 
 #include "gif/animated/canvas_composition.h"
 #include "gif/animated/canvas_pixels.h"
+#include "gif/animated/canvas_rows.h"
 #include "gif/animated/composition_rules.h"
 #include "gif/animated/data_sub_blocks.h"
 #include "gif/animated/gif_composition.h"
@@ -60,36 +61,6 @@ COLORREF ChooseNoPixelColour(HDC screenDC, CompositionInputs& inputs) {
     return used.ChooseFree();
 }
 
-// The decoded image's stored rows onto the canvas; with the transparent flag
-// set, pixels of the transparent index keep the canvas.
-// Named decision, EarlyEndKeepsCanvas: where the image data ends early (an
-// end code, the end of the data, a bad code), the pixels it never reached
-// keep the canvas, as Wuffs and libnsgif show such an image, rather than
-// take colour index 0.
-// `opaque` is what every pixel carries beside its colour (kOpaqueAlpha on a
-// canvas with alpha).
-void DrawRows(const GifImageDecoder& image, const GraphicControl& control, uint32_t* canvas, int32_t screenWidth,
-              uint32_t opaque) {
-    uint32_t palette[256];
-    const RGBQUAD* colours = image.colours();
-    for (int i = 0; i < 256; ++i)
-        palette[i] = CanvasPixel(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue) | opaque;
-    const bool keyed = control.transparent == 1;
-    const uint8_t keyIndex = static_cast<uint8_t>(control.transparentIndex);
-    for (int32_t y = 0; y < image.storedHeight(); ++y) {
-        const uint8_t* indices = image.row(y);
-        const int32_t reached = image.DecodedWidthOfRow(y);
-        uint32_t* target = canvas + static_cast<size_t>(image.top() + y) * screenWidth + image.left();
-        if (keyed) {
-            for (int32_t x = 0; x < reached; ++x) {
-                if (indices[x] != keyIndex) target[x] = palette[indices[x]];
-            }
-        } else {
-            for (int32_t x = 0; x < reached; ++x) target[x] = palette[indices[x]];
-        }
-    }
-}
-
 // The disposal of the image on the canvas, applied before the next one.
 struct PendingDisposal {
     int32_t disposal = 0;
@@ -121,7 +92,22 @@ public:
             if (disposal == kDisposeToPrevious)
                 under_.Keep(canvas_.data(), screenWidth, image.left(), image.top(), image.storedWidth(),
                             image.storedHeight());
-            DrawRows(image, walk.control(), canvas_.data(), screenWidth, inputs_.alpha ? kOpaqueAlpha : 0);
+            // Each index's colour, with what every pixel carries beside it
+            // (kOpaqueAlpha on a canvas with alpha).
+            const uint32_t opaque = inputs_.alpha ? kOpaqueAlpha : 0;
+            const RGBQUAD* colours = image.colours();
+            for (int i = 0; i < 256; ++i)
+                palette_[i] = CanvasPixel(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue) | opaque;
+            // Named decision, EarlyEndKeepsCanvas: where the image data ends
+            // early (an end code, the end of the data, a bad code), the pixels
+            // it never reached keep the canvas, as Wuffs and libnsgif show
+            // such an image, rather than take colour index 0.
+            // With the transparent flag set, pixels of the transparent index
+            // keep the canvas.
+            const GraphicControl& control = walk.control();
+            DrawRows(image, palette_, control.transparent == 1,
+                     KeyedByIndex{static_cast<uint8_t>(control.transparentIndex)},
+                     [&image](int32_t y) { return image.DecodedWidthOfRow(y); }, canvas_.data(), screenWidth);
             RowsChanged(image.top(), image.storedHeight());
             pending_ = PendingDisposal{disposal, image.left(), image.top(), image.storedWidth(), image.storedHeight()};
             delay_ = StandardFrameDelayMilliseconds(walk.control().delay);
@@ -164,6 +150,7 @@ private:
 
     const uint32_t noPixel_;
     PendingDisposal pending_;
+    uint32_t palette_[256];
 };
 
 }  // namespace

@@ -3,42 +3,30 @@
 // fast route is held to. A snapshot holds what one decoder composed, frame
 // by frame: delay, bitmap format and a digest of every pixel; the two
 // decoders are loaded one after the other, so that neither's frames take the
-// GDI objects the other's may need.
+// GDI objects the other's may need. Shared by the suites and the routes fuzz
+// target, so it stands on the platform's functions alone (no GoogleTest).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bitmap_pixels.h"
 #include "gif/animated/animated_gif.h"
-#include "gif_test_helpers.h"
 
 namespace zova::test {
 
-// The GIF files of a folder, sorted; none when the folder is absent.
-inline std::vector<std::filesystem::path> GifsIn(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) return files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".gif") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
+// FNV-1a over pixels read back (BitmapPixels); 0 for none.
+inline uint64_t DigestOf(const std::vector<COLORREF>& pixels) {
+    if (pixels.empty()) return 0;
+    uint64_t digest = 1469598103934665603ull;
+    for (COLORREF pixel : pixels) digest = (digest ^ pixel) * 1099511628211ull;
+    return digest;
 }
 
-// The project's own GIF files: the test data, the regression files and the samples.
-inline std::vector<std::filesystem::path> ProjectGifs() {
-    const std::filesystem::path data = TestDataDir();
-    std::vector<std::filesystem::path> files = GifsIn(data / "gif");
-    for (const auto& folder : {data.parent_path() / "regressions", data.parent_path().parent_path() / "samples"}) {
-        const std::vector<std::filesystem::path> more = GifsIn(folder);
-        files.insert(files.end(), more.begin(), more.end());
-    }
-    return files;
-}
+// The digest of a bitmap's pixels read back; 0 when they cannot be.
+inline uint64_t PixelDigest(HBITMAP bitmap) { return DigestOf(BitmapPixels(bitmap)); }
 
 struct FrameFacts {
     int32_t delay = 0;
@@ -46,7 +34,7 @@ struct FrameFacts {
     WORD bitsPerPixel = 0, planes = 0;
     bool section = false;
     bool readBack = false;
-    uint64_t digest = 0;  // FNV-1a over the pixels read back, top row first
+    uint64_t digest = 0;  // DigestOf the pixels read back
 };
 
 struct RouteSnapshot {
@@ -69,12 +57,18 @@ inline RouteSnapshot SnapshotOf(int32_t loaded, const CAnimatedGif& decoder) {
         facts.section = description.bmBits != nullptr;
         const std::vector<COLORREF> pixels = BitmapPixels(decoder.GetFrameBitmap(i));
         facts.readBack = !pixels.empty();
-        uint64_t digest = 1469598103934665603ull;
-        for (COLORREF pixel : pixels) digest = (digest ^ pixel) * 1099511628211ull;
-        facts.digest = digest;
+        facts.digest = DigestOf(pixels);
         snapshot.frames.push_back(facts);
     }
     return snapshot;
+}
+
+// The file loaded by one route, summed up; the decoder and its frames are
+// released before it returns.
+inline RouteSnapshot LoadSnapshot(LPCWSTR path, CAnimatedGif::Route route) {
+    CAnimatedGif decoder(CAnimatedGif::kMaxFrameBytes, route);
+    const int32_t loaded = decoder.LoadFile(path);
+    return SnapshotOf(loaded, decoder);
 }
 
 // "" when both snapshots agree; otherwise the first difference.
@@ -116,11 +110,7 @@ inline std::string FirstRouteDifference(const RouteSnapshot& fast, const RouteSn
 // Loads the file with the plain route, then with `fast` (which the caller
 // keeps), and gives the first difference between what they composed.
 inline std::string LoadBothRoutes(CAnimatedGif& fast, LPCWSTR path, int32_t& loaded) {
-    RouteSnapshot plainSnapshot;
-    {
-        CAnimatedGif plain(CAnimatedGif::kMaxFrameBytes, CAnimatedGif::Route::kPlain);
-        plainSnapshot = SnapshotOf(plain.LoadFile(path), plain);
-    }
+    const RouteSnapshot plainSnapshot = LoadSnapshot(path, CAnimatedGif::Route::kPlain);
     loaded = fast.LoadFile(path);
     return FirstRouteDifference(SnapshotOf(loaded, fast), plainSnapshot);
 }
