@@ -4,55 +4,12 @@
 // budget however many frames the file has.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "counted_allocations.h"
 #include "png/apng_frame_source.h"
 #include "png_test_support.h"
 #include "scoped_picture.h"
 #include "test_support.h"
 #include "zova.h"
-
-namespace {
-
-// Bytes live through operator new; each block carries its size before it.
-std::atomic<int64_t> liveBytes{0};
-constexpr size_t kBlockHeader = 16;  // keeps what alignment malloc gives
-
-void* CountedAllocate(std::size_t size) noexcept {
-    auto* block = static_cast<unsigned char*>(std::malloc(kBlockHeader + (size ? size : 1)));
-    if (!block) return nullptr;
-    *reinterpret_cast<std::size_t*>(block) = size;
-    liveBytes += static_cast<int64_t>(size);
-    return block + kBlockHeader;
-}
-
-void CountedRelease(void* pointer) noexcept {
-    if (!pointer) return;
-    unsigned char* block = static_cast<unsigned char*>(pointer) - kBlockHeader;
-    liveBytes -= static_cast<int64_t>(*reinterpret_cast<std::size_t*>(block));
-    std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = CountedAllocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = CountedAllocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { CountedRelease(p); }
-void operator delete[](void* p) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { CountedRelease(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedRelease(p); }
 
 namespace zova::test::png {
 namespace {
@@ -85,11 +42,11 @@ TEST_F(ApngKeptStates, StayWithinTheirBudget) {
     const int64_t bound = static_cast<int64_t>(zova::png::ApngFrameSource::kKeptStateBudget) + 8 * canvasBytes;
     ASSERT_GT(int64_t{kFrames - 1} * canvasBytes, 2 * bound) << "the fixture would fit the budget unbounded";
 
-    const int64_t before = liveBytes.load();
+    const int64_t before = LiveAllocatedBytes();
     const ScopedPicture picture(ZOVA_LoadPictureMemory(file.data(), static_cast<DWORD>(file.size()), 0));
     ASSERT_GT(picture.get(), 0);
     ASSERT_EQ(ZOVA_GetFrameCount(picture.get()), kFrames);
-    EXPECT_LE(liveBytes.load() - before, bound) << "after the load";
+    EXPECT_LE(LiveAllocatedBytes() - before, bound) << "after the load";
     std::vector<uint8_t> pixels(static_cast<size_t>(canvasBytes));
     for (int f = kFrames - 1; f >= 0; --f) {
         ASSERT_TRUE(ZOVA_CopyPixels(picture.get(), f, pixels.data(), kSide * 4, static_cast<DWORD>(pixels.size()),
@@ -101,7 +58,7 @@ TEST_F(ApngKeptStates, StayWithinTheirBudget) {
             EXPECT_EQ(pixels[at + 3], 200) << "frame " << f;
         }
     }
-    EXPECT_LE(liveBytes.load() - before - canvasBytes, bound) << "after every frame composed in reverse";
+    EXPECT_LE(LiveAllocatedBytes() - before - canvasBytes, bound) << "after every frame composed in reverse";
 }
 
 }  // namespace
