@@ -189,8 +189,8 @@ TEST_F(GifLoadTest, SystemPictureLoaderLeavesNothingBehind) {
         DeleteObject(bitmap);
     }
     int32_t width = -7, height = -7;
-    const uint8_t notAPicture[] = {'G', 'I', 'F', '8', '9', 'a'};
-    EXPECT_EQ(LoadOlePicture(notAPicture, &width, &height), nullptr);
+    const std::string text = "this is not a picture";
+    EXPECT_EQ(LoadOlePicture(std::vector<uint8_t>(text.begin(), text.end()), &width, &height), nullptr);
     EXPECT_EQ(width, -7);
     EXPECT_EQ(height, -7);
 }
