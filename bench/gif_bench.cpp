@@ -217,9 +217,8 @@ bool FirstImageWithGiflib(const char* path, std::vector<uint8_t>& rgb) {
 }
 
 void BenchSingleImageReader(const std::filesystem::path& still) {
-    const auto widePath = Wide(still.string());
     int32_t width = 0, height = 0;
-    zova::HeapBytes raster = zova::ReadFirstGifImage(widePath.c_str(), &width, &height);
+    zova::HeapBytes raster = zova::ReadFirstGifImage(zova::test::ReadFileBytes(still), &width, &height);
     std::vector<uint8_t> reference;
     FirstImageWithGiflib(still.string().c_str(), reference);
     const bool same = raster && reference.size() == static_cast<size_t>(width) * height * 3 &&
@@ -227,10 +226,11 @@ void BenchSingleImageReader(const std::filesystem::path& still) {
     raster.reset();
     const double megapixels = static_cast<double>(width) * height / 1e6;
     zova::HeapBytes ourRaster;
+    // The file read each time, as giflib reads it.
     const double ours = BestSeconds(
         [&] {
             int32_t w = 0, h = 0;
-            ourRaster = zova::ReadFirstGifImage(widePath.c_str(), &w, &h);
+            ourRaster = zova::ReadFirstGifImage(zova::test::ReadFileBytes(still), &w, &h);
         },
         [&] { ourRaster.reset(); });
     std::vector<uint8_t> theirRaster;

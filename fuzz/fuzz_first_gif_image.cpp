@@ -1,8 +1,8 @@
 // The single-image reader alone: ReadFirstGifImage.
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
-#include "fuzz_input_file.h"
 #include "gdi_balance.h"
 #include "gif/first_image/first_image_reader.h"
 
@@ -18,11 +18,10 @@ constexpr int32_t kUntouched = -12345;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto& path = zova::fuzz::WriteInputFile(data, size, ".gif");
     zova::fuzz::GdiBalance balance("ReadFirstGifImage");
     int32_t width = kUntouched;
     int32_t height = kUntouched;
-    zova::HeapBytes raster = zova::ReadFirstGifImage(path.c_str(), &width, &height);
+    zova::HeapBytes raster = zova::ReadFirstGifImage(std::span<const uint8_t>(data, size), &width, &height);
     if (!raster) {
         if (width != kUntouched || height != kUntouched) Broken("a failed read changed the out-values");
         return 0;

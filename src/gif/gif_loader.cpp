@@ -5,9 +5,9 @@
 //      all at once;
 //   2. the system picture loader;
 //   3. the lenient single-image reader, through 24-bit rows made into a bitmap.
+// All three read the same bytes: a file is read once, by the registry.
 #include "gif/gif_loader.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -18,7 +18,6 @@
 #include "gif/ole_picture_loader.h"
 #include "gif/rgb_raster.h"
 #include "picture/failure_code.h"
-#include "picture/file_bytes.h"
 #include "picture/gdi_headroom.h"
 #include "zova_gdi_guards.h"
 
@@ -28,12 +27,6 @@ namespace {
 // The decoder's "none" answers go into the picture as they are.
 static_assert(CAnimatedGif::kNoTransparentColour == ZOVA_NO_TRANSPARENT_COLOUR);
 static_assert(CAnimatedGif::kNoLoopCount == ZOVA_NO_LOOP_COUNT);
-
-// A GIF file by its name, or its bytes in memory (path null).
-struct GifSource {
-    LPCWSTR path;
-    std::span<const uint8_t> bytes;
-};
 
 // Why no route made a picture, from what each found: the most telling of
 // their reasons. A route that could not read the file says more than one
@@ -62,48 +55,25 @@ private:
     DWORD reason_ = ERROR_INVALID_DATA;
 };
 
-// The file's bytes, for the frames that are composed from them: read whole
-// from the file, or copied from the caller's block, which is not kept. False
-// with the reason noted.
-bool TakeBytes(const GifSource& source, std::unique_ptr<uint8_t[]>& bytes, size_t& size,
-               RouteFailures& failures) noexcept {
-    if (source.path) {
-        FileBytes file = ReadWholeFile(source.path, gif::kMaxGifFileBytes);
-        // No such file or folder, no right to read it: the system says which.
-        if (file.failure != ERROR_SUCCESS) {
-            failures.Note(file.failure);
-            return false;
-        }
-        bytes = std::move(file.bytes);
-        size = file.size;
-        return true;
-    }
-    bytes.reset(source.bytes.size() > gif::kMaxGifFileBytes ? nullptr
-                                                            : new (std::nothrow) uint8_t[source.bytes.size()]);
-    if (!bytes) {
-        failures.Note(ERROR_NOT_ENOUGH_MEMORY);
-        return false;
-    }
-    std::copy(source.bytes.begin(), source.bytes.end(), bytes.get());
-    size = source.bytes.size();
-    return true;
-}
-
-// The animated decoder's picture: an animation of two frames or more, its
-// frames composed on demand from what the decoder keeps, or a still picture
-// of a single image. Empty when the decoder made no frame 0; then the other
-// decoders are tried. `outOfMemory` is set when memory ran out on the way:
-// the load then fails rather than give another picture.
-DecodedPicture LoadAnimation(const GifSource& source, DWORD flags, bool& outOfMemory, RouteFailures& failures) {
+// The animated decoder's picture of the `size` bytes it is handed to keep:
+// an animation of two frames or more, its frames composed on demand from
+// what the decoder keeps, or a still picture of a single image. Empty when
+// the decoder made no frame 0; then the other decoders are tried, and the
+// decoder is left in `frames`, with the bytes. `outOfMemory` is set when
+// memory ran out on the way: the load then fails rather than give another
+// picture.
+DecodedPicture LoadAnimation(std::unique_ptr<uint8_t[]> kept, size_t size, DWORD flags,
+                             std::unique_ptr<gif::GifFrameSource>& frames, bool& outOfMemory,
+                             RouteFailures& failures) {
     outOfMemory = false;
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t size = 0;
-    if (!TakeBytes(source, bytes, size, failures)) return {};
+    if (!kept) {
+        failures.Note(ERROR_NOT_ENOUGH_MEMORY);
+        return {};
+    }
     const auto kind = (flags & ZOVA_LOAD_STANDARD_ANIMATION) ? gif::GifFrameSource::Kind::kStandard
                                                              : gif::GifFrameSource::Kind::kLibrary;
     const bool alpha = (flags & ZOVA_LOAD_ALPHA) != 0;
-    std::unique_ptr<gif::GifFrameSource> frames(new (std::nothrow)
-                                                    gif::GifFrameSource(std::move(bytes), size, kind, true, alpha));
+    frames.reset(new (std::nothrow) gif::GifFrameSource(std::move(kept), size, kind, true, alpha));
     SetLastError(ERROR_SUCCESS);
     ScreenDC screen;
     if (!frames || !screen) {
@@ -145,12 +115,11 @@ DecodedPicture LoadAnimation(const GifSource& source, DWORD flags, bool& outOfMe
 
 // The single-image reader's first image as a device bitmap, or null with
 // the reason noted.
-HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size, RouteFailures& failures) {
+HBITMAP LoadFirstImageBitmap(std::span<const uint8_t> bytes, SIZE& size, RouteFailures& failures) {
     int32_t width = 0;
     int32_t height = 0;
     DWORD failure = ERROR_INVALID_DATA;
-    HeapBytes rows = source.path ? LoadGifPixels(source.path, &width, &height, &failure)
-                                 : LoadGifPixelsFromBytes(source.bytes, &width, &height, &failure);
+    HeapBytes rows = LoadGifPixels(bytes, &width, &height, &failure);
     if (!rows) {
         failures.Note(failure);
         return nullptr;
@@ -175,43 +144,44 @@ HBITMAP LoadFirstImageBitmap(const GifSource& source, SIZE& size, RouteFailures&
     return bitmap;
 }
 
-// The three routes in their order, from either source.
-DecodedPicture LoadGif(const GifSource& source, DWORD flags) {
+}  // namespace
+
+bool GifLoadBlockedByGdiQuota() { return GifFramesWithinHeadroom() == 0; }
+
+DecodedPicture LoadGif(PictureBytes bytes, DWORD flags) {
+    if (bytes.empty()) return FailedPicture(ERROR_INVALID_PARAMETER);
     // A picture that cannot keep even one frame within the process's GDI
     // objects is refused, by every route: the host keeps its reserve.
-    if (GifFramesWithinHeadroom() == 0) return FailedPicture(ERROR_NO_SYSTEM_RESOURCES);
+    if (GifLoadBlockedByGdiQuota()) return FailedPicture(ERROR_NO_SYSTEM_RESOURCES);
+    const std::span<const uint8_t> view = bytes.span();
+    // The bytes the animated decoder keeps: a read file's buffer itself, or
+    // a copy of the caller's (not made of more than a file may hold).
+    std::unique_ptr<uint8_t[]> kept = view.size() > gif::kMaxGifFileBytes ? nullptr : bytes.Keep();
+    // Whether the decoder then holds the very bytes the fallbacks read.
+    const bool keepsTheView = kept && kept.get() == view.data();
+    std::unique_ptr<gif::GifFrameSource> animation;
     RouteFailures failures;
     {
         bool outOfMemory = false;
-        DecodedPicture composed = LoadAnimation(source, flags, outOfMemory, failures);
+        DecodedPicture composed = LoadAnimation(std::move(kept), view.size(), flags, animation, outOfMemory, failures);
         if (composed) return composed;
         // Another route's picture would not be the file's whole picture.
         if (outOfMemory) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     }
+    // A read file's bytes live in the decoder until the fallbacks are done
+    // with them; a copy of the caller's is of no more use.
+    if (!keepsTheView) animation.reset();
 
     int32_t width = 0;
     int32_t height = 0;
-    BitmapObject bitmap(source.path ? LoadOlePictureFile(source.path, &width, &height)
-                                    : LoadOlePictureBytes(source.bytes, &width, &height));
+    BitmapObject bitmap(LoadOlePicture(view, &width, &height));
     SIZE size{width, height};
     // The system's loader says nothing of why it could not: the other two
     // routes have seen the same bytes.
-    if (!bitmap) bitmap.reset(LoadFirstImageBitmap(source, size, failures));
+    if (!bitmap) bitmap.reset(LoadFirstImageBitmap(view, size, failures));
     if (!bitmap) return FailedPicture(failures.reason());
     // The size the fallback delivered, not the bitmap's own.
     return StillPicture(std::move(bitmap), size);
-}
-
-}  // namespace
-
-DecodedPicture LoadGifFile(LPCWSTR path, DWORD flags) {
-    if (!path) return FailedPicture(ERROR_INVALID_PARAMETER);
-    return LoadGif(GifSource{path, {}}, flags);
-}
-
-DecodedPicture LoadGifBytes(std::span<const uint8_t> bytes, DWORD flags) {
-    if (bytes.empty()) return FailedPicture(ERROR_INVALID_PARAMETER);
-    return LoadGif(GifSource{nullptr, bytes}, flags);
 }
 
 }  // namespace zova

@@ -11,8 +11,6 @@ constexpr IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xA
 // Hundredths of a millimetre in an inch.
 constexpr int kHimetricPerInch = 2540;
 
-using OleLoadPicturePathFunction = HRESULT(WINAPI*)(LPOLESTR path, LPUNKNOWN caller, DWORD reserved,
-                                                    OLE_COLOR reservedColour, REFIID interfaceId, LPVOID* picture);
 using OleLoadPictureFunction = HRESULT(WINAPI*)(LPSTREAM stream, LONG size, BOOL runMode, REFIID interfaceId,
                                                 LPVOID* picture);
 
@@ -77,25 +75,9 @@ HBITMAP CopyPictureBitmap(IPicture* picture, int32_t* width, int32_t* height) {
 
 }  // namespace
 
-HBITMAP LoadOlePictureFile(LPCWSTR path, int32_t* width, int32_t* height) {
-    if (!path) return nullptr;
-    // Declared first, so the library is freed after the picture is released.
-    LibraryHandle library(LoadLibraryW(ZOVA_W("OLEAUT32.DLL")));
-    if (!library.get()) return nullptr;
-    const auto load = reinterpret_cast<OleLoadPicturePathFunction>(
-        reinterpret_cast<void*>(GetProcAddress(library.get(), "OleLoadPicturePath")));
-    if (!load) return nullptr;
-
-    PictureReference picture;
-    // The status is not examined: the picture loaded exactly when the pointer is set.
-    load(const_cast<LPOLESTR>(path), nullptr, 0, 0, IID_IPicture, picture.receiver());
-    if (!picture.get()) return nullptr;
-
-    return CopyPictureBitmap(picture.get(), width, height);
-}
-
-HBITMAP LoadOlePictureBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height) {
+HBITMAP LoadOlePicture(std::span<const uint8_t> bytes, int32_t* width, int32_t* height) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    // Declared first, so the library is freed after the picture is released.
     LibraryHandle library(LoadLibraryW(ZOVA_W("OLEAUT32.DLL")));
     if (!library.get()) return nullptr;
     const auto load = reinterpret_cast<OleLoadPictureFunction>(
@@ -107,8 +89,9 @@ HBITMAP LoadOlePictureBytes(std::span<const uint8_t> bytes, int32_t* width, int3
     HBITMAP copy = nullptr;
     {
         PictureReference picture;
-        // Not kept in its original format (run mode), as the path loader
-        // loads it; the status is not examined, as there.
+        // Not kept in its original format (run mode): only its bitmap is
+        // wanted. The status is not examined: the picture loaded exactly
+        // when the pointer is set.
         load(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, picture.receiver());
         if (picture.get()) copy = CopyPictureBitmap(picture.get(), width, height);
     }

@@ -65,12 +65,8 @@ HeapBytes RowsOf(HeapBytes raster, int32_t* width, int32_t* height, DWORD* failu
 
 }  // namespace
 
-HeapBytes LoadGifPixels(LPCWSTR path, int32_t* width, int32_t* height, DWORD* failure) {
-    return RowsOf(ReadFirstGifImage(path, width, height, failure), width, height, failure);
-}
-
-HeapBytes LoadGifPixelsFromBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height, DWORD* failure) {
-    return RowsOf(ReadFirstGifImageBytes(bytes, width, height, failure), width, height, failure);
+HeapBytes LoadGifPixels(std::span<const uint8_t> bytes, int32_t* width, int32_t* height, DWORD* failure) {
+    return RowsOf(ReadFirstGifImage(bytes, width, height, failure), width, height, failure);
 }
 
 HeapBytes RasterToDibRows(HeapBytes raster, int32_t* width, int32_t* height) {

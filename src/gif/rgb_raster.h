@@ -10,15 +10,12 @@
 
 namespace zova {
 
-// The first image of a GIF file as 24-bit bottom-up padded rows, or null.
-// width and height as ReadFirstGifImage stored them (also when the padded
-// buffer could not be made); `failure`, when given, says why there are no
-// rows, as ReadFirstGifImage does (ERROR_NOT_ENOUGH_MEMORY for the padded
-// buffer).
-HeapBytes LoadGifPixels(LPCWSTR path, int32_t* width, int32_t* height, DWORD* failure = nullptr);
-// The same from the bytes of a GIF file in memory.
-HeapBytes LoadGifPixelsFromBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height,
-                                 DWORD* failure = nullptr);
+// The first image of a GIF file's bytes as 24-bit bottom-up padded rows, or
+// null. width and height as ReadFirstGifImage stored them (also when the
+// padded buffer could not be made); `failure`, when given, says why there
+// are no rows, as ReadFirstGifImage does (ERROR_NOT_ENOUGH_MEMORY for the
+// padded buffer).
+HeapBytes LoadGifPixels(std::span<const uint8_t> bytes, int32_t* width, int32_t* height, DWORD* failure = nullptr);
 // The single-image reader's raster of *width x *height pixels as 24-bit
 // bottom-up padded rows, or null.
 HeapBytes RasterToDibRows(HeapBytes raster, int32_t* width, int32_t* height);

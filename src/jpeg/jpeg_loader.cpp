@@ -10,7 +10,6 @@
 #include "jpeg/codec_session.h"
 #include "jpeg/dib_rows.h"
 #include "jpeg/failure_reasons.h"
-#include "picture/file_bytes.h"
 #include "zova_gdi_guards.h"
 
 namespace zova {
@@ -130,7 +129,7 @@ DecodedPicture DecodeThroughSection(JPEG_CORE_PROPERTIES& props, LONG width, LON
 
 // The codec reads the bytes in place: its reads from memory only read, though
 // the record's field, as the codec publishes it, is not const.
-DecodedPicture LoadJpegBytes(std::span<const uint8_t> bytes) {
+DecodedPicture LoadJpeg(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return FailedPicture(ERROR_INVALID_DATA);
     if (bytes.size() > UINT32_MAX) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     CodecSession codec;
@@ -163,12 +162,6 @@ DecodedPicture LoadJpegBytes(std::span<const uint8_t> bytes) {
     }
     if (throughSection) return DecodeThroughSection(props, width, height, static_cast<WORD>(screenBits));
     return DecodeThroughBuffer(props, width, height, bufferBytes);
-}
-
-DecodedPicture LoadJpegFile(LPCWSTR path) {
-    const FileBytes file = ReadWholeFile(path, kMaxJpegFileBytes);
-    if (file.failure != ERROR_SUCCESS) return FailedPicture(file.failure);
-    return LoadJpegBytes(file.span());
 }
 
 }  // namespace zova

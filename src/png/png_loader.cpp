@@ -8,7 +8,6 @@
 
 #include "picture/alpha_bitmap.h"
 #include "picture/failure_code.h"
-#include "picture/file_bytes.h"
 #include "png/apng_animation.h"
 #include "png/apng_frame_source.h"
 #include "png/png_chunks.h"
@@ -168,17 +167,15 @@ DecodedPicture Animation(std::unique_ptr<png::ApngFrameSource>& frames, uint32_t
     return picture;
 }
 
-// The picture of a PNG file's bytes, which `owned` holds when the frames may
-// keep them (null: `bytes` are the caller's, copied if an animation needs them).
-DecodedPicture LoadPng(std::span<const uint8_t> bytes, std::unique_ptr<uint8_t[]> owned) {
+// The picture of a PNG file's bytes; an animation keeps them (a read file's
+// buffer itself, a copy of the caller's bytes).
+DecodedPicture DecodePng(PictureBytes& file) {
+    const std::span<const uint8_t> bytes = file.span();
     if (!png::IsPngSignature(bytes)) return FailedPicture(ERROR_INVALID_DATA);
     if (!png::ReadApngAnimation(bytes).animated()) return DecodedStill(bytes);
-    if (!owned) {
-        // The animation's views must be of bytes the frames keep.
-        owned.reset(new (std::nothrow) uint8_t[bytes.size()]);
-        if (!owned) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
-        std::copy(bytes.begin(), bytes.end(), owned.get());
-    }
+    // The animation's views must be of bytes the frames keep.
+    std::unique_ptr<uint8_t[]> owned = file.Keep();
+    if (!owned) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
     // Views of the kept bytes, which live as long as the frame source.
     const std::span<const uint8_t> kept(owned.get(), bytes.size());
     png::ApngAnimation animation = png::ReadApngAnimation(kept);
@@ -196,18 +193,10 @@ DecodedPicture LoadPng(std::span<const uint8_t> bytes, std::unique_ptr<uint8_t[]
 
 }  // namespace
 
-DecodedPicture LoadPngFile(LPCWSTR path) {
-    if (!path) return FailedPicture(ERROR_INVALID_PARAMETER);
-    FileBytes file = ReadWholeFile(path, png::kMaxPngFileBytes);
-    if (file.failure != ERROR_SUCCESS) return FailedPicture(file.failure);
-    const std::span<const uint8_t> bytes = file.span();
-    return LoadPng(bytes, std::move(file.bytes));
-}
-
-DecodedPicture LoadPngBytes(std::span<const uint8_t> bytes) {
+DecodedPicture LoadPng(PictureBytes bytes) {
     if (bytes.empty()) return FailedPicture(ERROR_INVALID_PARAMETER);
     if (bytes.size() > png::kMaxPngFileBytes) return FailedPicture(ERROR_NOT_ENOUGH_MEMORY);
-    return LoadPng(bytes, nullptr);
+    return DecodePng(bytes);
 }
 
 }  // namespace zova

@@ -20,7 +20,8 @@ DecodedPicture RefusedBitmapFile() { return FailedPicture(LastFailureOfGdiLoad(E
 
 DecodedPicture LoadBitmapFile(LPCWSTR fileName) {
     SetLastError(ERROR_SUCCESS);
-    // Width and height 0: the file's own size.
+    // The system's loader takes the name: the bitmap is the one every program
+    // gets of the file from it. Width and height 0: the file's own size.
     BitmapObject bitmap(static_cast<HBITMAP>(LoadImageW(nullptr, fileName, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
     if (!bitmap) return RefusedBitmapFile();
     return StillPicture(std::move(bitmap));

@@ -1,18 +1,15 @@
 // ZOVA_LoadPictureMemory: a picture from the bytes of a file, its type told
-// by its first bytes rather than by a name.
+// by its first bytes rather than by a name, decoded as ZOVA_LoadPictureFile
+// decodes the bytes it reads (decode_picture_bytes.h).
 #include <span>
 
 #include "boundary/guarded_call.h"
-#include "gif/gif_loader.h"
-#include "jpeg/jpeg_loader.h"
-#include "png/png_loader.h"
-#include "registry/bitmap_file_loader.h"
+#include "picture/picture_bytes.h"
+#include "registry/decode_picture_bytes.h"
 #include "registry/load_flags.h"
 #include "registry/picture_registration.h"
 
 namespace {
-
-enum class Content { kBitmap, kGif, kJpeg, kPng, kUnknown };
 
 bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> prefix) {
     if (bytes.size() < prefix.size()) return false;
@@ -23,24 +20,20 @@ bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> p
     return true;
 }
 
-Content ContentOf(std::span<const uint8_t> bytes) {
-    if (StartsWith(bytes, {'B', 'M'})) return Content::kBitmap;
-    if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return Content::kGif;
-    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return Content::kJpeg;
-    if (StartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return Content::kPng;
-    return Content::kUnknown;
+// The type whose files start as the bytes do, or ZOVA_TYPE_UNKNOWN.
+int TypeOfContent(std::span<const uint8_t> bytes) {
+    if (StartsWith(bytes, {'B', 'M'})) return ZOVA_TYPE_BITMAP;
+    if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return ZOVA_TYPE_GIF;
+    if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return ZOVA_TYPE_JPEG;
+    if (StartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return ZOVA_TYPE_PNG;
+    return ZOVA_TYPE_UNKNOWN;
 }
 
 zova::DecodedPicture DecodeContent(std::span<const uint8_t> bytes, DWORD flags) {
-    switch (ContentOf(bytes)) {
-    case Content::kBitmap: return zova::LoadBitmapBytes(bytes);
-    case Content::kGif: return zova::LoadGifBytes(bytes, flags);
-    case Content::kJpeg: return zova::LoadJpegBytes(bytes);
-    case Content::kPng: return zova::LoadPngBytes(bytes);
-    case Content::kUnknown: break;
-    }
+    const int type = TypeOfContent(bytes);
     // Not the start of a file of any type the library reads.
-    return zova::FailedPicture(ERROR_INVALID_DATA);
+    if (type == ZOVA_TYPE_UNKNOWN) return zova::FailedPicture(ERROR_INVALID_DATA);
+    return zova::DecodeBytes(type, zova::PictureBytes::Lent(bytes), flags);
 }
 
 }  // namespace

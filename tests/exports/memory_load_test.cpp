@@ -6,6 +6,7 @@
 
 #include "exports_helpers.h"
 #include "gif_writer.h"
+#include "screen_colour.h"
 
 namespace zova::test {
 namespace {
@@ -85,6 +86,120 @@ TEST_F(MemoryLoadTest, GifFallbacksFromMemoryAsFromTheFile) {
         const ScopedPicture fromMemory(LoadBytes(bytes));
         ASSERT_GT(fromFile.get(), 0);
         EXPECT_EQ(PictureDifference(fromFile.get(), fromMemory.get()), "");
+    }
+}
+
+// Sixteen colours no two of which a 16-bit screen makes one.
+GifPalette SixteenColours() {
+    GifPalette palette;
+    for (int i = 0; i < 16; ++i)
+        palette.push_back(GifColour{static_cast<uint8_t>(16 * i), static_cast<uint8_t>(255 - 16 * i),
+                                    static_cast<uint8_t>(i % 2 ? 248 : 32)});
+    return palette;
+}
+
+// Where image row y comes in the data: its own place, or its place in the
+// four passes of an interlaced image (rows 0, 8, ..; 4, 12, ..; 2, 6, ..; 1, 3, ..).
+int RowInData(int y, int height, bool interlaced) {
+    if (!interlaced) return y;
+    struct Pass {
+        int first, step;
+    };
+    int before = 0;
+    for (const Pass pass : {Pass{0, 8}, Pass{4, 8}, Pass{2, 4}, Pass{1, 2}}) {
+        if (y % pass.step == pass.first) return before + (y - pass.first) / pass.step;
+        before += (height - pass.first + pass.step - 1) / pass.step;
+    }
+    return y;
+}
+
+// GIFs only the single-image reader takes: a screen larger than the
+// animated decoder composes, and image data that ends inside itself, which
+// the system loader refuses (GifLoadTest in tests/gif shows both). Their
+// pixels are noisy indices into a local table, their data cut a quarter
+// before its end, in sub-blocks of 1, 7 and 255 bytes, behind extensions and
+// stray bytes, plain and interlaced: a byte read out of its place shows in
+// the pixels. From memory and from the file the picture is the same, and its
+// rows the data reaches before the cut hold the fixture's colours.
+TEST_F(MemoryLoadTest, SingleImageReaderReadsTheBytesAsTheFile) {
+    constexpr int kWidth = 60;
+    constexpr int kHeight = 48;
+    constexpr int kMinimumCodeSize = 4;  // 16 colours
+    struct Case {
+        const char* what;
+        size_t blockSize;
+        bool interlaced;
+        bool extensionsAndStrayBytes;
+    };
+    const Case cases[] = {
+        {"one-byte sub-blocks", 1, false, true},
+        {"seven-byte sub-blocks", 7, false, false},
+        {"interlaced, whole sub-blocks", 255, true, true},
+    };
+    const GifPalette local = SixteenColours();
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifImage image;
+        image.left = 5;
+        image.top = 7;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.localTable = local;
+        image.interlaced = c.interlaced;
+        image.minimumCodeSize = kMinimumCodeSize;
+        image.blockSize = c.blockSize;
+        uint32_t state = 2024;
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            state = state * 1103515245u + 12345u;
+            image.pixels.push_back(static_cast<uint8_t>((state >> 16) % 16));
+        }
+        // Rows in the order the encoder writes them.
+        std::vector<uint8_t> written(image.pixels.size());
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(image.pixels.begin() + y * kWidth, kWidth,
+                        written.begin() + RowInData(y, kHeight, c.interlaced) * kWidth);
+        const size_t dataBytes = SubBlocks(LzwEncode(written, kMinimumCodeSize), c.blockSize).size();
+
+        GifWriter gif;
+        gif.Header(800, 600, kEightColours);
+        if (c.extensionsAndStrayBytes) gif.Comment("made for the test").LoopCount(0).Bytes({0x00, 0x55});
+        gif.GraphicControl(0, false, 10).Image(image);
+        std::vector<uint8_t> bytes = gif.bytes();  // no trailer
+        bytes.resize(bytes.size() - dataBytes / 4);
+        WriteFileBytes(dir.file("cut.gif"), bytes);
+        const WideString path = dir.wideFile("cut.gif");
+
+        const ScopedPicture fromFile(ZOVA_LoadPictureFile(path.c_str()));
+        const ScopedPicture fromMemory(LoadBytes(bytes));
+        ASSERT_GT(fromFile.get(), 0);
+        EXPECT_EQ(PictureDifference(fromFile.get(), fromMemory.get()), "");
+        // The reader's picture: its image's size, a still, and no alpha
+        // even when asked for (only the animated decoder makes it).
+        SIZE size{};
+        ZOVA_GetPictureSize(fromMemory.get(), &size);
+        EXPECT_EQ(size.cx, kWidth);
+        EXPECT_EQ(size.cy, kHeight);
+        EXPECT_EQ(ZOVA_GetFrameCount(fromMemory.get()), 0);
+        const ScopedPicture alphaFile(ZOVA_LoadPictureFileEx(path.c_str(), ZOVA_LOAD_ALPHA));
+        const ScopedPicture alphaMemory(LoadBytes(bytes, ZOVA_LOAD_ALPHA));
+        EXPECT_EQ(ZOVA_HasAlpha(alphaMemory.get()), 0);
+        EXPECT_EQ(PictureDifference(alphaFile.get(), alphaMemory.get()), "");
+
+        // A quarter of the data is gone, so at most the last half of the
+        // rows in data order lack pixels.
+        HBITMAP bitmap = ZOVA_GetBitmap(fromMemory.get(), 0);
+        int wrong = 0;
+        int checked = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            if (RowInData(y, kHeight, c.interlaced) >= kHeight / 2) continue;
+            for (int x = 0; x < kWidth; ++x) {
+                const GifColour want = local[image.pixels[static_cast<size_t>(y * kWidth + x)]];
+                wrong += BitmapPixel(bitmap, x, y) != ScreenColour(RGB(want.red, want.green, want.blue));
+                ++checked;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "of " << checked << " pixels";
     }
 }
 

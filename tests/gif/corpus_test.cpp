@@ -77,7 +77,7 @@ TEST_F(CorpusTest, FirstFrameMatchesTheSystemPictureLoadersPicture) {
         const HZOVA h = ZOVA_LoadPictureFile(path.c_str());
         ASSERT_GT(h, 0) << file.name;
         int32_t width = 0, height = 0;
-        HBITMAP reference = LoadOlePictureFile(path.c_str(), &width, &height);
+        HBITMAP reference = LoadOlePicture(ReadFileBytes(copies.file(file.name)), &width, &height);
         const std::vector<COLORREF> ours = BitmapPixels(ZOVA_GetBitmap(h, 0));
         const bool systemLoaded = reference != nullptr;
         const std::vector<COLORREF> theirs = systemLoaded ? BitmapPixels(reference) : std::vector<COLORREF>{};

@@ -10,13 +10,12 @@ namespace {
 
 class FirstImageTest : public ::testing::Test {
 protected:
-    // Reads the bytes as a file. width and height start at -7, so that a
-    // failed read shows them untouched.
+    // Reads the bytes. width and height start at -7, so that a failed read
+    // shows them untouched.
     HeapBytes Read(const std::vector<uint8_t>& bytes) {
-        const WideString path = WriteTestFile(dir_, "first.gif", bytes);
         width_ = -7;
         height_ = -7;
-        return ReadFirstGifImage(path.c_str(), &width_, &height_);
+        return ReadFirstGifImage(bytes, &width_, &height_);
     }
     HeapBytes Read(const GifWriter& gif) { return Read(gif.bytes()); }
 
@@ -133,8 +132,7 @@ TEST_F(FirstImageTest, RefusedFilesLeaveTheSizesUntouched) {
         EXPECT_EQ(height_, -7) << c.name;
     }
     int32_t w = -7, h = -7;
-    EXPECT_EQ(ReadFirstGifImage(nullptr, &w, &h), nullptr);
-    EXPECT_EQ(ReadFirstGifImage(dir_.wideFile("absent.gif").c_str(), &w, &h), nullptr);
+    EXPECT_EQ(ReadFirstGifImage({}, &w, &h), nullptr);
     EXPECT_EQ(w, -7);
 }
 

@@ -27,7 +27,7 @@ struct RouteCase {
     std::vector<uint8_t> bytes;  // empty: no file at all
     uint64_t frameBudget;
     DWORD animated;     // the animated decoder's GetLoadFailure
-    DWORD singleImage;  // ReadFirstGifImage's failure; ERROR_SUCCESS: it reads the file
+    DWORD singleImage;  // ReadFirstGifImage's failure on the bytes; ERROR_SUCCESS: it reads them
 };
 
 class GifLoadFailures : public GdiLeakCheck {
@@ -39,7 +39,9 @@ TEST_F(GifLoadFailures, EachRouteSaysWhyItRefused) {
     const uint64_t kAny = CAnimatedGif::kMaxFrameBytes;
     const RouteCase cases[] = {
         {"a good file", OneImage(2, 1, 2, 1), kAny, ERROR_SUCCESS, ERROR_SUCCESS},
-        {"no file", {}, kAny, ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND},
+        // The single-image reader takes bytes: a file that is not there is
+        // the read's failure alone, before any decoder.
+        {"no file", {}, kAny, ERROR_FILE_NOT_FOUND, ERROR_SUCCESS},
         {"not a GIF", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'}, kAny, ERROR_INVALID_DATA,
          ERROR_INVALID_DATA},
         {"a header alone", {'G', 'I', 'F', '8', '9', 'a'}, kAny, ERROR_INVALID_DATA, ERROR_INVALID_DATA},
@@ -57,10 +59,11 @@ TEST_F(GifLoadFailures, EachRouteSaysWhyItRefused) {
         EXPECT_EQ(decoder.GetLoadFailure(), c.animated) << c.what;
         EXPECT_EQ(decoder.GetFrameCount() > 0, c.animated == ERROR_SUCCESS) << c.what;
 
+        if (c.bytes.empty()) continue;
         int32_t width = 0;
         int32_t height = 0;
         DWORD failure = ERROR_SUCCESS;
-        const HeapBytes raster = ReadFirstGifImage(path.c_str(), &width, &height, &failure);
+        const HeapBytes raster = ReadFirstGifImage(c.bytes, &width, &height, &failure);
         EXPECT_EQ(raster != nullptr, c.singleImage == ERROR_SUCCESS) << c.what;
         EXPECT_EQ(failure, c.singleImage) << c.what;
     }

@@ -104,8 +104,7 @@ TEST_F(GifLoadTest, ScreenOf800By600LoadsThroughTheSystemPictureLoader) {
     const std::vector<uint8_t> bytes = LargeScreen(ImageAt(10, 20, 2, 1, {"01"})).bytes();
     // The size is the system loader's: its picture of this file, in screen pixels.
     int32_t oleWidth = -7, oleHeight = -7;
-    const WideString probe = WriteTestFile(dir_, "probe.gif", bytes);
-    HBITMAP oleBitmap = LoadOlePictureFile(probe.c_str(), &oleWidth, &oleHeight);
+    HBITMAP oleBitmap = LoadOlePicture(bytes, &oleWidth, &oleHeight);
     ASSERT_NE(oleBitmap, nullptr) << "the system loader does not read this file";
     DeleteObject(oleBitmap);
 
@@ -145,8 +144,7 @@ TEST_F(GifLoadTest, GifOnlyTheLenientReaderAcceptsLoadsWithItsFirstImagesSize) {
     std::vector<uint8_t> bytes = gif.bytes();
     bytes.resize(bytes.size() - 8);  // cut inside the image data; no trailer
     int32_t w = -7, h0 = -7;
-    const WideString probe = WriteTestFile(dir_, "probe.gif", bytes);
-    ASSERT_EQ(LoadOlePictureFile(probe.c_str(), &w, &h0), nullptr) << "the system loader reads this one";
+    ASSERT_EQ(LoadOlePicture(bytes, &w, &h0), nullptr) << "the system loader reads this one";
 
     const HZOVA h = Load(bytes);
     ASSERT_GT(h, 0);
@@ -181,17 +179,18 @@ TEST_F(GifLoadTest, FirstImageFailingInTheAnimatedDecoderFallsBackToTheOtherRout
 }
 
 TEST_F(GifLoadTest, SystemPictureLoaderLeavesNothingBehind) {
-    const WideString path = WriteTestFile(dir_, "large.gif", LargeScreen(ImageAt(0, 0, 1, 1, {"2"})).bytes());
+    const std::vector<uint8_t> bytes = LargeScreen(ImageAt(0, 0, 1, 1, {"2"})).bytes();
     for (int i = 0; i < 20; ++i) {
         int32_t width = -7, height = -7;
-        HBITMAP bitmap = LoadOlePictureFile(path.c_str(), &width, &height);
+        HBITMAP bitmap = LoadOlePicture(bytes, &width, &height);
         ASSERT_NE(bitmap, nullptr);
         EXPECT_EQ(BitmapSize(bitmap).cx, width);
         EXPECT_EQ(BitmapSize(bitmap).cy, height);
         DeleteObject(bitmap);
     }
     int32_t width = -7, height = -7;
-    EXPECT_EQ(LoadOlePictureFile(dir_.wideFile("absent.gif").c_str(), &width, &height), nullptr);
+    const std::string text = "this is not a picture";
+    EXPECT_EQ(LoadOlePicture(std::vector<uint8_t>(text.begin(), text.end()), &width, &height), nullptr);
     EXPECT_EQ(width, -7);
     EXPECT_EQ(height, -7);
 }

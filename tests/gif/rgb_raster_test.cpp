@@ -96,7 +96,6 @@ TEST(RgbRaster, PicturesUpToTheirPixelLimitAreTakenAndLargerOnesNot) {
 }
 
 TEST(RgbRaster, LoadGifPixelsGivesBottomUpBlueGreenRedRows) {
-    TempDir dir;
     GifImage image;
     image.width = 2;
     image.height = 3;
@@ -106,9 +105,8 @@ TEST(RgbRaster, LoadGifPixelsGivesBottomUpBlueGreenRedRows) {
                       GifColour{13, 14, 15}, GifColour{16, 17, 18}})
         .Image(image)
         .Trailer();
-    const WideString path = WriteTestFile(dir, "pixels.gif", gif.bytes());
     int32_t width = 0, height = 0;
-    HeapBytes rows = LoadGifPixels(path.c_str(), &width, &height);
+    HeapBytes rows = LoadGifPixels(gif.bytes(), &width, &height);
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 3);
@@ -118,7 +116,7 @@ TEST(RgbRaster, LoadGifPixelsGivesBottomUpBlueGreenRedRows) {
     EXPECT_EQ(std::vector<uint8_t>(rows.get(), rows.get() + 24), want);
 
     width = height = -7;
-    EXPECT_EQ(LoadGifPixels(dir.wideFile("absent.gif").c_str(), &width, &height), nullptr);
+    EXPECT_EQ(LoadGifPixels({}, &width, &height), nullptr);
     EXPECT_EQ(width, -7);
 }
 

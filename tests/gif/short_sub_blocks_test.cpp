@@ -56,7 +56,7 @@ protected:
 // than a code.
 TEST_P(ShortSubBlocksTest, SingleImageReaderGivesEveryPixel) {
     int32_t width = 0, height = 0;
-    HeapBytes raster = ReadFirstGifImage(path_.c_str(), &width, &height);
+    HeapBytes raster = ReadFirstGifImage(ReadFileBytes(dir_.file("short-blocks.gif")), &width, &height);
     ASSERT_TRUE(raster);
     ASSERT_EQ(width, kSide);
     ASSERT_EQ(height, kSide);

@@ -72,7 +72,7 @@ TEST_F(StandardToolFilesTest, FramesDelaysAndPixelsMatchTheToolsOwnComposition) 
 TEST_F(StandardToolFilesTest, SingleImageReaderAgreesOnTheStills) {
     for (const char* name : {"im_interlaced", "im_plasma_256", "im_three_colours"}) {
         int32_t width = 0, height = 0;
-        HeapBytes raster = ReadFirstGifImage(WidePath(DataFile(std::string(name) + ".gif")).c_str(), &width, &height);
+        HeapBytes raster = ReadFirstGifImage(ReadFileBytes(DataFile(std::string(name) + ".gif")), &width, &height);
         ASSERT_NE(raster, nullptr) << name;
         int ppmWidth = 0, ppmHeight = 0;
         const std::vector<COLORREF> want = ReadPpm(DataFile(std::string(name) + ".0.ppm"), ppmWidth, ppmHeight);

@@ -1,9 +1,9 @@
-// The single-image reader: its own file access (first_image_source), sub-block
+// The single-image reader: its own byte source (first_image_source), sub-block
 // reader (first_image_sub_blocks), bit reader (first_image_bits), LZW decoder
 // (first_image_lzw) and raster fill (first_image_fill). Of the animated
 // decoder's code it shares only the row order of interlaced images.
 //
-// What it reads, in order (the file through a buffered stream, in pieces):
+// What it reads, in order (the file's bytes, in pieces):
 //   6 bytes    "GIF" "87a"|"89a"
 //   7 bytes    logical screen descriptor; only the packed byte (the fifth) is
 //              used: bit 7 global colour table of 2^((packed & 7) + 1) entries
@@ -61,7 +61,6 @@ HeapBytes Refused(DWORD* failure, DWORD reason) {
     return nullptr;
 }
 
-// The read itself, from either source.
 HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height, DWORD* failure) {
     // Whatever the reader cannot read or make sense of.
     constexpr DWORD kUndecodable = ERROR_INVALID_DATA;
@@ -125,15 +124,8 @@ HeapBytes ReadFirstImage(const ByteSource& file, int32_t* width, int32_t* height
 
 }  // namespace
 
-HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height, DWORD* failure) {
-    if (!path) return Refused(failure, ERROR_INVALID_PARAMETER);
-    const gif::StreamFile file(path);
-    if (!file.opened()) return Refused(failure, file.openFailure());
-    return ReadFirstImage(file, width, height, failure);
-}
-
-HeapBytes ReadFirstGifImageBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height, DWORD* failure) {
-    const gif::MemorySource source(bytes);
+HeapBytes ReadFirstGifImage(std::span<const uint8_t> bytes, int32_t* width, int32_t* height, DWORD* failure) {
+    const ByteSource source(bytes);
     return ReadFirstImage(source, width, height, failure);
 }
 

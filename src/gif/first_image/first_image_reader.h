@@ -22,17 +22,13 @@ struct HeapFree {
 // A heap block from malloc/calloc, released with free.
 using HeapBytes = std::unique_ptr<uint8_t[], HeapFree>;
 
-// The first image's raster (width x height x 3 bytes), or null. On success
-// width and height hold the image's own size (from its descriptor, not the
-// logical screen); on failure they are untouched, and `failure`, when given,
-// receives why, as a code of the library's failure table: the file's own
-// fault where it cannot be opened, ERROR_NOT_ENOUGH_MEMORY for memory and for
-// a picture over kMaxPicturePixels, ERROR_INVALID_DATA for anything else.
-HeapBytes ReadFirstGifImage(LPCWSTR path, int32_t* width, int32_t* height, DWORD* failure = nullptr);
-
-// The same read over the bytes of a file held in memory, by the same rules:
-// the same bytes give the same raster.
-HeapBytes ReadFirstGifImageBytes(std::span<const uint8_t> bytes, int32_t* width, int32_t* height,
-                                 DWORD* failure = nullptr);
+// The first image's raster (width x height x 3 bytes) of the bytes of a GIF
+// file, or null. On success width and height hold the image's own size (from
+// its descriptor, not the logical screen); on failure they are untouched, and
+// `failure`, when given, receives why, as a code of the library's failure
+// table: ERROR_NOT_ENOUGH_MEMORY for memory and for a picture over
+// kMaxPicturePixels, ERROR_INVALID_DATA for anything else.
+HeapBytes ReadFirstGifImage(std::span<const uint8_t> bytes, int32_t* width, int32_t* height,
+                            DWORD* failure = nullptr);
 
 }  // namespace zova
