@@ -51,18 +51,21 @@ inline constexpr const char* kRefusesBmpHeadersOf52And56Bytes =
 inline constexpr const char* kLoadsTopDownBmpFilesBlack =
     "Wine's LoadImageW loads a top-down (negative height) BMP file with every pixel black";
 
-// The platform's own choice: the picture OleLoadPicturePath makes of a GIF
-// is the system picture loader's business. Ours shows the whole logical
+// The platform's own choice: the picture the system picture loader
+// (OleLoadPicture, which the GIF load hands the file's bytes) makes of a GIF
+// is its own business. Ours shows the whole logical
 // screen; Wine's gives a GIF whose first image is smaller than its screen
 // that image's size alone (an 800 x 600 screen with a 2 x 1 image: 2 x 1).
 inline constexpr const char* kOlePictureOfAGifIsItsFirstImage =
-    "Wine's OleLoadPicturePath makes a GIF picture of its first image's size, not its logical screen's";
+    "Wine's system picture loader makes a GIF picture of its first image's size, not its logical screen's";
 
 // The platform's own choice: how the system picture loader opens a file is
 // not documented. Wine's OleLoadPicturePath fails (INET_E_RESOURCE_NOT_FOUND)
 // while any handle to the file is open, in any process and whatever sharing
 // that handle allows, so files other tests read at the same time are refused
-// at random. Tests hand that loader files of their own instead.
+// at random. Tests that call it by name hand it files of their own; the
+// library's GIF load no longer meets this, as it hands the loader the bytes
+// it read.
 inline constexpr const char* kOleLoaderRefusesFilesOpenElsewhere =
     "Wine's OleLoadPicturePath refuses a file while any handle to it is open";
 
