@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "picture/dib_info.h"
 #include "picture/failure_code.h"
 #include "zova_gdi_guards.h"
 
@@ -25,13 +26,7 @@ uint8_t* RowFromTop(const BITMAP& section, int32_t y) {
 }  // namespace
 
 HBITMAP NewAlphaBitmapInPlace(int32_t width, int32_t height, AlphaBitmapRows& rows) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = ThirtyTwoBitDibInfo(width, height);
     void* bits = nullptr;
     SetLastError(ERROR_SUCCESS);
     BitmapObject bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));

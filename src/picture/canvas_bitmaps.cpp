@@ -1,6 +1,7 @@
 #include "picture/canvas_bitmaps.h"
 
 #include "picture/alpha_bitmap.h"
+#include "picture/dib_info.h"
 
 namespace zova {
 
@@ -10,20 +11,14 @@ bool FillScreenBitmap(HDC screenDC, HBITMAP bitmap, const uint32_t* pixels, int3
 
 bool FillScreenRows(HDC screenDC, HBITMAP bitmap, const uint32_t* pixels, int32_t width, int32_t height,
                     int32_t top, int32_t rows) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     if (top == 0 && rows == height) {
-        info.bmiHeader.biHeight = -height;  // top row first
+        const BITMAPINFO info = ThirtyTwoBitDibInfo(width, -height);  // top row first
         return SetDIBits(screenDC, bitmap, 0, static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS) == height;
     }
     // A part of the rows, one at a time, numbered from the bottom as the
     // scan lines of bottom-up bits are: where a band of top-down bits lands
     // is not the same on every system.
-    info.bmiHeader.biHeight = height;
+    const BITMAPINFO info = ThirtyTwoBitDibInfo(width, height);
     for (int32_t y = top; y < top + rows; ++y) {
         if (SetDIBits(screenDC, bitmap, static_cast<UINT>(height - 1 - y), 1,
                       pixels + static_cast<size_t>(y) * static_cast<size_t>(width), &info, DIB_RGB_COLORS) != 1)

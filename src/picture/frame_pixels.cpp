@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picture/alpha_bitmap.h"
+#include "picture/dib_info.h"
 #include "picture/failure_code.h"
 #include "zova_gdi_guards.h"
 
@@ -30,13 +31,7 @@ constexpr size_t kBandPixels = 32 * 1024;
 bool ReadWholeBitmap(HBITMAP bitmap, bool hasAlpha, const BITMAP& size, uint8_t* pixels) {
     const size_t stride = static_cast<size_t>(size.bmWidth) * 4;
     if (hasAlpha) return ReadAlphaBitmap(bitmap, pixels, stride);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.bmWidth;
-    info.bmiHeader.biHeight = -size.bmHeight;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = ThirtyTwoBitDibInfo(size.bmWidth, -size.bmHeight);  // top row first
     ScreenDC screen;
     if (!screen) return false;
     if (GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(size.bmHeight), pixels, &info, DIB_RGB_COLORS) !=
@@ -170,13 +165,7 @@ const uint8_t* FrameRows::Row(int32_t y) {
 // frame, of which they are scan lines height - top - band on.
 bool FrameRows::FetchBand(int32_t top) {
     const int32_t rows = std::min(bandRows_, height_ - top);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = ThirtyTwoBitDibInfo(width_, height_);
     ScreenDC screen;
     SetLastError(ERROR_SUCCESS);
     if (!screen || GetDIBits(screen.get(), bitmap_, static_cast<UINT>(height_ - top - rows), static_cast<UINT>(rows),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picture/alpha_bitmap.h"
+#include "picture/dib_info.h"
 #include "picture/failure_code.h"
 #include "png/apng_animation.h"
 #include "png/apng_frame_source.h"
@@ -88,13 +89,8 @@ private:
         uint32_t* strip = strip_.get();
         // A screen bitmap's pixels are 0x00RRGGBB, as the library makes every one.
         for (size_t i = 0; i < pixels; ++i) strip[i] &= 0x00FFFFFFu;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width_;
-        info.bmiHeader.biHeight = height_;  // bottom-up: scan line 0 is the bottom row
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        // Bottom-up: scan line 0 is the bottom row.
+        const BITMAPINFO info = ThirtyTwoBitDibInfo(width_, height_);
         const UINT firstScan = static_cast<UINT>(height_ - stripTop_ - rows);
         SetLastError(ERROR_SUCCESS);
         if (SetDIBits(screen_.get(), bitmap_.get(), firstScan, static_cast<UINT>(rows), strip, &info,
