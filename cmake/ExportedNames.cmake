@@ -3,7 +3,11 @@
 # - the library's functions: every ZOVA_EXPORT declaration of include/zova.h;
 # - the Windows names of our raster layer: every ZOVA_PLATFORM_API declaration
 #   of src/platform/include/zova_portable/windows_api.h (functions and the two
-#   interface identifiers).
+#   interface identifiers);
+# - the layer's entry points for the programs of this build that host the
+#   shared library and link a helper of the layer beside it (the tool's
+#   replacing file): every `extern "C" ZOVA_PLATFORM_API` declaration of
+#   src/platform/kernel/file_rights.h. No installed header declares them.
 # Used to write the library's version script (src/CMakeLists.txt) and by the
 # check of its dynamic symbols (tests/scripts/exports.cmake).
 
@@ -32,5 +36,6 @@ function(zova_library_names out source_dir)
 endfunction()
 function(zova_platform_names out source_dir)
   zova_declared_names(names ${source_dir}/src/platform/include/zova_portable/windows_api.h ZOVA_PLATFORM_API)
-  set(${out} ${names} PARENT_SCOPE)
+  zova_declared_names(helpers ${source_dir}/src/platform/kernel/file_rights.h "extern \"C\" ZOVA_PLATFORM_API")
+  set(${out} ${names} ${helpers} PARENT_SCOPE)
 endfunction()

@@ -5,8 +5,9 @@
 #   file, which needs nothing beside it but system libraries (giflib,
 #   libjpeg-turbo, the C and C++ runtimes): it loads from any prefix by path,
 #   through dlopen or ctypes, with no search path set.
-# - It exports the library's functions and the Windows names of the layer's
-#   public header (cmake/ExportedNames.cmake), in one version node, through
+# - It exports the library's functions, the Windows names of the layer's
+#   public header and the layer's one entry point for the tool's replacing
+#   file (cmake/ExportedNames.cmake), in one version node, through
 #   a version script; everything else, the C++ internals and the layer's
 #   private entry points included, stays local.
 # - -Bsymbolic-functions binds the library's calls to its own definitions when
@@ -28,7 +29,8 @@ set(ZOVA_VERSION_SCRIPT ${PROJECT_BINARY_DIR}/generated/libZova10.map)
 # Rewritten only when the names change, so an unchanged list relinks nothing.
 file(CONFIGURE OUTPUT ${ZOVA_VERSION_SCRIPT} CONTENT "${script}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/include/zova.h ${PROJECT_SOURCE_DIR}/src/platform/include/zova_portable/windows_api.h)
+  ${PROJECT_SOURCE_DIR}/include/zova.h ${PROJECT_SOURCE_DIR}/src/platform/include/zova_portable/windows_api.h
+  ${PROJECT_SOURCE_DIR}/src/platform/kernel/file_rights.h)
 
 # Linked directly, the object library gives its objects and its own links
 # (giflib, libjpeg-turbo).

@@ -132,6 +132,36 @@ TEST_F(ReplacingFileTest, WriterGoneWithoutCommitLeavesTheTargetAsItWas) {
     EXPECT_EQ(Names(), std::vector<std::string>{"picture.bin"});
 }
 
+// A file handed over is replaced by its other writer under its own name
+// (as the command's JPEG save does through the library), and Commit moves
+// what that writer left; dropped after the hand-over, it goes, whoever wrote
+// it last.
+TEST_F(ReplacingFileTest, AFileHandedOverIsMovedAsItsOtherWriterLeftIt) {
+    const fs::path target = folder_.file("picture.bin");
+    for (const bool commit : {true, false}) {
+        Write(target, "old");
+        {
+            ReplacingFile file;
+            ASSERT_TRUE(file.Create(Target().c_str()));
+            ASSERT_TRUE(file.Write("mine", 4));
+            ASSERT_TRUE(file.HandOver());
+            EXPECT_FALSE(file.Write("late", 4));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+            ReplacingFile other;
+            ASSERT_TRUE(other.Create(file.temporaryName()));
+            ASSERT_TRUE(other.Write("theirs", 6));
+            ASSERT_TRUE(other.Commit());
+            EXPECT_EQ(Contents(target), "old") << "nothing reaches the target before the Commit";
+            if (commit) {
+                ASSERT_TRUE(file.Commit());
+                EXPECT_EQ(file.temporaryName(), nullptr);
+            }
+        }
+        EXPECT_EQ(Contents(target), commit ? "theirs" : "old") << commit;
+        EXPECT_EQ(Names(), std::vector<std::string>{"picture.bin"}) << commit;
+    }
+}
+
 // The replacement takes the permission bits of the file it replaces before
 // anything is written into it; a link at the target is replaced, and what
 // it points to lends nothing.

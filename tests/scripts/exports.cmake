@@ -1,6 +1,7 @@
 # The shared library must define exactly the functions of its interface
 # (tests/exported_names.cmake) and the Windows names of our raster layer's public header
-# (windows_api.h, which hosts call next to ours) as dynamic symbols: nothing
+# (windows_api.h, which hosts call next to ours) and the layer's entry point
+# for the tool's replacing file (kernel/file_rights.h) as dynamic symbols: nothing
 # internal may leak out, nothing may be missing. Run as:
 #   cmake -DZOVA_LIBRARY=<path to libZova10.so> -DZOVA_SOURCE_DIR=<source tree> -P exports.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -63,4 +64,4 @@ if(missing OR extra)
   message(FATAL_ERROR "exports of ${ZOVA_LIBRARY}:\n  missing: ${missing}\n  unexpected: ${extra}")
 endif()
 list(LENGTH defined count)
-message(STATUS "exports: the ${count} interface functions and Windows names, and nothing else")
+message(STATUS "exports: the ${count} interface functions, Windows names and layer entry points, and nothing else")

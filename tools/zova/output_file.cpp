@@ -5,7 +5,7 @@
 
 #include "failure_reason.h"
 #include "picture.h"
-#include "staged_file.h"
+#include "kernel/replacing_file.h"
 #include "wide_text.h"
 
 namespace zova::cli {
@@ -23,6 +23,24 @@ constexpr WCHAR kLastAsciiUnit = 0x7F;
 bool LibraryTakesJpegName(const std::filesystem::path& target) {
     const std::optional<WideString> name = WidePath(target.filename());
     return name && std::all_of(name->begin(), name->end(), [](WCHAR unit) { return unit <= kLastAsciiUnit; });
+}
+
+// Why the command's own replacing file (for text, and for a JPEG named
+// beyond ASCII) could not be put in place, from the last error it left.
+std::string WhyNotReplaced(const WideString& target, DWORD failure) {
+    if (failure == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            return "the file is read-only";
+        return "the folder may not be written";
+    }
+    switch (failure) {
+    case ERROR_DISK_FULL: return "the disk is full";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND: return "there is no such folder";
+    case ERROR_NOT_ENOUGH_MEMORY: return "there was not enough memory";
+    default: return "the file could not be written in full";
+    }
 }
 
 // Why a target could not be written where the save itself cannot say.
@@ -112,14 +130,15 @@ std::string SavePictureFile(HZOVA picture, const std::filesystem::path& target, 
         const SaveResult result = SaveWith(picture, 0, name->c_str(), format, quality);
         return result.saved ? std::string{} : WhyNotWritten(target, Refused(format, result.failure));
     }
-    StagedFile staged;
-    if (std::string problem = staged.Create(target); !problem.empty()) return WhyNotWritten(target, problem);
-    // The library replaces the staged file whole, keeping its rights, which
-    // are the target's.
-    staged.Close();
-    if (const SaveResult result = SaveWith(picture, 0, staged.name().c_str(), format, quality); !result.saved)
+    // Saved under the replacing file's own short ASCII name, then moved: the
+    // library replaces that file whole, keeping its rights, which are the
+    // target's.
+    ReplacingFile staged;
+    if (!staged.Create(name->c_str(), name->size()) || !staged.HandOver())
+        return WhyNotWritten(target, WhyNotReplaced(*name, GetLastError()));
+    if (const SaveResult result = SaveWith(picture, 0, staged.temporaryName(), format, quality); !result.saved)
         return WhyNotWritten(target, Refused(format, result.failure));
-    if (std::string problem = staged.Commit(); !problem.empty()) return WhyNotWritten(target, problem);
+    if (!staged.Commit()) return WhyNotWritten(target, WhyNotReplaced(*name, GetLastError()));
     return {};
 }
 
@@ -141,10 +160,11 @@ std::string SaveBitmapFile(BitmapObject bitmap, const std::filesystem::path& tar
 }
 
 std::string SaveTextFile(const std::string& text, const std::filesystem::path& target) {
-    StagedFile staged;
-    if (std::string problem = staged.Create(target); !problem.empty()) return WhyNotWritten(target, problem);
-    if (!staged.Write(text)) return "could not be written: the file could not be written in full";
-    if (std::string problem = staged.Commit(); !problem.empty()) return WhyNotWritten(target, problem);
+    const std::optional<WideString> name = WidePath(target);
+    if (!name) return "could not be written: the name is not valid UTF-8";
+    ReplacingFile file;
+    if (!file.Create(name->c_str(), name->size()) || !file.Write(text.data(), text.size()) || !file.Commit())
+        return WhyNotWritten(target, WhyNotReplaced(*name, GetLastError()));
     return {};
 }
 

@@ -4,8 +4,8 @@
 // PNG files alike): its saves already write a file whole or not at all, in
 // its place only once complete, replacing a link there rather than following
 // it and keeping the target's permission bits. What it cannot write for the
-// command goes through a StagedFile (staged_file.h), which puts a file in
-// place the same way.
+// command goes through the library's own replacing file
+// (kernel/replacing_file.h), linked into the command as well.
 #pragma once
 
 #include <filesystem>

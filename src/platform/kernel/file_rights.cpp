@@ -10,7 +10,7 @@
 
 namespace zova::platform {
 
-bool TakeRightsOfFile(HANDLE file, LPCWSTR model) {
+bool ZovaTakeRightsOfFile(HANDLE file, LPCWSTR model) {
     const std::optional<OpenFile> open = FindOpenFile(file);
     if (!open) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -166,7 +166,7 @@ bool ReplacingFile::Create(LPCWSTR target, size_t targetLength) {
 #if !defined(_WIN32)
     // Before the first byte: a private target's contents are never readable
     // through its replacement.
-    if (!platform::TakeRightsOfFile(file_.get(), target_.get())) {
+    if (!platform::ZovaTakeRightsOfFile(file_.get(), target_.get())) {
         DiscardKeepingError();
         return false;
     }
@@ -195,11 +195,17 @@ bool ReplacingFile::Write(const void* bytes, size_t count) {
     return true;
 }
 
-bool ReplacingFile::Commit() {
+bool ReplacingFile::HandOver() {
     if (!file_ || committed_) {
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
+    if (!FlushAndClose()) return false;
+    handedOver_ = true;
+    return true;
+}
+
+bool ReplacingFile::FlushAndClose() {
     // The bytes reach the disk before the name does, so that a crash leaves
     // the old file or the whole new one, never a named but empty file.
     const BOOL flushed = FlushFileBuffers(file_.get());
@@ -211,6 +217,16 @@ bool ReplacingFile::Commit() {
         DiscardKeepingError();
         return false;
     }
+    return true;
+}
+
+bool ReplacingFile::Commit() {
+    if (committed_ || (!file_ && !handedOver_) || !temporaryName_) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    // A file handed over was flushed then, and since by its other writer.
+    if (file_ && !FlushAndClose()) return false;
     // Looked for again just before the rename: the target may have become
     // read-only while the bytes were written.
     if (IsReadOnlyFile(target_.get())) {

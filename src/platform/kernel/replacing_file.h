@@ -1,5 +1,6 @@
 // A file that replaces its target whole or not at all: the one way every save
-// of the library writes a file.
+// of the library writes a file, and the way the command-line tool writes what
+// the library cannot write for it.
 //
 // The bytes go to a fresh temporary file in the target's folder, created
 // exclusively (CREATE_NEW) under a short name of its own, `.zova-XXXXXX.tmp`:
@@ -61,14 +62,24 @@ public:
     // Appends all the bytes; false on any failure (a full disk among them).
     bool Write(const void* bytes, size_t count);
 
-    // Flushes and closes the temporary file and moves it over the target. On
-    // failure the temporary file is removed and the target left as it was.
+    // Flushes and closes the temporary file, still under its own name, so
+    // that another writer may replace it by that name (temporaryName()),
+    // as the library's saves replace a file; Commit then moves what the name
+    // holds over the target. False when the flush or the close fails; the
+    // temporary file is then removed.
+    bool HandOver();
+
+    // Flushes and closes the temporary file (unless handed over) and moves
+    // it over the target. On failure the temporary file is removed and the
+    // target left as it was.
     bool Commit();
 
     // The temporary file's name while it exists, else null.
     LPCWSTR temporaryName() const { return temporaryName_.get(); }
 
 private:
+    // Flushes and closes the open temporary file; on failure discards it.
+    bool FlushAndClose();
     void Discard();
     // Discard, the last error left as the failure that led to it set it.
     void DiscardKeepingError();
@@ -77,6 +88,7 @@ private:
     std::unique_ptr<WCHAR[]> target_;
     std::unique_ptr<WCHAR[]> temporaryName_;
     FileHandle file_;
+    bool handedOver_ = false;
     bool committed_ = false;
 };
 
