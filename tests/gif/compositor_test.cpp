@@ -182,7 +182,10 @@ TEST_F(ComposeTest, ImagesPartlyOutsideTheScreenAreClipped) {
 TEST_F(ComposeTest, ImagesReachingPastTheScreenKeepTheirOnScreenPixelsInPlace) {
     // Named decision, StoreOnScreenPart: only the on-screen part of such an image is kept: the pixels beyond the
     // right edge must not run into the next row, nor rows below the screen
-    // into the visible ones, in any decoding order.
+    // into the visible ones, in any decoding order. Named decision,
+    // StopOnceOffScreen: decoding stops at the last pixel that reaches the
+    // screen, in data order; an interlaced image's last on-screen row comes
+    // in a later pass than the rows below it, and must still arrive.
     struct Case {
         const char* name;
         GifImage image;

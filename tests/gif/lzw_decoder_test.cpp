@@ -169,6 +169,12 @@ TEST_F(LzwTest, DamagedImageDataEndsTheImageOrTheAnimationSoundly) {
          // 1; 7 (unknown: 1 1); 7 (unknown again: 0 0 0, the sixth pixel is
          // beyond the image); 8 would be refused, but is never read
          RawImage(5, 1, 2, RawData({{4, 3}, {1, 3}, {7, 3}, {7, 3}, {8, 4}, {5, 4}})), {"gggrr", "yyyyy"}},
+        // Named decision, StopAtDataEnd: the data's last two bits begin a
+        // code that the data cannot finish (clear 4, then 2, then bits "1 0"
+        // of a third code). The bytes that follow the data in memory are not
+        // taken for its missing bit, which would make it code 1, green.
+        {"a code the data cannot finish is not read", RawImage(5, 1, 2, SubBlocks({0x54}, 255, true)),
+         {"brrrr", "yyyyy"}},
         {"minimum code size 12: no image", RawImage(5, 1, 12, RawData({{4096, 13}, {1, 13}})), {}},
         {"minimum code size 11 still decodes", RawImage(5, 1, 11, RawData({{2048, 12}, {3, 12}, {2049, 12}})),
          {"wrrrr", "yyyyy"}},

@@ -351,6 +351,24 @@ TEST(PngStill, FaultsPastTheLastRowLeaveTheImageWhole) {
     }
 }
 
+// Named limit AncillaryChunkBytes: a text chunk at the limit and one past
+// it, before the image data; the one past it is skipped unread, and neither
+// costs the picture anything.
+TEST(PngStill, AncillaryChunksPastTheirLimitAreSkippedNotRefused) {
+    const RawImage image = Gradient();
+    for (const size_t bytes : {zova::png::kMaxAncillaryChunkBytes, zova::png::kMaxAncillaryChunkBytes + 1}) {
+        SCOPED_TRACE(bytes);
+        std::vector<uint8_t> text(bytes, 'x');
+        std::memcpy(text.data(), "Comment", 8);  // the keyword and its terminating zero
+        std::vector<RawChunk> chunks = SplitChunks(EncodePng(image));
+        chunks.insert(chunks.begin() + 1, RawChunk{"tEXt", std::move(text), {}});
+        StillImage decoded;
+        ASSERT_EQ(DecodeStill(JoinChunks(chunks), decoded), kSuccess);
+        EXPECT_TRUE(decoded.complete);
+        EXPECT_EQ(Compare(decoded, ExpectedBgra(image)), "");
+    }
+}
+
 TEST(PngStill, ACutInterlacedFileKeepsThePassesItReached) {
     RawImage image = Gradient(16, 16);
     image.interlaced = true;
