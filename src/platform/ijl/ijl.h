@@ -26,8 +26,12 @@
 //
 // File names (JPGFile) are narrow strings in the system's ANSI code page
 // (CP_ACP); each call converts the name to UTF-16 and opens the file by that
-// name, so a name outside that code page cannot be given. Nothing is kept
-// between calls, so every read opens the file afresh.
+// name, so a name outside that code page cannot be given. Nothing of a file
+// is kept between calls, so every read opens the file afresh. A parameter
+// read from memory keeps the codec with the header it read in the record,
+// and the image read that follows on the same bytes goes on from there
+// rather than reading the header again; bytes that differ in what the header
+// took are read from the start.
 //
 // Every call traps the codec's own error exits and returns an IJLERR; nothing
 // is printed. Built on libjpeg-turbo, linked into the library itself.
@@ -78,6 +82,9 @@ enum IJL_JPGSUBSAMPLING : int {
     IJL_422 = 2,      // chroma halved horizontally
 };
 
+// The layer's own state for one record (ijl_held_read.h); callers never touch it.
+struct IjlHeldRead;
+
 struct JPEG_CORE_PROPERTIES {
     // The caller's pixels.
     BYTE* DIBBytes;
@@ -99,14 +106,17 @@ struct JPEG_CORE_PROPERTIES {
     int jquality;            // writing: 1 to 100; values outside are clamped into that range
 
     DWORD readyMark;         // set by ijlInit, cleared by ijlFree
+    IjlHeldRead* heldRead;   // the layer's: a header read from memory, kept for the image read
 };
 
 // Sets the defaults: DIBColor IJL_BGR, DIBChannels 3, JPGColor IJL_YCBCR,
 // JPGChannels 3, JPGSubsampling IJL_411, jquality 75. Other fields are left as
-// the caller zero-filled them.
+// the caller zero-filled them; a record made ready before and not freed is
+// first released as ijlFree releases it.
 IJLERR ijlInit(JPEG_CORE_PROPERTIES* props);
 
-// Marks the record as released. The layer holds nothing between calls.
+// Releases what the layer holds for the record (a header read from memory
+// that no image read took) and marks the record as released.
 IJLERR ijlFree(JPEG_CORE_PROPERTIES* props);
 
 // IJL_JFILE_READPARAMS: reads the header of JPGFile into JPGWidth, JPGHeight,

@@ -1,8 +1,9 @@
 // ijlRead: the header of a JPEG file, or its whole image into the caller's pixels.
 #include <algorithm>
-#include <bit>
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "caller_rows.h"
 #include "cmyk_to_bgr.h"
@@ -10,7 +11,10 @@
 #include "codec_memory_limit.h"
 #include "codec_scan_limit.h"
 #include "ijl.h"
+#include "ijl_held_read.h"
 #include "ijl_record.h"
+#include "read_session.h"
+#include "spare_byte_copy.h"
 #include "wide_file_name.h"
 
 namespace zova::ijl {
@@ -18,27 +22,6 @@ namespace {
 
 // Rows handed to the codec per call; it fills as many as its output block holds.
 constexpr int kRowsPerRead = 16;
-
-// Everything one read holds, released on every path by the destructor. The
-// codec object is zero-filled, which jpeg_destroy_decompress accepts even when
-// creation never ran or failed.
-struct ReadSession {
-    CodecErrorTrap trap{};
-    jpeg_decompress_struct codec{};
-    jpeg_progress_mgr progress{};
-    FILE* file = nullptr;
-    // Reading from memory: the caller's bytes, used while the read runs.
-    const BYTE* buffer = nullptr;
-    DWORD bufferSize = 0;
-
-    ReadSession() = default;
-    ReadSession(const ReadSession&) = delete;
-    ReadSession& operator=(const ReadSession&) = delete;
-    ~ReadSession() {
-        jpeg_destroy_decompress(&codec);
-        if (file) std::fclose(file);
-    }
-};
 
 // The caller's pixel buffer, and the order of its three channels.
 struct DibLayout : CallerRows {
@@ -115,8 +98,6 @@ IJLERR ReadParamsTrapped(ReadSession& session, JPEG_CORE_PROPERTIES& props) {
     return IJL_OK;
 }
 
-static_assert(std::endian::native == std::endian::little);
-
 // Four-byte pixels are decoded into a band of the codec's own and copied into
 // the caller's rows with the spare byte, which the codec fills with 255, made
 // 0. libjpeg-turbo writes rows that begin on a 16-byte boundary with stores
@@ -126,27 +107,6 @@ static_assert(std::endian::native == std::endian::little);
 // reads them from there: each pixel reaches memory once, from the copy.
 constexpr size_t kBandRowAlignment = 64;
 constexpr size_t kBandRowOffset = 4;
-
-// The colours of `width` four-byte pixels, the spare byte 0: eight pixels a
-// step in 64-bit words (the spare byte is the top byte of each pixel's
-// little-endian word).
-void CopyColoursClearingSpare(const BYTE* from, BYTE* to, JDIMENSION width) {
-    constexpr uint64_t kColours = 0x00FFFFFF00FFFFFFu;
-    constexpr JDIMENSION kStep = 8;
-    JDIMENSION x = 0;
-    for (; x + kStep <= width; x += kStep, from += 4 * kStep, to += 4 * kStep) {
-        uint64_t words[4];
-        std::memcpy(words, from, sizeof(words));
-        for (uint64_t& word : words) word &= kColours;
-        std::memcpy(to, words, sizeof(words));
-    }
-    for (; x < width; ++x, from += 4, to += 4) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-        to[3] = 0;
-    }
-}
 
 void DecodeColourRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib) {
     JSAMPROW rows[kRowsPerRead];
@@ -195,10 +155,13 @@ void DecodeCmykRowsTrapped(jpeg_decompress_struct& codec, const DibLayout& dib) 
     }
 }
 
-IJLERR ReadWholeImageTrapped(ReadSession& session, JPEG_CORE_PROPERTIES& props, const DibLayout& dib) {
-    session.codec.err = InstallErrorTrap(session.trap);
+// `headerRead`: the session is a parameter read kept in the record, its codec
+// made and its header read, its trap installed.
+IJLERR ReadWholeImageTrapped(ReadSession& session, JPEG_CORE_PROPERTIES& props, const DibLayout& dib,
+                             bool headerRead) {
+    if (!headerRead) session.codec.err = InstallErrorTrap(session.trap);
     if (setjmp(session.trap.jump)) return session.trap.failure;
-    ReadHeaderTrapped(session);
+    if (!headerRead) ReadHeaderTrapped(session);
     ReportHeader(session.codec, props);
     jpeg_decompress_struct& codec = session.codec;
     // The file may have changed since its parameters were read: never write
@@ -249,21 +212,39 @@ IJLERR OpenSource(ReadSession& session, const JPEG_CORE_PROPERTIES& props, bool 
     return fromBuffer ? OpenBufferInput(session, props) : OpenInput(session, props.JPGFile);
 }
 
-IJLERR ReadParams(JPEG_CORE_PROPERTIES& props, bool fromBuffer) {
-    ReadSession session;
+IJLERR ReadParamsInto(ReadSession& session, JPEG_CORE_PROPERTIES& props, bool fromBuffer) {
     const IJLERR opened = OpenSource(session, props, fromBuffer);
     if (opened != IJL_OK) return opened;
     return ReadParamsTrapped(session, props);
 }
 
+// A read from memory is kept for the image read that follows
+// (ijl_held_read.h); one from a file is not, as the file may change between
+// the calls. Without memory to keep it in, the read is made all the same.
+IJLERR ReadParams(JPEG_CORE_PROPERTIES& props, bool fromBuffer) {
+    ReleaseHeldRead(props);
+    std::unique_ptr<IjlHeldRead> held(fromBuffer ? new (std::nothrow) IjlHeldRead : nullptr);
+    if (!held) {
+        ReadSession session;
+        return ReadParamsInto(session, props, fromBuffer);
+    }
+    const IJLERR read = ReadParamsInto(held->session, props, fromBuffer);
+    if (read == IJL_OK) HoldHeaderRead(props, std::move(held));
+    return read;
+}
+
 IJLERR ReadWholeImage(JPEG_CORE_PROPERTIES& props, bool fromBuffer) {
+    // A kept header read serves this one image read at most, whatever its outcome.
+    std::unique_ptr<IjlHeldRead> held = TakeHeldRead(props);
+    if (!fromBuffer) held.reset();
     DibLayout dib{};
     const IJLERR described = DescribeDib(props, dib);
     if (described != IJL_OK) return described;
+    if (held) return ReadWholeImageTrapped(held->session, props, dib, true);
     ReadSession session;
     const IJLERR opened = OpenSource(session, props, fromBuffer);
     if (opened != IJL_OK) return opened;
-    return ReadWholeImageTrapped(session, props, dib);
+    return ReadWholeImageTrapped(session, props, dib, false);
 }
 
 }  // namespace

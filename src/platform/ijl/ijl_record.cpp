@@ -1,5 +1,7 @@
 #include "ijl_record.h"
 
+#include "ijl_held_read.h"
+
 namespace zova::ijl {
 namespace {
 
@@ -15,6 +17,10 @@ bool IsReadyRecord(const JPEG_CORE_PROPERTIES* props) { return props && props->r
 
 IJLERR ijlInit(JPEG_CORE_PROPERTIES* props) {
     if (!props) return IJL_BAD_PARAMETER;
+    if (zova::ijl::IsReadyRecord(props))
+        zova::ijl::ReleaseHeldRead(*props);
+    else
+        props->heldRead = nullptr;
     props->DIBColor = IJL_BGR;
     props->DIBChannels = 3;
     props->JPGColor = IJL_YCBCR;
@@ -27,6 +33,7 @@ IJLERR ijlInit(JPEG_CORE_PROPERTIES* props) {
 
 IJLERR ijlFree(JPEG_CORE_PROPERTIES* props) {
     if (!zova::ijl::IsReadyRecord(props)) return IJL_BAD_PARAMETER;
+    zova::ijl::ReleaseHeldRead(*props);
     props->readyMark = 0;
     return IJL_OK;
 }

@@ -41,17 +41,19 @@ uint8_t* MapAligned(size_t bytes, size_t& mappedBytes) {
 #endif
 }
 
-// Makes the whole pages within the block present and writable now. Pages the
-// heap had already used are left as they are; only advice, which a kernel
-// without it ignores.
+// Makes every page the block lies on present and writable now, the pages it
+// shares with the heap's other blocks at either end included: the block's
+// first and last rows are written too, and a fault for each costs more than
+// taking them in the same call. Pages already present, and what other blocks
+// hold, are left as they are; only advice, which a kernel without it ignores.
 void MakePresent(uint8_t* block, size_t bytes) {
 #if defined(MADV_POPULATE_WRITE)
     const long page = sysconf(_SC_PAGESIZE);
     if (page <= 0) return;
     const uintptr_t unit = static_cast<uintptr_t>(page);
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + unit - 1) / unit * unit;
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) / unit * unit;
-    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(block) / unit * unit;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes + unit - 1) / unit * unit;
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #else
     (void)block;
     (void)bytes;
