@@ -70,7 +70,10 @@ std::unique_ptr<GifFrameSource> OnDemand(LPCWSTR path, GifFrameSource::Kind kind
 
 class OnDemandFrames : public GdiLeakCheck {
 protected:
-    void ExpectModelFrames(const std::vector<std::filesystem::path>& files) {
+    // With `seeksFirst`, the first frames asked for after the load go back
+    // and forth before the last frame was ever composed: states are then
+    // kept after restores, from a canvas the saves did not watch being drawn.
+    void ExpectModelFrames(const std::vector<std::filesystem::path>& files, bool seeksFirst = false) {
         for (const auto& file : files) {
             const WideString path = WidePath(file);
             for (const bool standard : {false, true}) {
@@ -92,6 +95,7 @@ protected:
                 }
                 const int32_t frames = std::min(source->frameCount(), modelFrames);
                 for (int32_t i = 0; i < frames; ++i) EXPECT_EQ(source->delays()[static_cast<size_t>(i)], model.delays[static_cast<size_t>(i)]) << "delay of frame " << i;
+                if (seeksFirst) ExpectOrder(*source, model, SeeksBeforeTheEnd(frames), "seeking on the first pass");
                 ExpectOrder(*source, model, Ascending(frames), "in order");
                 std::vector<int32_t> reverse = Ascending(frames);
                 std::reverse(reverse.begin(), reverse.end());
@@ -106,6 +110,20 @@ protected:
                 }
             }
         }
+    }
+
+    // A third of the frames, back to a sixth, on to two thirds, back to a
+    // quarter, on to the last one: each move forward past the frames seen
+    // so far starts from a kept state and composes frames for the first time.
+    static std::vector<int32_t> SeeksBeforeTheEnd(int32_t count) {
+        std::vector<int32_t> order;
+        const auto to = [&order](int32_t from, int32_t end) {
+            for (int32_t frame = from; frame < end; ++frame) order.push_back(frame);
+        };
+        to(0, count / 3);
+        to(count / 6, 2 * count / 3);
+        to(count / 4, count);
+        return order;
     }
 
     static std::vector<int32_t> Ascending(int32_t count) {
@@ -134,6 +152,13 @@ TEST_F(OnDemandFrames, TestDataSamplesAndRegressionFiles) {
     const std::vector<std::filesystem::path> files = ProjectGifs();
     ASSERT_GE(files.size(), 5u);
     ExpectModelFrames(files);
+}
+
+TEST_F(OnDemandFrames, SeekingBeforeTheFirstPassEnds) {
+    std::vector<std::filesystem::path> files = GifsIn(SharedCorpusDir());
+    const std::vector<std::filesystem::path> project = ProjectGifs();
+    files.insert(files.end(), project.begin(), project.end());
+    ExpectModelFrames(files, true);
 }
 
 // The load takes frame 0's verdict from its decode, not from a walk over
