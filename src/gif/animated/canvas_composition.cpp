@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 
@@ -16,8 +17,10 @@ constexpr size_t kDifferenceShare = 4;
 // A run of equal pixels this short between two differing ones is taken
 // into the run: a run's header costs two words.
 constexpr size_t kShortestGap = 2;
-// The canvas is compared with a key this many pixels at a time.
+// The canvas is compared with a key this many pixels at a time: with a key
+// of a byte a pixel, and with one of whole pixels.
 constexpr size_t kCompareBlock = 8;
+constexpr size_t kWholeCompareBlock = 2;
 
 }  // namespace
 
@@ -85,18 +88,19 @@ bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey) const {
     };
     const uint32_t* const canvas = canvas_.data();
     // Where it was drawn on, the canvas is compared with the key (`keyAt(i)`
-    // reads its pixel i) a block of kCompareBlock pixels at a time, without
-    // a branch on each pixel: the pixels of an animation's moving parts
-    // differ and match in no pattern a branch could foresee. A run is the
-    // differing blocks that follow one another, cut at both ends to the
-    // first and last pixel that differ; `skipEqual(at, to)` gives the first
-    // block from `at` on that differs, or `to`.
-    const auto compareAll = [&](auto keyAt, auto skipEqual) {
+    // reads its pixel i) a block of `kBlock` pixels at a time, without a
+    // branch on each pixel: the pixels of an animation's moving parts differ
+    // and match in no pattern a branch could foresee. A run is the differing
+    // blocks that follow one another, cut at both ends to the first and last
+    // pixel that differ; `skipStretches(at, to)` may first skip long equal
+    // stretches at memory speed.
+    const auto compareAll = [&](auto keyAt, auto skipStretches, auto blockSize) {
+        constexpr size_t kBlock = decltype(blockSize)::value;
         const auto blockDiffers = [canvas, keyAt](size_t at, size_t end) {
             uint32_t differs = 0;
-            if (end - at == kCompareBlock) {
+            if (end - at == kBlock) {
                 // A count known here: the compiler does the block in a few vector steps.
-                for (size_t i = 0; i < kCompareBlock; ++i) differs |= canvas[at + i] ^ keyAt(at + i);
+                for (size_t i = 0; i < kBlock; ++i) differs |= canvas[at + i] ^ keyAt(at + i);
             } else {
                 for (size_t i = at; i < end; ++i) differs |= canvas[i] ^ keyAt(i);
             }
@@ -106,11 +110,11 @@ bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey) const {
         drawnSinceSave_.ForEachRange([&](size_t from, size_t to) {
             if (!within || !(within = carry(from))) return;
             for (size_t at = from; at < to;) {
-                at = skipEqual(at, to, blockDiffers);
+                at = skipStretches(at, to);
+                while (at < to && !blockDiffers(at, std::min(at + kBlock, to))) at = std::min(at + kBlock, to);
                 if (at == to) break;
-                size_t end = std::min(at + kCompareBlock, to);
-                while (end < to && blockDiffers(end, std::min(end + kCompareBlock, to)))
-                    end = std::min(end + kCompareBlock, to);
+                size_t end = std::min(at + kBlock, to);
+                while (end < to && blockDiffers(end, std::min(end + kBlock, to))) end = std::min(end + kBlock, to);
                 size_t first = at, last = end;
                 while (canvas[first] == keyAt(first)) ++first;
                 while (canvas[last - 1] == keyAt(last - 1)) --last;
@@ -121,28 +125,29 @@ bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey) const {
         });
         return within && carry(size);
     };
+    // The equal pixels a run takes in between cost their bytes in the state,
+    // and splitting it costs a run's two words: blocks of a byte a pixel
+    // where the key's pixels take a byte, of nearly single pixels where they
+    // take four (the state's pixels mostly take the key's form).
+    const auto compareWith = [&](auto keyAt, auto skipStretches) {
+        if (packedKey.bytesPerPixel() == 1)
+            return compareAll(keyAt, skipStretches, std::integral_constant<size_t, kCompareBlock>{});
+        return compareAll(keyAt, skipStretches, std::integral_constant<size_t, kWholeCompareBlock>{});
+    };
     const uint32_t* const keyPixels = keyPixels_.size() == size ? keyPixels_.data() : nullptr;
     if (keyPixels) {
-        // The key's pixels as they were saved, while they are at hand: long
-        // equal stretches are then skipped at memory speed.
-        return compareAll([keyPixels](size_t i) { return keyPixels[i]; },
-                          [canvas, keyPixels](size_t at, size_t to, auto blockDiffers) {
-                              constexpr size_t kStretch = 8 * kCompareBlock;
-                              while (at + kStretch <= to &&
-                                     std::memcmp(canvas + at, keyPixels + at, kStretch * sizeof(uint32_t)) == 0)
-                                  at += kStretch;
-                              while (at < to && !blockDiffers(at, std::min(at + kCompareBlock, to)))
-                                  at = std::min(at + kCompareBlock, to);
-                              return at;
-                          });
+        // The key's pixels as they were saved, while they are at hand.
+        return compareWith([keyPixels](size_t i) { return keyPixels[i]; },
+                           [canvas, keyPixels](size_t at, size_t to) {
+                               constexpr size_t kStretch = 64;
+                               while (at + kStretch <= to &&
+                                      std::memcmp(canvas + at, keyPixels + at, kStretch * sizeof(uint32_t)) == 0)
+                                   at += kStretch;
+                               return at;
+                           });
     }
-    return packedKey.WithPixelAt([&](auto keyAt) {
-        return compareAll(keyAt, [](size_t at, size_t to, auto blockDiffers) {
-            while (at < to && !blockDiffers(at, std::min(at + kCompareBlock, to)))
-                at = std::min(at + kCompareBlock, to);
-            return at;
-        });
-    });
+    return packedKey.WithPixelAt(
+        [&](auto keyAt) { return compareWith(keyAt, [](size_t at, size_t) { return at; }); });
 }
 
 void CanvasComposition::SavesDone() noexcept {

@@ -25,6 +25,8 @@ public:
     // Writes back `count` of them from the `first`.
     void UnpackRange(size_t first, size_t count, uint32_t* out) const;
     size_t size() const { return count_; }
+    // What a pixel takes packed: 1, or 4 where the pixels are kept whole.
+    size_t bytesPerPixel() const { return whole_.empty() ? 1 : sizeof(uint32_t); }
     // Calls body(pixelAt) with a function that reads pixel i (below size())
     // in place, without writing the pixels back: comparing a canvas with
     // them costs no canvas of memory.
