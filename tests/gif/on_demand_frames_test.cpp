@@ -70,10 +70,7 @@ std::unique_ptr<GifFrameSource> OnDemand(LPCWSTR path, GifFrameSource::Kind kind
 
 class OnDemandFrames : public GdiLeakCheck {
 protected:
-    // With `seeksFirst`, the first frames asked for after the load go back
-    // and forth before the last frame was ever composed: states are then
-    // kept after restores, from a canvas the saves did not watch being drawn.
-    void ExpectModelFrames(const std::vector<std::filesystem::path>& files, bool seeksFirst = false) {
+    void ExpectModelFrames(const std::vector<std::filesystem::path>& files) {
         for (const auto& file : files) {
             const WideString path = WidePath(file);
             for (const bool standard : {false, true}) {
@@ -95,7 +92,6 @@ protected:
                 }
                 const int32_t frames = std::min(source->frameCount(), modelFrames);
                 for (int32_t i = 0; i < frames; ++i) EXPECT_EQ(source->delays()[static_cast<size_t>(i)], model.delays[static_cast<size_t>(i)]) << "delay of frame " << i;
-                if (seeksFirst) ExpectOrder(*source, model, SeeksBeforeTheEnd(frames), "seeking on the first pass");
                 ExpectOrder(*source, model, Ascending(frames), "in order");
                 std::vector<int32_t> reverse = Ascending(frames);
                 std::reverse(reverse.begin(), reverse.end());
@@ -108,6 +104,13 @@ protected:
                     BitmapObject made(source->MakeFrameBitmap(frame));
                     EXPECT_EQ(PixelDigest(made.get()), model.digests[static_cast<size_t>(frame)]) << "bitmap of frame " << frame;
                 }
+                // Afresh, the first frames asked for go back and forth before
+                // the last one was ever composed: states are then kept after
+                // restores, and later moves start from them.
+                const auto seeking =
+                    OnDemand(path.c_str(), standard ? GifFrameSource::Kind::kStandard : GifFrameSource::Kind::kLibrary);
+                ASSERT_NE(seeking, nullptr);
+                ExpectOrder(*seeking, model, SeeksBeforeTheEnd(frames), "seeking on the first pass");
             }
         }
     }
@@ -152,13 +155,6 @@ TEST_F(OnDemandFrames, TestDataSamplesAndRegressionFiles) {
     const std::vector<std::filesystem::path> files = ProjectGifs();
     ASSERT_GE(files.size(), 5u);
     ExpectModelFrames(files);
-}
-
-TEST_F(OnDemandFrames, SeekingBeforeTheFirstPassEnds) {
-    std::vector<std::filesystem::path> files = GifsIn(SharedCorpusDir());
-    const std::vector<std::filesystem::path> project = ProjectGifs();
-    files.insert(files.end(), project.begin(), project.end());
-    ExpectModelFrames(files, true);
 }
 
 // The load takes frame 0's verdict from its decode, not from a walk over
