@@ -1,9 +1,49 @@
 #include "picture/canvas_bitmaps.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "picture/alpha_bitmap.h"
 #include "picture/dib_info.h"
 
 namespace zova {
+namespace {
+
+// What one call stores of a part of a bitmap's rows at most, turned over on
+// the stack: a few rows of a wide picture, dozens of a narrow one.
+constexpr size_t kBandBytes = 16 * 1024;
+
+// Rows [top, top + rows) of a bitmap `height` rows high, numbered from the
+// bottom as the scan lines of bottom-up bits are: where a band of top-down
+// bits lands is not the same on every system. A call costs much beside its
+// rows, so they go a band at a time, each turned over into scan-line order
+// first (no heap block: the stores of a frame leave the heap as they found it).
+bool FillRowsBottomUp(HDC screenDC, HBITMAP bitmap, const uint32_t* pixels, int32_t width, int32_t height,
+                      int32_t top, int32_t rows) {
+    uint32_t band[kBandBytes / sizeof(uint32_t)];
+    const size_t rowPixels = static_cast<size_t>(width);
+    const int32_t bandRows = static_cast<int32_t>(
+        std::clamp<size_t>(std::size(band) / std::max<size_t>(rowPixels, 1), 1, static_cast<size_t>(rows)));
+    const BITMAPINFO info = ThirtyTwoBitDibInfo(width, height);
+    for (int32_t end = top + rows; end > top;) {
+        const int32_t count = std::min(bandRows, end - top);
+        const uint32_t* lines = pixels + static_cast<size_t>(end - 1) * rowPixels;
+        if (count > 1) {
+            for (int32_t i = 0; i < count; ++i)
+                std::memcpy(band + static_cast<size_t>(i) * rowPixels,
+                            pixels + static_cast<size_t>(end - 1 - i) * rowPixels, rowPixels * sizeof(uint32_t));
+            lines = band;
+        }
+        if (SetDIBits(screenDC, bitmap, static_cast<UINT>(height - end), static_cast<UINT>(count), lines, &info,
+                      DIB_RGB_COLORS) != count)
+            return false;
+        end -= count;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool FillScreenBitmap(HDC screenDC, HBITMAP bitmap, const uint32_t* pixels, int32_t width, int32_t height) {
     return FillScreenRows(screenDC, bitmap, pixels, width, height, 0, height);
@@ -15,16 +55,7 @@ bool FillScreenRows(HDC screenDC, HBITMAP bitmap, const uint32_t* pixels, int32_
         const BITMAPINFO info = ThirtyTwoBitDibInfo(width, -height);  // top row first
         return SetDIBits(screenDC, bitmap, 0, static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS) == height;
     }
-    // A part of the rows, one at a time, numbered from the bottom as the
-    // scan lines of bottom-up bits are: where a band of top-down bits lands
-    // is not the same on every system.
-    const BITMAPINFO info = ThirtyTwoBitDibInfo(width, height);
-    for (int32_t y = top; y < top + rows; ++y) {
-        if (SetDIBits(screenDC, bitmap, static_cast<UINT>(height - 1 - y), 1,
-                      pixels + static_cast<size_t>(y) * static_cast<size_t>(width), &info, DIB_RGB_COLORS) != 1)
-            return false;
-    }
-    return true;
+    return rows <= 0 || FillRowsBottomUp(screenDC, bitmap, pixels, width, height, top, rows);
 }
 
 HBITMAP NewScreenBitmap(HDC screenDC, const uint32_t* pixels, int32_t width, int32_t height) {

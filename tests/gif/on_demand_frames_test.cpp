@@ -104,8 +104,29 @@ protected:
                     BitmapObject made(source->MakeFrameBitmap(frame));
                     EXPECT_EQ(PixelDigest(made.get()), model.digests[static_cast<size_t>(frame)]) << "bitmap of frame " << frame;
                 }
+                // Afresh, the first frames asked for go back and forth before
+                // the last one was ever composed: states are then kept after
+                // restores, and later moves start from them.
+                const auto seeking =
+                    OnDemand(path.c_str(), standard ? GifFrameSource::Kind::kStandard : GifFrameSource::Kind::kLibrary);
+                ASSERT_NE(seeking, nullptr);
+                ExpectOrder(*seeking, model, SeeksBeforeTheEnd(frames), "seeking on the first pass");
             }
         }
+    }
+
+    // A third of the frames, back to a sixth, on to two thirds, back to a
+    // quarter, on to the last one: each move forward past the frames seen
+    // so far starts from a kept state and composes frames for the first time.
+    static std::vector<int32_t> SeeksBeforeTheEnd(int32_t count) {
+        std::vector<int32_t> order;
+        const auto to = [&order](int32_t from, int32_t end) {
+            for (int32_t frame = from; frame < end; ++frame) order.push_back(frame);
+        };
+        to(0, count / 3);
+        to(count / 6, 2 * count / 3);
+        to(count / 4, count);
+        return order;
     }
 
     static std::vector<int32_t> Ascending(int32_t count) {

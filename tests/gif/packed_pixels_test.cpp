@@ -55,5 +55,39 @@ TEST(PackedPixels, GiveBackEveryPixelWhateverHowManyValues) {
     }
 }
 
+// A state's differing runs are packed from the canvas where they lie: they
+// come back one after the other, as packing them gathered would give them.
+// Small values (0 and 1 among them, which the table's empty slots are
+// told by) and more than 256 of them both.
+TEST(PackedPixels, RunsOfACanvasComeBackOneAfterTheOther) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> canvas;
+    };
+    std::vector<uint32_t> small(3000), many(3000);
+    for (size_t i = 0; i < small.size(); ++i) small[i] = static_cast<uint32_t>((i * 7) % 256);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<uint32_t>(i * 0x010101u);
+    const Case cases[] = {{"256 small values", small}, {"a value for each pixel", many}};
+    const std::vector<uint32_t> runs = {0, 5, 7, 1, 100, 900, 2990, 10};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> gathered;
+        for (size_t i = 0; i < runs.size(); i += 2)
+            gathered.insert(gathered.end(), c.canvas.begin() + runs[i], c.canvas.begin() + runs[i] + runs[i + 1]);
+        PackedPixels packed;
+        ASSERT_TRUE(packed.PackRuns(c.canvas, runs));
+        ASSERT_EQ(packed.size(), gathered.size());
+        std::vector<uint32_t> back(gathered.size());
+        packed.Unpack(back.data());
+        EXPECT_EQ(back, gathered);
+    }
+    // A run past the canvas packs nothing and leaves what was packed.
+    PackedPixels packed;
+    ASSERT_TRUE(packed.PackRuns(small, runs));
+    const std::vector<uint32_t> pastTheEnd = {0, 5, 2995, 6};
+    EXPECT_FALSE(packed.PackRuns(small, pastTheEnd));
+    EXPECT_EQ(packed.size(), 916u);
+}
+
 }  // namespace
 }  // namespace zova::gif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 
@@ -16,11 +17,18 @@ constexpr size_t kDifferenceShare = 4;
 // A run of equal pixels this short between two differing ones is taken
 // into the run: a run's header costs two words.
 constexpr size_t kShortestGap = 2;
+// The canvas is compared with a key this many pixels at a time: with a key
+// of a byte a pixel, and with one of whole pixels.
+constexpr size_t kCompareBlock = 8;
+constexpr size_t kWholeCompareBlock = 2;
 
 }  // namespace
 
 CanvasComposition::CanvasComposition(CompositionInputs inputs, std::vector<uint32_t> canvas)
-    : inputs_(inputs), canvas_(std::move(canvas)), bitmaps_(inputs.alpha) {}
+    : inputs_(inputs),
+      canvas_(std::move(canvas)),
+      bitmaps_(inputs.alpha),
+      drawnSinceSave_(inputs.screen.width, inputs.screen.height) {}
 
 HBITMAP CanvasComposition::Snapshot(HDC screenDC) noexcept {
     return bitmaps_.Snapshot(screenDC, canvas_.data(), inputs_.screen.width, inputs_.screen.height);
@@ -35,101 +43,141 @@ uint64_t CanvasComposition::CheckpointBytes() const noexcept {
     return canvas_.size() * sizeof(uint32_t) + under_.bytes();
 }
 
-bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey, CanvasState& state) const {
+bool CanvasComposition::DifferenceFromKey(const PackedPixels& packedKey) const {
     const size_t size = canvas_.size();
     if (packedKey.size() != size) return false;
-    // The key's pixels as they were saved, while they are at hand: equal
-    // stretches are then skipped a block at a time.
-    const uint32_t* const keyPixels = keyPixels_.size() == size ? keyPixels_.data() : nullptr;
-    // Only the rows drawn on since the key can differ from it.
-    const size_t width = static_cast<size_t>(inputs_.screen.width);
-    const size_t from = static_cast<size_t>(sinceLatestKey_.top()) * width;
-    const size_t to = std::max(from, static_cast<size_t>(sinceLatestKey_.bottom(inputs_.screen.height)) * width);
-    // `keyAt` reads the key's pixel i; `skipEqual` the first pixel from `at`
-    // on that differs from the key, or `to`.
-    const auto findRuns = [&](auto keyAt, auto skipEqual) {
-        const size_t limit = size / kDifferenceShare;
-        // Calls back with every run of differing pixels, gaps of a few equal
-        // ones included; stops when `visit` says so.
-        const auto forEachRun = [&](auto&& visit) {
-            size_t at = from;
-            while (at < to) {
-                at = skipEqual(at);
-                if (at == to) return true;
-                size_t end = at + 1;
-                for (;;) {
-                    while (end < to && canvas_[end] != keyAt(end)) ++end;
-                    size_t gap = end;
-                    while (gap < to && gap - end < kShortestGap && canvas_[gap] == keyAt(gap)) ++gap;
-                    if (gap == to || gap - end >= kShortestGap) break;
-                    end = gap;
+    const size_t limit = size / kDifferenceShare;
+    std::vector<uint32_t>& found = runScratch_;
+    found.clear();
+    size_t pixels = 0;
+    // Adds the run [at, end), after every run added so far; one that starts
+    // a short gap after the run before joins it. False past the limit.
+    const auto add = [&](size_t at, size_t end) {
+        if (!found.empty()) {
+            const size_t lastAt = found[found.size() - 2];
+            const size_t lastEnd = lastAt + found.back();
+            if (at < lastEnd + kShortestGap) {
+                if (end > lastEnd) {
+                    pixels += end - lastEnd;
+                    found.back() = static_cast<uint32_t>(end - lastAt);
                 }
-                if (!visit(at, end)) return false;
-                at = end;
-            }
-            return true;
-        };
-        // The runs go to scratch first, so that each part of the state takes
-        // one block of its exact size: many states are kept, and blocks grown
-        // on the way leave holes behind.
-        std::vector<uint32_t>& found = runScratch_;
-        found.clear();
-        size_t pixels = 0;
-        if (!forEachRun([&](size_t at, size_t end) {
-                found.push_back(static_cast<uint32_t>(at));
-                found.push_back(static_cast<uint32_t>(end - at));
-                pixels += end - at;
                 return found.size() + pixels <= limit;
-            }))
-            return false;
-        std::vector<uint32_t> runs(found.begin(), found.end());
-        std::vector<uint32_t> differing;
-        differing.reserve(pixels);
-        for (size_t i = 0; i + 2 <= runs.size(); i += 2) {
-            const auto at = static_cast<std::ptrdiff_t>(runs[i]);
-            differing.insert(differing.end(), canvas_.begin() + at, canvas_.begin() + at + runs[i + 1]);
+            }
         }
-        state.differing.Pack(differing);
-        state.runs = std::move(runs);
+        found.push_back(static_cast<uint32_t>(at));
+        found.push_back(static_cast<uint32_t>(end - at));
+        pixels += end - at;
+        return found.size() + pixels <= limit;
+    };
+    // Where the canvas was not drawn on since the latest state, it differs
+    // from the key where it did then: the latest state's runs, cut to
+    // [done, until), are carried over. A run that goes on past `until` is
+    // taken up again from the end of the stretch drawn on.
+    const std::vector<uint32_t>& latest = latestRuns_;
+    size_t next = 0;
+    size_t done = 0;
+    const auto carry = [&](size_t until) {
+        for (; next + 2 <= latest.size(); next += 2) {
+            const size_t at = std::max<size_t>(latest[next], done);
+            const size_t end = size_t{latest[next]} + latest[next + 1];
+            if (at >= until) return true;
+            if (end > until) return add(at, until);
+            if (at < end && !add(at, end)) return false;
+        }
         return true;
     };
     const uint32_t* const canvas = canvas_.data();
+    // Where it was drawn on, the canvas is compared with the key (`keyAt(i)`
+    // reads its pixel i) a block of `kBlock` pixels at a time, without a
+    // branch on each pixel: the pixels of an animation's moving parts differ
+    // and match in no pattern a branch could foresee. A run is the differing
+    // blocks that follow one another, cut at both ends to the first and last
+    // pixel that differ; `skipStretches(at, to)` may first skip long equal
+    // stretches at memory speed.
+    const auto compareAll = [&](auto keyAt, auto skipStretches, auto blockSize) {
+        constexpr size_t kBlock = decltype(blockSize)::value;
+        const auto blockDiffers = [canvas, keyAt](size_t at, size_t end) {
+            uint32_t differs = 0;
+            if (end - at == kBlock) {
+                // A count known here: the compiler does the block in a few vector steps.
+                for (size_t i = 0; i < kBlock; ++i) differs |= canvas[at + i] ^ keyAt(at + i);
+            } else {
+                for (size_t i = at; i < end; ++i) differs |= canvas[i] ^ keyAt(i);
+            }
+            return differs != 0;
+        };
+        bool within = true;
+        drawnSinceSave_.ForEachRange([&](size_t from, size_t to) {
+            if (!within || !(within = carry(from))) return;
+            for (size_t at = from; at < to;) {
+                at = skipStretches(at, to);
+                while (at < to && !blockDiffers(at, std::min(at + kBlock, to))) at = std::min(at + kBlock, to);
+                if (at == to) break;
+                size_t end = std::min(at + kBlock, to);
+                while (end < to && blockDiffers(end, std::min(end + kBlock, to))) end = std::min(end + kBlock, to);
+                size_t first = at, last = end;
+                while (canvas[first] == keyAt(first)) ++first;
+                while (canvas[last - 1] == keyAt(last - 1)) --last;
+                if (!(within = add(first, last))) return;
+                at = end;
+            }
+            done = to;
+        });
+        return within && carry(size);
+    };
+    // The equal pixels a run takes in between cost their bytes in the state,
+    // and splitting it costs a run's two words: blocks of a byte a pixel
+    // where the key's pixels take a byte, of nearly single pixels where they
+    // take four (the state's pixels mostly take the key's form).
+    const auto compareWith = [&](auto keyAt, auto skipStretches) {
+        if (packedKey.bytesPerPixel() == 1)
+            return compareAll(keyAt, skipStretches, std::integral_constant<size_t, kCompareBlock>{});
+        return compareAll(keyAt, skipStretches, std::integral_constant<size_t, kWholeCompareBlock>{});
+    };
+    const uint32_t* const keyPixels = keyPixels_.size() == size ? keyPixels_.data() : nullptr;
     if (keyPixels) {
-        const auto keyAt = [keyPixels](size_t i) { return keyPixels[i]; };
-        return findRuns(keyAt, [&](size_t at) {
-            constexpr size_t kBlock = 16;
-            while (at + kBlock <= to && std::memcmp(canvas + at, keyPixels + at, kBlock * sizeof(uint32_t)) == 0)
-                at += kBlock;
-            while (at < to && canvas[at] == keyPixels[at]) ++at;
-            return at;
-        });
+        // The key's pixels as they were saved, while they are at hand.
+        return compareWith([keyPixels](size_t i) { return keyPixels[i]; },
+                           [canvas, keyPixels](size_t at, size_t to) {
+                               constexpr size_t kStretch = 64;
+                               while (at + kStretch <= to &&
+                                      std::memcmp(canvas + at, keyPixels + at, kStretch * sizeof(uint32_t)) == 0)
+                                   at += kStretch;
+                               return at;
+                           });
     }
-    return packedKey.WithPixelAt([&](auto keyAt) {
-        return findRuns(keyAt, [&](size_t at) {
-            while (at < to && canvas[at] == keyAt(at)) ++at;
-            return at;
-        });
-    });
+    return packedKey.WithPixelAt(
+        [&](auto keyAt) { return compareWith(keyAt, [](size_t at, size_t) { return at; }); });
 }
 
 void CanvasComposition::SavesDone() noexcept {
     std::vector<uint32_t>().swap(keyPixels_);
+    std::vector<uint32_t>().swap(latestRuns_);
     std::vector<uint32_t>().swap(runScratch_);
+    // Without the latest runs, a state saved after all is compared everywhere.
+    drawnSinceSave_.All();
 }
 
 bool CanvasComposition::SaveCanvas(CanvasState& state) const noexcept {
     try {
+        state.under = under_;
         std::shared_ptr<const PackedPixels> key = latestKey_.lock();
-        if (key && DifferenceFromKey(*key, state)) {
+        if (key && DifferenceFromKey(*key)) {
+            // Each part of the state takes one block of its exact size: many
+            // states are kept, and blocks grown on the way leave holes behind.
+            std::vector<uint32_t> runs(runScratch_.begin(), runScratch_.end());
+            if (!state.differing.PackRuns(canvas_, runs)) return false;
+            state.runs = std::move(runs);
             state.key = std::move(key);
             state.isKey = false;
+            latestRuns_.swap(runScratch_);
         } else {
             auto made = std::make_shared<PackedPixels>();
             made->Pack(canvas_);
             state.key = std::move(made);
             state.isKey = true;
             latestKey_ = state.key;
-            sinceLatestKey_.None();
+            latestRuns_.clear();
             // Without room for the plain copy, differences are found from
             // the packed key.
             try {
@@ -138,7 +186,7 @@ bool CanvasComposition::SaveCanvas(CanvasState& state) const noexcept {
                 std::vector<uint32_t>().swap(keyPixels_);
             }
         }
-        state.under = under_;
+        drawnSinceSave_.None();
     } catch (...) {
         return false;
     }

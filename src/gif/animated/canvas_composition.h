@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gif/animated/canvas_pixels.h"
+#include "gif/animated/drawn_spans.h"
 #include "gif/animated/gif_composition.h"
 #include "gif/animated/packed_pixels.h"
 #include "picture/canvas_bitmaps.h"
@@ -49,6 +50,7 @@ public:
     void SavesDone() noexcept override;
 
 protected:
+    // Throws std::bad_alloc.
     CanvasComposition(CompositionInputs inputs, std::vector<uint32_t> canvas);
 
     // The shared state into a checkpoint, and back; false when memory is lacking.
@@ -57,12 +59,14 @@ protected:
     // The canvas was drawn on: the screen bitmap is to be filled again.
     void CanvasChanged() {
         bitmaps_.CanvasChanged();
-        sinceLatestKey_.All();
+        drawnSinceSave_.All();
     }
-    // Only rows [top, top + height) were: it is filled again there.
-    void RowsChanged(int32_t top, int32_t height) {
+    // Only the rectangle at (left, top) of width x height was: the screen
+    // bitmap is filled again in its rows.
+    void AreaChanged(int32_t left, int32_t top, int32_t width, int32_t height) {
+        if (width <= 0) return;
         bitmaps_.RowsChanged(top, height);
-        sinceLatestKey_.Add(top, height);
+        drawnSinceSave_.Add(left, top, width, height);
     }
 
     CompositionInputs inputs_;
@@ -70,23 +74,29 @@ protected:
     KeptRectangle under_;
 
 private:
-    // The runs where the canvas differs from the key; false when they would
-    // take more than kDifferenceShare of a whole canvas (a key serves better).
-    // Throws std::bad_alloc.
-    bool DifferenceFromKey(const PackedPixels& key, CanvasState& state) const;
+    // Into runScratch_, runs ((offset, count) pairs) that hold every pixel
+    // where the canvas differs from the key; false when they would take more than
+    // kDifferenceShare of a whole canvas (a key serves better). Throws
+    // std::bad_alloc.
+    bool DifferenceFromKey(const PackedPixels& key) const;
 
     CanvasBitmaps bitmaps_;
+    // What only saving needs (the mutable members below), held while frames
+    // are first composed, until SavesDone.
     // The latest key saved, held by the states only.
     mutable std::weak_ptr<const PackedPixels> latestKey_;
     // Its pixels unpacked, from its save until SavesDone, or empty: later
-    // states are compared with it at memory speed. A canvas of memory,
-    // held only while frames are first composed.
+    // states are compared with it at memory speed. A canvas of memory.
     mutable std::vector<uint32_t> keyPixels_;
-    // The rows drawn on since the latest key was saved: elsewhere the canvas
-    // is the key, and a state saved against it differs from it nowhere else.
-    mutable ChangedRows sinceLatestKey_;
-    // Where a save gathers the runs before they take their exact block;
-    // held, like keyPixels_, until SavesDone.
+    // The runs of the latest state saved, outside which the canvas was the
+    // latest key then (none when that state was the key), and where the
+    // canvas was drawn on since. Outside both it is still the key:
+    // the next state is found by comparing where it was drawn on alone, and
+    // carrying the latest state's runs over elsewhere. All is drawn on at
+    // first and after a restore.
+    mutable std::vector<uint32_t> latestRuns_;
+    mutable DrawnSpans drawnSinceSave_;
+    // Where a save gathers the runs before they take their exact block.
     mutable std::vector<uint32_t> runScratch_;
 };
 

@@ -64,8 +64,10 @@ public:
     }
     // Nothing is kept any more.
     void Forget() { kept_ = false; }
-    // The rows PutBack writes: none when nothing is kept.
+    // The rectangle PutBack writes: none when nothing is kept.
+    int32_t left() const { return left_; }
     int32_t top() const { return top_; }
+    int32_t columns() const { return kept_ ? width_ : 0; }
     int32_t rows() const { return kept_ ? height_ : 0; }
     // What the kept pixels take.
     uint64_t bytes() const { return pixels_.capacity() * sizeof(uint32_t); }

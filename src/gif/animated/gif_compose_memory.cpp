@@ -86,7 +86,7 @@ public:
             if (!inputs_.NextImage()) return false;
             if (RestoresBackup(walk.control().disposal)) {
                 under_.PutBack(canvas_.data(), screenWidth);
-                RowsChanged(under_.top(), under_.rows());
+                AreaChanged(under_.left(), under_.top(), under_.columns(), under_.rows());
             }
             // Only the next image can ask for what lies under this one.
             if (walk.NextImageRestoresBackup()) {
@@ -101,7 +101,7 @@ public:
             const int32_t storedWidth = image.storedWidth();
             DrawRows(image, palette_.pixel, palette_.anyKeyed, KeyedByTable{palette_.keyed},
                      [storedWidth](int32_t) { return storedWidth; }, canvas_.data(), screenWidth);
-            RowsChanged(image.top(), image.storedHeight());
+            AreaChanged(image.left(), image.top(), image.storedWidth(), image.storedHeight());
             delay_ = FrameDelayMilliseconds(walk.control().delay);
             return true;
         } catch (...) {

@@ -108,7 +108,7 @@ public:
             DrawRows(image, palette_, control.transparent == 1,
                      KeyedByIndex{static_cast<uint8_t>(control.transparentIndex)},
                      [&image](int32_t y) { return image.DecodedWidthOfRow(y); }, canvas_.data(), screenWidth);
-            RowsChanged(image.top(), image.storedHeight());
+            AreaChanged(image.left(), image.top(), image.storedWidth(), image.storedHeight());
             pending_ = PendingDisposal{disposal, image.left(), image.top(), image.storedWidth(), image.storedHeight()};
             delay_ = StandardFrameDelayMilliseconds(walk.control().delay);
             return true;
@@ -140,10 +140,10 @@ private:
                 uint32_t* target = canvas_.data() + static_cast<size_t>(pending_.top + y) * screenWidth + pending_.left;
                 std::fill(target, target + pending_.width, noPixel_);
             }
-            RowsChanged(pending_.top, pending_.height);
+            AreaChanged(pending_.left, pending_.top, pending_.width, pending_.height);
         } else if (pending_.disposal == kDisposeToPrevious) {
             under_.PutBack(canvas_.data(), screenWidth);
-            RowsChanged(under_.top(), under_.rows());
+            AreaChanged(under_.left(), under_.top(), under_.columns(), under_.rows());
         }
         pending_ = PendingDisposal{};
     }

@@ -23,7 +23,8 @@ constexpr uint64_t kStateOverheadBytes = 256;
 // So a kept state one image ahead of the working canvas is restored only
 // when that image covers more than this share of the screen.
 constexpr uint64_t kRestoreToImageCost = 4;
-// Keeping a state costs a pass over the whole canvas, and a seek from it
+// Keeping a state costs a pass over what was drawn since the last one (and
+// now and then, for a key, over the whole canvas), and a seek from it
 // composes the images after it. So a state is kept only once the images
 // composed since the last one cover more than half the screen, and four
 // frames have passed: saving then costs a small share of the first pass over
