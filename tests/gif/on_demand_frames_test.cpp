@@ -151,9 +151,22 @@ TEST_F(OnDemandFrames, SharedCorpus) {
     ExpectModelFrames(files);
 }
 
-TEST_F(OnDemandFrames, TestDataSamplesAndRegressionFiles) {
-    const std::vector<std::filesystem::path> files = ProjectGifs();
+// The project's files in two tests, each its own share of the run time
+// (the long regression animations take the most), so that neither nears its
+// time limit in the slow builds that check memory.
+TEST_F(OnDemandFrames, TestDataAndSamples) {
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& file : ProjectGifs())
+        if (file.parent_path().filename() != "regressions") files.push_back(file);
     ASSERT_GE(files.size(), 5u);
+    ExpectModelFrames(files);
+}
+
+TEST_F(OnDemandFrames, RegressionFiles) {
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& file : ProjectGifs())
+        if (file.parent_path().filename() == "regressions") files.push_back(file);
+    ASSERT_GE(files.size(), 1u);
     ExpectModelFrames(files);
 }
 

@@ -34,6 +34,8 @@ constexpr uint64_t kRestoreToImageCost = 4;
 // saves of small images but doubled what a seek composes.)
 constexpr uint64_t kComposedHalfScreensPerState = 1;
 constexpr int32_t kFramesPerStateAtLeast = 4;
+// The delays first made room for when the frames are counted.
+constexpr size_t kFirstDelaySlots = 32;
 
 // Why a bitmap could not be made: the process is at its GDI quota, or memory
 // is lacking.
@@ -108,6 +110,9 @@ void GifFrameSource::CountFrames(std::span<const uint8_t> blocks) {
     GifBlockWalk walk;
     walk.Start(blocks);
     GifImageCheck check;
+    // Room for a short animation's delays at once, rather than a block at
+    // each doubling from one.
+    delays_.reserve(kFirstDelaySlots);
     while (frameCount() < kMaxFrames) {
         // The standard composition applies to an image only the graphic
         // control right before it.
