@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gif/lzw/lzw_code_reader.h"
+#include "zova_processor_features.h"
 
 // Eight codes at a time with AVX2 on x86-64, chosen when the program runs:
 // the functions that use it are compiled for it alone, and called only where
@@ -16,11 +17,6 @@ namespace zova::gif {
 namespace {
 
 #if defined(ZOVA_LZW_RUN_AVX2)
-bool ProcessorHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 // Eight codes of a run take exactly `codeSize` bytes, so every group of
 // eight starts at the same bit of its first byte: one shuffle and one set of
 // shifts take the eight codes out of 16 bytes each time. (The eighth code of
@@ -99,8 +95,7 @@ uint64_t ScanLzwRunByCode(const LzwRun& run) noexcept {
 
 bool LzwRunScanHasEights() noexcept {
 #if defined(ZOVA_LZW_RUN_AVX2)
-    static const bool has = ProcessorHasAvx2();
-    return has;
+    return ProcessorHasAvx2();
 #else
     return false;
 #endif

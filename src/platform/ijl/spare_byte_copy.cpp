@@ -1,5 +1,7 @@
 #include "spare_byte_copy.h"
 
+#include "zova_processor_features.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -52,15 +54,6 @@ __attribute__((target("avx2"))) size_t CopyAvx2(const BYTE* from, BYTE* to, size
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), _mm256_and_si256(high, colours));
     }
     return x;
-}
-
-// Asked once: the processor does not change under a running process.
-bool ProcessorHasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
 }
 #endif
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "raster/alpha_pixels.h"
+#include "zova_processor_features.h"
 
 // On x86 the rows go several pixels at once (alpha_lanes.h): with SSE2
 // (every x86-64 processor) four, with AVX2 where the build has its kernels
@@ -89,10 +90,7 @@ struct Sse2Lanes {
 // has, then four pixels at a time, then one (so that every kernel is run
 // by rows of a few pixels, on every processor).
 #if defined(ZOVA_ALPHA_AVX2)
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
+bool HasAvx2() { return ProcessorHasAvx2(); }
 #else
 constexpr bool HasAvx2() { return false; }
 #endif
